@@ -1,0 +1,142 @@
+// Asset lookup confined to the game folder, and whole-file reads and atomic writes.
+#include "engine/core/assets.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+namespace koma::engine {
+namespace fs = std::filesystem;
+
+Assets::Assets(fs::path root) : root_(std::move(root)) {
+  std::error_code ec;
+  canonicalRoot_ = fs::weakly_canonical(root_, ec);
+  if (ec) canonicalRoot_ = root_.lexically_normal();
+}
+
+const std::vector<std::string>& Assets::Extensions(AssetKind kind) {
+  static const std::map<AssetKind, std::vector<std::string>> table = {
+      {AssetKind::kImage, {".png", ".jpg", ".jpeg"}},
+      {AssetKind::kSound, {".ogg", ".wav", ".opus", ".mp3", ".flac"}},
+      {AssetKind::kVideo, {".mp4", ".webm", ".mkv", ".ogv"}},
+      {AssetKind::kText, {".xml", ".txt", ".json", ".html"}},
+      {AssetKind::kFont, {".ttf", ".otf", ".ttc"}},
+      {AssetKind::kAny, {""}},
+  };
+  return table.at(kind);
+}
+
+std::optional<fs::path> Assets::Confine(std::string_view relativePath) const {
+  if (relativePath.empty() || relativePath.find('\0') != std::string_view::npos) return std::nullopt;
+  const fs::path rel(relativePath);
+  if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+  for (const auto& part : rel)
+    if (part == "..") return std::nullopt;
+  return root_ / rel;
+}
+
+// True when `file`, with every symbolic link followed, still lies inside `root`.
+static bool Inside(const fs::path& root, const fs::path& file) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(file, ec);
+  if (ec) return false;
+  auto r = root.begin(), f = real.begin();
+  for (; r != root.end(); ++r, ++f)
+    if (f == real.end() || *r != *f) return false;
+  return true;
+}
+
+std::optional<fs::path> Assets::Resolve(std::string_view relativePath, AssetKind kind) const {
+  auto base = Confine(relativePath);
+  if (!base) return std::nullopt;
+  for (const auto& ext : Extensions(kind)) {
+    fs::path candidate = *base;
+    candidate += ext;
+    std::error_code ec;
+    if (fs::is_regular_file(candidate, ec) && Inside(canonicalRoot_, candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view relativePath, AssetKind kind) const {
+  auto file = Resolve(relativePath, kind);
+  if (!file) return std::nullopt;
+  return ReadFileBytes(*file);
+}
+
+std::optional<std::string> Assets::LoadText(std::string_view relativePath) const {
+  auto bytes = LoadBytes(relativePath, AssetKind::kText);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::vector<std::string> Assets::List(std::string_view folder, AssetKind kind) const {
+  std::vector<std::string> found;
+  auto dir = folder.empty() ? std::optional<fs::path>(root_) : Confine(folder);
+  std::error_code ec;
+  if (!dir || !fs::is_directory(*dir, ec) || !Inside(canonicalRoot_, *dir)) return found;
+  const auto& exts = Extensions(kind);
+  for (const auto& entry : fs::directory_iterator(*dir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (kind != AssetKind::kAny && std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
+    if (!Inside(canonicalRoot_, entry.path())) continue;
+    std::string rel = std::string(folder);
+    if (!rel.empty() && rel.back() != '/') rel += '/';
+    found.push_back(rel + entry.path().stem().string());
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  fs::path temp = file;
+  temp += ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  // The data reaches the disk before the rename makes it the file's content.
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced || std::rename(temp.c_str(), file.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself is made durable by syncing the folder.
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace koma::engine

@@ -1,0 +1,45 @@
+// Assets of the game folder, addressed by a relative path without extension ("Sound/SE/door").
+// The lookup never leaves the game folder: absolute paths, ".." and symbolic links that lead
+// out of it are refused as not found. A missing asset is an empty result, never an error.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace koma::engine {
+
+enum class AssetKind { kImage, kSound, kVideo, kText, kFont, kAny };
+
+class Assets {
+ public:
+  explicit Assets(std::filesystem::path root);
+  const std::filesystem::path& root() const { return root_; }
+
+  // The file for `relativePath` with one of the kind's extensions (tried in a fixed order),
+  // or nothing when absent or outside the root.
+  std::optional<std::filesystem::path> Resolve(std::string_view relativePath, AssetKind kind) const;
+  std::optional<std::vector<uint8_t>> LoadBytes(std::string_view relativePath, AssetKind kind) const;
+  std::optional<std::string> LoadText(std::string_view relativePath) const;
+  // Relative paths (without extension, sorted by name) of every asset of `kind` in a folder.
+  std::vector<std::string> List(std::string_view folder, AssetKind kind) const;
+
+  static const std::vector<std::string>& Extensions(AssetKind kind);
+
+ private:
+  // The path inside the root for a relative path, or nothing if it would leave the root.
+  std::optional<std::filesystem::path> Confine(std::string_view relativePath) const;
+  std::filesystem::path root_;
+  std::filesystem::path canonicalRoot_;
+};
+
+// Reads a whole file; nothing if it cannot be read.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& file);
+// Writes a whole file so that a crash midway leaves either the old file or the new one:
+// a temporary file beside it, flushed to disk, then renamed over it.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace koma::engine

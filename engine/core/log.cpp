@@ -1,0 +1,35 @@
+// The log's sinks: stderr, an appended file, and listeners.
+#include "engine/core/log.h"
+
+#include <system_error>
+
+namespace koma::engine {
+
+Log::~Log() {
+  if (file_) std::fclose(file_);
+}
+
+bool Log::OpenFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::FILE* f = std::fopen(file.c_str(), "a");
+  if (!f) return false;
+  if (file_) std::fclose(file_);
+  file_ = f;
+  return true;
+}
+
+void Log::Write(std::string_view line) {
+  if (toStderr_) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+  if (file_) {
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);  // a crash keeps every line written before it
+  }
+  for (auto& listener : listeners_) listener(line);
+}
+
+}  // namespace koma::engine

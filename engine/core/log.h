@@ -1,0 +1,34 @@
+// The log: the system's fixed one-line texts, each written to stderr and appended to a log
+// file. Listeners see every line (the headless runner waits on them). Nothing else is logged.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace koma::engine {
+
+class Log {
+ public:
+  Log() = default;
+  ~Log();
+  Log(const Log&) = delete;
+  Log& operator=(const Log&) = delete;
+
+  // Appends to this file from now on (its folder is created); false if it cannot be opened.
+  bool OpenFile(const std::filesystem::path& file);
+  void SetStderr(bool on) { toStderr_ = on; }
+  void Write(std::string_view line);
+  using Listener = std::function<void(std::string_view)>;
+  void AddListener(Listener listener) { listeners_.push_back(std::move(listener)); }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool toStderr_ = true;
+  std::vector<Listener> listeners_;
+};
+
+}  // namespace koma::engine

@@ -1,0 +1,43 @@
+// The platform behind the engine: one interface, implemented by the SDL backend (a window, the
+// GPU renderer, SDL_mixer audio) and the headless backend (offscreen drawing of captured frames
+// only, a fixed frame time, an input script, a silent audio sink). The engine core never sees
+// which one runs; only engine/backends/sdl includes SDL headers.
+#pragma once
+
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/math.h"
+
+namespace koma::engine {
+
+class Engine;
+class RenderDevice;
+class AudioDevice;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Feeds this frame's events into engine.input; a window close becomes
+  // engine.app.RequestQuit(). Called at the start of every frame.
+  virtual void PollEvents(Engine& engine) = 0;
+  // Waits for the next frame's turn as the frame-rate settings say and returns the real
+  // seconds it stands for (the headless backend returns its fixed frame time at once).
+  virtual double NextFrameDelta(Engine& engine) = 0;
+  // Whether this frame is to be drawn: always in a window; headless only when captured.
+  virtual bool ShouldRender(Engine& engine) = 0;
+  // After the frame was updated and drawn (headless: screenshots, reports, conditions).
+  virtual void AfterFrame(Engine& engine) = 0;
+
+  virtual RenderDevice& renderer() = 0;
+  virtual AudioDevice& audio() = 0;
+
+  virtual IntSize screenSize() const = 0;
+  virtual bool fullScreen() const = 0;
+  virtual void SetResolution(int width, int height, bool fullScreen) = 0;
+  virtual void OpenURL(const std::string& url) = 0;
+  virtual SystemLanguage systemLanguage() const = 0;
+};
+
+}  // namespace koma::engine

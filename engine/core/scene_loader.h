@@ -1,0 +1,31 @@
+// Scene files: XML that lists objects (name, tag, layer, active, position, rotation, scale,
+// children) and their components by type name with their public fields as attributes.
+//
+//   <scene>
+//     <object name="DirectorSystem" tag="DirectorSystem" position="0 0 0">
+//       <component type="DirectorCtrl" autoSpeed="1.5"/>
+//       <object name="Child" active="false"/>
+//     </object>
+//   </scene>
+//
+// Errors (malformed XML, an unknown component type or field, a value that does not parse)
+// name the file and line; a scene with an error is not loaded at all.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace koma::engine {
+
+class Engine;
+class Scene;
+
+struct SceneLoadResult {
+  std::unique_ptr<Scene> scene;
+  std::string error;  // "file:line: message" when scene is null
+};
+
+SceneLoadResult LoadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& name);
+
+}  // namespace koma::engine

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs every Debian package Koma needs to build, test and run. Non-interactive and
+# idempotent: it asks apt only when something is missing, and uses sudo when not root.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ ninja-build pkg-config git
+  # window, input, images, audio, text
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  # offscreen drawing for headless runs (OpenGL on the CPU)
+  libegl1 libgl1 libgl1-mesa-dri libegl-mesa0
+  # databases
+  libsqlcipher-dev sqlcipher
+  # movies, screenshots, images
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libturbojpeg0-dev libpng-dev
+  # data formats, text layout, command line
+  libpugixml-dev nlohmann-json3-dev libunibreak-dev libcli11-dev
+  # checks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # media recipes of the demo game, and a virtual display
+  ffmpeg sox espeak-ng xvfb xauth
+  # fonts with Chinese and Japanese glyphs
+  fonts-wqy-microhei fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+else
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,13 @@
+// The subcommands of `koma`, each added to the command line by its own module.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace koma::tools {
+
+// `koma play`: the player.
+void AddPlayCommand(CLI::App& app);
+// `koma build`, `koma pack`, `koma dump`, `koma lint`: the makers' story and picture tools.
+void AddStoryCommands(CLI::App& app);
+
+}  // namespace koma::tools

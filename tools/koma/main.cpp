@@ -1,0 +1,13 @@
+// The `koma` command: the player and the makers' tools.
+#include <CLI/CLI.hpp>
+
+#include "tools/commands.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Koma: a visual-novel player and the tools to build its games"};
+  app.require_subcommand(1);
+  koma::tools::AddPlayCommand(app);
+  koma::tools::AddStoryCommands(app);
+  CLI11_PARSE(app, argc, argv);
+  return 0;
+}
