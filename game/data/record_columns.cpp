@@ -1,0 +1,65 @@
+// Table definitions and statement texts built from a record's column list.
+#include "game/data/record_columns.h"
+
+namespace koma::game {
+
+int TableInfo::ColumnIndex(std::string_view column) const {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].name == column) return int(i);
+  return -1;
+}
+
+std::string_view DeclaredType(ColumnKind kind) {
+  switch (kind) {
+    case ColumnKind::kInteger:
+    case ColumnKind::kBool: return "integer";
+    case ColumnKind::kReal: return "float";
+    case ColumnKind::kText: return "varchar(140)";
+    case ColumnKind::kDateTime: return "datetime";
+    case ColumnKind::kBlob: return "blob";
+  }
+  return "";
+}
+
+std::string QuoteIdentifier(std::string_view name) {
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string CreateTableSql(const TableInfo& table) {
+  std::string sql = "create table if not exists " + QuoteIdentifier(table.name) + " (";
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    const auto& c = table.columns[i];
+    if (i) sql += ", ";
+    sql += QuoteIdentifier(c.name);
+    sql += ' ';
+    sql += i == 0 ? std::string("integer primary key autoincrement not null") : std::string(DeclaredType(c.kind));
+  }
+  return sql + ")";
+}
+
+std::string SelectSql(const TableInfo& table) {
+  std::string sql = "select ";
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    if (i) sql += ", ";
+    sql += QuoteIdentifier(table.columns[i].name);
+  }
+  return sql + " from " + QuoteIdentifier(table.name);
+}
+
+std::string InsertSql(const TableInfo& table, bool orReplace, bool withId) {
+  std::string names, marks;
+  for (size_t i = withId ? 0 : 1; i < table.columns.size(); ++i) {
+    if (!names.empty()) { names += ", "; marks += ", "; }
+    names += QuoteIdentifier(table.columns[i].name);
+    marks += '?';
+  }
+  return std::string(orReplace ? "insert or replace into " : "insert into ") + QuoteIdentifier(table.name) + " (" +
+         names + ") values (" + marks + ")";
+}
+
+}  // namespace koma::game

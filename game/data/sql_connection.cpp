@@ -1,0 +1,217 @@
+// SqlConnection and SqlQuery on SQLCipher (or plain SQLite when the build asks for it).
+#include "game/data/sql_connection.h"
+
+#include <cstring>
+#include <fstream>
+
+#ifdef KOMA_PLAIN_SQLITE
+#include <sqlite3.h>
+#else
+#include <sqlcipher/sqlite3.h>
+#endif
+
+#include "game/data/key_derivation.h"
+
+namespace koma::game {
+
+SqlQuery::SqlQuery(SqlConnection& connection, sqlite3_stmt* statement)
+    : connection_(connection), statement_(statement) {}
+
+SqlQuery::~SqlQuery() {
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+SqlQuery& SqlQuery::Bind(int index, int64_t value) {
+  connection_.Check(sqlite3_bind_int64(statement_, index, value), "binding a value");
+  return *this;
+}
+SqlQuery& SqlQuery::Bind(int index, double value) {
+  connection_.Check(sqlite3_bind_double(statement_, index, value), "binding a value");
+  return *this;
+}
+SqlQuery& SqlQuery::Bind(int index, std::string_view value) {
+  connection_.Check(sqlite3_bind_text(statement_, index, value.data(), int(value.size()), SQLITE_TRANSIENT),
+                    "binding a value");
+  return *this;
+}
+SqlQuery& SqlQuery::Bind(int index, const Blob& value) {
+  connection_.Check(sqlite3_bind_blob(statement_, index, value.data(), int(value.size()), SQLITE_TRANSIENT),
+                    "binding a value");
+  return *this;
+}
+SqlQuery& SqlQuery::BindNull(int index) {
+  connection_.Check(sqlite3_bind_null(statement_, index), "binding a value");
+  return *this;
+}
+SqlQuery& SqlQuery::Bind(int index, const SqlValue& value) {
+  std::visit(
+      [&](const auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) BindNull(index);
+        else Bind(index, v);
+      },
+      value);
+  return *this;
+}
+
+bool SqlQuery::Step() {
+  int rc = sqlite3_step(statement_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  connection_.Fail(rc, sqlite3_sql(statement_));
+}
+
+void SqlQuery::Run() {
+  while (Step()) {
+  }
+}
+
+int SqlQuery::ColumnCount() const { return sqlite3_column_count(statement_); }
+bool SqlQuery::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+int64_t SqlQuery::Int(int column) const { return sqlite3_column_int64(statement_, column); }
+double SqlQuery::Real(int column) const { return sqlite3_column_double(statement_, column); }
+std::string SqlQuery::Text(int column) const {
+  auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return text ? std::string(text, size_t(sqlite3_column_bytes(statement_, column))) : std::string();
+}
+Blob SqlQuery::BlobValue(int column) const {
+  auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(statement_, column));
+  return data ? Blob(data, data + sqlite3_column_bytes(statement_, column)) : Blob();
+}
+SqlValue SqlQuery::Value(int column) const {
+  switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER: return Int(column);
+    case SQLITE_FLOAT: return Real(column);
+    case SQLITE_TEXT: return Text(column);
+    case SQLITE_BLOB: return BlobValue(column);
+    default: return std::monostate{};
+  }
+}
+
+namespace {
+
+// The first 16 bytes of an existing, non-empty database file: the codec's salt.
+std::optional<KeySalt> ReadSalt(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  KeySalt salt{};
+  if (!in.read(reinterpret_cast<char*>(salt.data()), std::streamsize(salt.size()))) return std::nullopt;
+  return salt;
+}
+
+}  // namespace
+
+bool SqlConnection::KeyedBuild() {
+#ifdef KOMA_PLAIN_SQLITE
+  return false;
+#else
+  return true;
+#endif
+}
+
+SqlConnection::SqlConnection(std::filesystem::path path, const SqlOpenOptions& options) : path_(std::move(path)) {
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = "Could not open database file: " + path_.string() + " (" + std::to_string(rc) + ")";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw DataServiceError(message);
+  }
+  try {
+    Key(options);
+    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    // Reading the schema is the first access that decrypts a page: a wrong key or a file that
+    // is not a database shows here, before anything is written.
+    Execute("select count(*) from sqlite_master");
+    if (!options.journalMode.empty()) Execute("pragma journal_mode=" + options.journalMode);
+    if (!options.synchronous.empty()) Execute("pragma synchronous=" + options.synchronous);
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void SqlConnection::Key([[maybe_unused]] const SqlOpenOptions& options) {
+#ifndef KOMA_PLAIN_SQLITE
+  // An existing file is keyed with the derived key of its own salt, derived once per process;
+  // a new file gets its salt from the codec and pays for one derivation.
+  std::error_code ec;
+  bool existing = std::filesystem::file_size(path_, ec) >= sizeof(KeySalt) && !ec;
+  std::optional<KeySalt> salt = existing ? ReadSalt(path_) : std::nullopt;
+  int rc;
+  if (salt) {
+    std::string raw = RawKeyFor(options.keyText, *salt);
+    rc = sqlite3_key(db_, raw.data(), int(raw.size()));
+  } else {
+    rc = sqlite3_key(db_, options.keyText.data(), int(options.keyText.size()));
+  }
+  Check(rc, "keying the database");
+#endif
+}
+
+SqlConnection::~SqlConnection() { Close(); }
+
+void SqlConnection::Close() {
+  for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  statements_.clear();
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+void SqlConnection::Fail(int resultCode, std::string_view doing) const {
+  std::string message = "Could not open database file: " + path_.string() + " (" + std::to_string(resultCode) + ")";
+  if (db_) {
+    message = "Database error in " + path_.string() + " (" + std::to_string(resultCode) + "): " + sqlite3_errmsg(db_);
+    if ((resultCode & 0xff) == SQLITE_NOTADB)
+      message = "Could not open database file: " + path_.string() + " (" + std::to_string(resultCode) +
+                "): the file is damaged or was written with another key";
+  }
+  message += " [";
+  message += doing;
+  message += "]";
+  throw DataServiceError(message);
+}
+
+void SqlConnection::Check(int resultCode, std::string_view doing) const {
+  if (resultCode != SQLITE_OK) Fail(resultCode, doing);
+}
+
+void SqlConnection::Execute(const std::string& sql) {
+  if (!db_) throw DataServiceError("Database " + path_.string() + " is closed");
+  char* error = nullptr;
+  int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+  sqlite3_free(error);
+  Check(rc, sql);
+}
+
+SqlQuery SqlConnection::Query(const std::string& sql) {
+  if (!db_) throw DataServiceError("Database " + path_.string() + " is closed");
+  auto it = statements_.find(sql);
+  if (it == statements_.end()) {
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &statement, nullptr), sql);
+    it = statements_.emplace(sql, statement).first;
+  }
+  return SqlQuery(*this, it->second);
+}
+
+int64_t SqlConnection::LastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+int SqlConnection::Changes() const { return sqlite3_changes(db_); }
+
+bool SqlConnection::TableExists(const std::string& table) {
+  auto q = Query("select count(*) from sqlite_master where type = 'table' and name = ?");
+  q.Bind(1, table);
+  return q.Step() && q.Int(0) > 0;
+}
+
+std::vector<std::string> SqlConnection::TableColumns(const std::string& table) {
+  // pragma table_info takes no parameters; the name is quoted as an identifier.
+  std::string quoted = "\"";
+  for (char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  quoted += "\"";
+  std::vector<std::string> columns;
+  auto q = Query("pragma table_info(" + quoted + ")");
+  while (q.Step()) columns.push_back(q.Text(1));
+  return columns;
+}
+
+}  // namespace koma::game
