@@ -6,6 +6,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/scene_loader.h"
+#include "engine/core/scene_switch_timer.h"
 #include "engine/render/render_components.h"
 
 namespace koma::engine {
@@ -21,6 +22,7 @@ Engine::Engine(Platform* platform, Paths paths)
     : app(platform), platform_(platform), paths_(std::move(paths)), assets_(paths_.gameFolder) {
   RegisterRenderComponents(registry);
   RegisterAudioComponents(registry);
+  registry.Register<SceneSwitchTimer>();
   if (!platform_) SetService(std::make_shared<FallbackAudio>());
 }
 
@@ -58,6 +60,15 @@ Scene& Engine::SetScene(std::unique_ptr<Scene> scene) {
   scene_.reset();
   scene_ = std::move(scene);
   return *scene_;
+}
+
+bool Engine::IsSecret(std::string_view text) const {
+  if (text.empty()) return false;
+  for (const auto& [name, value] : settings) {
+    const bool secretName = name.ends_with("key") || name.ends_with("password");
+    if (secretName && value == text) return true;
+  }
+  return false;
 }
 
 void Engine::Fail(const std::string& message) {

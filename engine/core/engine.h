@@ -11,6 +11,7 @@
 #include <any>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ class Engine {
   KeyValueStore prefs;
   Registry registry;
   Application app;
+  // The game's settings (game.ini) as "section.key" -> value. Scene files may use them as
+  // "${section.key}" in any attribute; settings whose key ends in "key" or "password" are
+  // secrets, which state reports and messages never show.
+  std::map<std::string, std::string> settings;
+  bool IsSecret(std::string_view text) const;
   const Paths& paths() const { return paths_; }
   const Assets& assets() const { return assets_; }
 

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "engine/core/assets.h"
@@ -11,6 +12,27 @@
 
 namespace koma::engine {
 namespace {
+
+// Replaces every "${section.key}" with the game setting of that name; nothing on an unknown
+// name, which `missing` receives.
+std::string Substitute(const Engine& engine, std::string_view text, std::string& missing) {
+  std::string out;
+  size_t at = 0;
+  while (true) {
+    const size_t open = text.find("${", at);
+    if (open == std::string_view::npos) break;
+    const size_t close = text.find('}', open + 2);
+    if (close == std::string_view::npos) break;
+    out.append(text.substr(at, open - at));
+    const std::string name(text.substr(open + 2, close - open - 2));
+    auto it = engine.settings.find(name);
+    if (it != engine.settings.end()) out += it->second;
+    else if (missing.empty()) missing = name;
+    at = close + 1;
+  }
+  out.append(text.substr(at));
+  return out;
+}
 
 // Sets the fields of one component from the attributes of its <component> element.
 class AttributeSetter : public FieldVisitor {
@@ -54,6 +76,7 @@ class Loader {
     pugi::xml_document doc;
     auto parsed = doc.load_buffer(text_.data(), text_.size());
     if (!parsed) return Error(parsed.offset, std::string("malformed XML: ") + parsed.description());
+    if (!SubstituteSettings(doc)) return {nullptr, error_};
     auto root = doc.child("scene");
     if (!root) return Error(0, "the file has no <scene> element");
     auto scene = std::make_unique<Scene>(engine_, name);
@@ -109,6 +132,19 @@ class Loader {
       const std::string_view n = attr.name();
       if (n != "type" && !setter.known().count(n)) return Fail(node, "unknown field \"" + std::string(n) + "\" of " + type);
     }
+    return true;
+  }
+
+  bool SubstituteSettings(pugi::xml_node node) {
+    for (auto attr : node.attributes()) {
+      if (!std::strstr(attr.value(), "${")) continue;
+      std::string missing;
+      const std::string value = Substitute(engine_, attr.value(), missing);
+      if (!missing.empty()) return Fail(node, "unknown game setting \"" + missing + "\"");
+      attr.set_value(value.c_str());
+    }
+    for (auto child : node.children())
+      if (!SubstituteSettings(child)) return false;
     return true;
   }
 

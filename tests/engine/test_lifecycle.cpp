@@ -39,13 +39,25 @@ class Passive : public Component {
   KOMA_COMPONENT(Passive)
 };
 
+// Adds a Recorder to its own object during its first Update.
+class Spawner : public Component {
+  KOMA_COMPONENT(Spawner)
+ public:
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    gameObject().AddComponent<Recorder>()->label = "late";
+  }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     calls.clear();
     engine = MakeEngine(dir);
     engine->registry.Register<Recorder>();
-    engine->time.fixedDeltaTime = 0.02;
+    engine->time.fixedDeltaTime = 10;  // no fixed steps but where a test asks for them
   }
   void WriteScene(const std::string& name, const std::string& body) {
     dir.Write("game/scenes/" + name + ".xml", "<scene>\n" + body + "</scene>\n");
@@ -59,6 +71,7 @@ TEST_F(LifecycleTest, SceneFileComponentsAwakeThenStartInFileOrderBeforeTheFirst
   <object name="B"><component type="Recorder" label="b"/></object></object>
   <object name="C"><component type="Recorder" label="c"/></object>
 )");
+  engine->time.fixedDeltaTime = 0.02;
   ASSERT_TRUE(engine->LoadSceneNow("s")) << engine->error();
   EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
   calls.clear();
@@ -69,6 +82,7 @@ TEST_F(LifecycleTest, SceneFileComponentsAwakeThenStartInFileOrderBeforeTheFirst
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+  engine->time.fixedDeltaTime = 0.02;
   auto scene = std::make_unique<Scene>(*engine, "code");
   scene->CreateObject("A")->AddComponent<Recorder>()->label = "a";
   engine->SetScene(std::move(scene));
@@ -119,16 +133,6 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallsAndStartsWhenEnabled) {
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
-  struct Spawner : Component {
-    KOMA_COMPONENT(Spawner)
-   public:
-    bool done = false;
-    void Update() override {
-      if (done) return;
-      done = true;
-      gameObject().AddComponent<Recorder>()->label = "late";
-    }
-  };
   auto scene = std::make_unique<Scene>(*engine, "code");
   scene->CreateObject("A")->AddComponent<Spawner>();
   engine->SetScene(std::move(scene));

@@ -125,3 +125,28 @@ TEST_F(SceneLoaderTest, MissingSceneIsAnErrorNamingTheFile) {
 
 }  // namespace
 }  // namespace koma::engine
+
+namespace koma::engine {
+namespace {
+
+TEST_F(SceneLoaderTest, GameSettingsFillAttributesAndSecretsAreKnown) {
+  engine->settings["game.db_key"] = "s3cret";
+  engine->settings["game.title"] = "Demo";
+  dir.Write("game/scenes/s.xml", R"(<scene>
+  <object name="${game.db_key}" tag="Holder"><component type="Fields" text="Title: ${game.title}"/></object>
+</scene>)");
+  ASSERT_TRUE(engine->LoadSceneNow("s")) << engine->error();
+  GameObject* holder = engine->scene()->FindWithTag("Holder");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->name(), "s3cret");
+  EXPECT_EQ(holder->GetComponent<Fields>()->text, "Title: Demo");
+  EXPECT_TRUE(engine->IsSecret("s3cret"));
+  EXPECT_FALSE(engine->IsSecret("Demo"));
+
+  auto file = dir.Write("game/scenes/t.xml", "<scene>\n<object name=\"${game.nope}\"/>\n</scene>");
+  EXPECT_FALSE(engine->LoadSceneNow("t"));
+  EXPECT_EQ(engine->error(), file.string() + ":2: unknown game setting \"game.nope\"");
+}
+
+}  // namespace
+}  // namespace koma::engine

@@ -91,20 +91,22 @@ TEST_F(TimerTest, TaskRunsToItsFirstWaitAtOnceThenResumesPerFrame) {
   EXPECT_EQ(seen, (std::vector<long>{0, 1, 4, 8}));
 }
 
+// Starts a CountFrames task during its first Update.
+class Starter : public Component {
+  KOMA_COMPONENT(Starter)
+ public:
+  std::vector<long>* seen = nullptr;
+  bool started = false;
+  void Update() override {
+    if (started) return;
+    started = true;
+    StartTask(CountFrames(*seen, engine()));
+  }
+};
+
 TEST_F(TimerTest, TaskStartedDuringAFrameWaitsAFullFrame) {
   std::vector<long> seen;
   Run(2);
-  struct Starter : Component {
-    KOMA_COMPONENT(Starter)
-   public:
-    std::vector<long>* seen = nullptr;
-    bool started = false;
-    void Update() override {
-      if (started) return;
-      started = true;
-      StartTask(CountFrames(*seen, engine()));
-    }
-  };
   auto* starter = object->AddComponent<Starter>();
   starter->seen = &seen;
   Run(2);  // starts in frame 3, updates in frame 3, resumes in frame 4

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes the demo game's media from Debian's tools alone (nothing downloaded):
+#   make_media.sh OUT_DIR
+# Pictures come from ffmpeg's generators and text drawing, sounds from its tone generators.
+set -euo pipefail
+out=$1
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
+
+mkdir -p "$out/image/bg" "$out/image/loading" "$out/Sound/BGM"
+
+# Title background: a dusk gradient with the game's name.
+ff -f lavfi -i "gradients=s=1920x1080:c0=0x1b2440:c1=0x8a4f7d:x0=0:y0=0:x1=0:y1=1080:d=1" -frames:v 1 \
+  -vf "drawtext=fontfile=$font:text='Koma':fontsize=220:fontcolor=white@0.92:x=(w-text_w)/2:y=h*0.32,\
+drawtext=fontfile=$font:text='a visual novel':fontsize=56:fontcolor=white@0.7:x=(w-text_w)/2:y=h*0.58" \
+  "$out/image/bg/title.png"
+
+# Loading card: dark, with a quiet line of text.
+ff -f lavfi -i "color=c=0x101018:s=1920x1080:d=1" -frames:v 1 \
+  -vf "drawtext=fontfile=$font:text='Loading…':fontsize=48:fontcolor=white@0.8:x=w-text_w-96:y=h-text_h-80" \
+  "$out/image/loading/card.png"
+
+# Title music: a soft chord of three tones, looped by the player.
+ff -f lavfi -i "sine=frequency=220:duration=8" -f lavfi -i "sine=frequency=277.18:duration=8" \
+  -f lavfi -i "sine=frequency=329.63:duration=8" \
+  -filter_complex "[0][1][2]amix=inputs=3,volume=0.5,afade=t=in:d=1,afade=t=out:st=7:d=1" \
+  -c:a libvorbis -q:a 3 "$out/Sound/BGM/title.ogg"
