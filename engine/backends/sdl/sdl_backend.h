@@ -1,0 +1,49 @@
+// The SDL backend's public entry points; SDL's own headers stay inside this folder.
+//
+// CreateSdlPlatform opens a resizable window with an SDL renderer (accelerated, software as a
+// fallback) and SDL_mixer audio (the dummy driver when no sound device opens). The headless
+// backend uses CreateSdlRenderDevice alone, on a hidden window of the offscreen video driver
+// (the caller sets SDL_VIDEODRIVER=offscreen before the first SDL call).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/platform.h"
+#include "engine/render/render_device.h"
+
+namespace koma::engine {
+
+struct SdlPlatformOptions {
+  int width = 1920, height = 1080;  // window size in pixels
+  bool fullscreen = false;
+  std::string title = "Koma";
+};
+// Null with the reason in `error` when no window or renderer can be made.
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error);
+
+enum class SdlRendererChoice {
+  kAuto,         // accelerated (OpenGL) when available, else software
+  kAccelerated,
+  kSoftware,
+};
+struct SdlRenderOptions {
+  int width = 1920, height = 1080;
+  bool hidden = true;  // a window that is never shown (offscreen drawing)
+  SdlRendererChoice renderer = SdlRendererChoice::kAuto;
+  std::string title = "Koma";
+};
+std::unique_ptr<RenderDevice> CreateSdlRenderDevice(const SdlRenderOptions& options, std::string* error);
+// The SDL renderer behind a device made here ("opengl", "software", …); empty for others.
+std::string SdlRendererName(const RenderDevice& device);
+
+// SDL_mixer playback; falls back to the dummy audio driver when no sound device opens.
+// Null with the reason in `error` when even that fails.
+std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string* error);
+
+// "1280x720" → 1280, 720; false for anything else (sizes of 1 to 16384).
+bool ParseWindowSize(std::string_view text, int& width, int& height);
+
+}  // namespace koma::engine

@@ -1,0 +1,173 @@
+// The desktop platform on SDL: a resizable window, its renderer, SDL_mixer audio, events into
+// the engine's input, and frame pacing to the target frame rate without vsync.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/silent_audio_device.h"
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/sdl_mixer_audio_device.h"
+#include "engine/backends/sdl/sdl_render_device.h"
+#include "engine/core/engine.h"
+
+namespace koma::engine {
+namespace sdl {
+namespace {
+
+constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
+constexpr double kLongestFrame = 0.1;  // seconds; a stall (a drag of the window) counts as this
+
+std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return MouseButton::kLeft;
+    case SDL_BUTTON_RIGHT: return MouseButton::kRight;
+    case SDL_BUTTON_MIDDLE: return MouseButton::kMiddle;
+    default: return std::nullopt;
+  }
+}
+
+// The locale the player's environment asks for, as POSIX orders it.
+std::string_view EnvironmentLocale() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return value;
+  return "";
+}
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform(std::unique_ptr<SdlRenderDevice> renderer, std::unique_ptr<AudioDevice> audio)
+      : renderer_(std::move(renderer)), audio_(std::move(audio)), lastFrame_(SDL_GetPerformanceCounter()) {}
+
+  void PollEvents(Engine& engine) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(engine, e);
+  }
+
+  double NextFrameDelta(Engine& engine) override {
+    ApplyScreenSettings(engine.time);
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    if (engine.time.targetFrameRate > 0) WaitUntil(lastFrame_ + frequency / engine.time.targetFrameRate);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double delta = static_cast<double>(now - lastFrame_) / static_cast<double>(frequency);
+    lastFrame_ = now;
+    return std::min(delta, kLongestFrame);
+  }
+
+  bool ShouldRender(Engine&) override {
+    return (SDL_GetWindowFlags(renderer_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  }
+  void AfterFrame(Engine&) override {}
+
+  RenderDevice& renderer() override { return *renderer_; }
+  AudioDevice& audio() override { return *audio_; }
+
+  IntSize screenSize() const override { return renderer_->OutputSize(); }
+  bool fullScreen() const override {
+    return (SDL_GetWindowFlags(renderer_->window()) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  void SetResolution(int width, int height, bool fullScreen) override {
+    SDL_Window* window = renderer_->window();
+    if (fullScreen) {
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
+  }
+  void OpenURL(const std::string& url) override { SDL_OpenURL(url.c_str()); }
+  SystemLanguage systemLanguage() const override { return SystemLanguageFromLocale(EnvironmentLocale()); }
+
+ private:
+  void Handle(Engine& engine, const SDL_Event& e) {
+    Input& input = engine.input;
+    switch (e.type) {
+      case SDL_QUIT: engine.app.RequestQuit(); break;
+      case SDL_KEYDOWN:
+        if (auto key = KeyFromName(SDL_GetKeyName(e.key.keysym.sym)); key && !e.key.repeat) input.KeyDown(*key);
+        break;
+      case SDL_KEYUP:
+        if (auto key = KeyFromName(SDL_GetKeyName(e.key.keysym.sym))) input.KeyUp(*key);
+        break;
+      case SDL_TEXTINPUT: input.Text(e.text.text); break;
+      case SDL_MOUSEMOTION: input.Pointer(ToDesign(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        input.Pointer(ToDesign(e.button.x, e.button.y));
+        if (auto button = ButtonOf(e.button.button)) {
+          if (e.type == SDL_MOUSEBUTTONDOWN) input.MouseDown(*button);
+          else input.MouseUp(*button);
+        }
+        break;
+      case SDL_MOUSEWHEEL: {
+        const float dy = e.wheel.preciseY;
+        input.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -dy : dy);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+        break;
+      default: break;
+    }
+  }
+
+  // Window coordinates to design units over the whole window.
+  Vec2 ToDesign(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(renderer_->window(), &w, &h);
+    if (w <= 0 || h <= 0) return {0, 0};
+    return {x * kDesignWidth / w, y * kDesignHeight / h};
+  }
+
+  // Sleeps most of the way, then spins: SDL_Delay alone overshoots by a millisecond or more.
+  static void WaitUntil(Uint64 due) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+      const Uint64 leftMs = (due - now) * 1000 / frequency;
+      if (leftMs > 2) SDL_Delay(static_cast<Uint32>(leftMs - 2));
+    }
+  }
+
+  void ApplyScreenSettings(const Time& time) {
+    if (time.neverSleep != screenSaverOff_) {
+      screenSaverOff_ = time.neverSleep;
+      if (screenSaverOff_) SDL_DisableScreenSaver();
+      else SDL_EnableScreenSaver();
+    }
+    const bool vsync = time.vSyncCount > 0;
+    if (vsync != vsync_) {
+      vsync_ = vsync;
+      renderer_->SetVSync(vsync);
+    }
+  }
+
+  std::unique_ptr<SdlRenderDevice> renderer_;
+  std::unique_ptr<AudioDevice> audio_;
+  Uint64 lastFrame_;
+  bool screenSaverOff_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace
+}  // namespace sdl
+
+std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error) {
+  SdlRenderOptions render;
+  render.width = options.width;
+  render.height = options.height;
+  render.hidden = false;
+  render.title = options.title;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  auto renderer = sdl::SdlRenderDevice::Create(render, flags, error);
+  if (!renderer) return nullptr;
+  std::string audioError;
+  std::unique_ptr<AudioDevice> audio = sdl::SdlMixerAudioDevice::Create(&audioError);
+  if (!audio) {
+    std::fprintf(stderr, "koma: playing without sound: %s\n", audioError.c_str());
+    audio = std::make_unique<SilentAudioDevice>();
+  }
+  return std::make_unique<sdl::SdlPlatform>(std::move(renderer), std::move(audio));
+}
+
+}  // namespace koma::engine

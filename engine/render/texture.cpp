@@ -1,0 +1,202 @@
+// Texture pixels on the CPU and their lazily made GPU copy.
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/assets.h"
+#include "engine/render/image_codec.h"
+
+namespace koma::engine {
+namespace {
+
+uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+size_t ByteCount(int width, int height) { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+
+}  // namespace
+
+Texture::Texture(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(ByteCount(width_, height_), 0) {}
+
+Texture::~Texture() { ReleaseGpu(); }
+
+std::shared_ptr<Texture> Texture::Create(int width, int height) { return std::make_shared<Texture>(width, height); }
+
+void Texture::Assign(int width, int height, std::vector<uint8_t> rgba, int opaque) {
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  cleared_ = false;
+  Touch();
+  opaque_ = opaque;
+  opaqueVersion_ = version_;
+}
+
+bool Texture::LoadImage(const std::vector<uint8_t>& bytes, std::string* error, int scaleDenominator) {
+  return LoadImage(bytes.data(), bytes.size(), error, scaleDenominator);
+}
+
+bool Texture::LoadImage(const uint8_t* data, size_t size, std::string* error, int scaleDenominator) {
+  DecodedImage image;
+  const bool ok = DetectImageFormat(data, size) == ImageFormat::kJpeg
+                      ? DecodeJpeg(data, size, scaleDenominator, image, error)
+                      : DecodeImage(data, size, image, error);
+  if (!ok) return false;
+  Assign(image.width, image.height, std::move(image.rgba), image.opaque ? 1 : -1);
+  return true;
+}
+
+std::vector<uint8_t> Texture::EncodeToJPG(int quality) const {
+  std::vector<uint8_t> bytes;
+  if (!EncodeJpeg(pixels_.data(), width_, height_, quality, bytes, nullptr)) bytes.clear();
+  return bytes;
+}
+
+std::vector<uint8_t> Texture::EncodeToPNG() const {
+  std::vector<uint8_t> bytes;
+  if (!EncodePng(pixels_.data(), width_, height_, bytes, nullptr)) bytes.clear();
+  return bytes;
+}
+
+void Texture::Resize(int width, int height) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (width == width_ && height == height_ && cleared_) return;
+  width_ = width;
+  height_ = height;
+  pixels_.assign(ByteCount(width, height), 0);
+  cleared_ = true;
+  Touch();
+}
+
+std::shared_ptr<Texture> Texture::ScaledCopy(int width, int height) const {
+  auto copy = Create(width, height);
+  if (width_ == 0 || height_ == 0 || copy->width_ == 0 || copy->height_ == 0) return copy;
+  std::vector<uint8_t> out(ByteCount(copy->width_, copy->height_));
+  // Sample at pixel centres so that a same-size copy is exact.
+  const float sx = static_cast<float>(width_) / copy->width_, sy = static_cast<float>(height_) / copy->height_;
+  for (int y = 0; y < copy->height_; ++y) {
+    const float fy = std::clamp((y + 0.5f) * sy - 0.5f, 0.0f, static_cast<float>(height_ - 1));
+    const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, height_ - 1);
+    const float wy = fy - y0;
+    for (int x = 0; x < copy->width_; ++x) {
+      const float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.0f, static_cast<float>(width_ - 1));
+      const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, width_ - 1);
+      const float wx = fx - x0;
+      const uint8_t* p00 = &pixels_[ByteCount(width_, y0) + x0 * 4];
+      const uint8_t* p01 = &pixels_[ByteCount(width_, y0) + x1 * 4];
+      const uint8_t* p10 = &pixels_[ByteCount(width_, y1) + x0 * 4];
+      const uint8_t* p11 = &pixels_[ByteCount(width_, y1) + x1 * 4];
+      uint8_t* o = &out[ByteCount(copy->width_, y) + x * 4];
+      for (int c = 0; c < 4; ++c) {
+        const float top = p00[c] + (p01[c] - p00[c]) * wx, bottom = p10[c] + (p11[c] - p10[c]) * wx;
+        o[c] = static_cast<uint8_t>(std::lround(top + (bottom - top) * wy));
+      }
+    }
+  }
+  copy->Assign(copy->width_, copy->height_, std::move(out), isOpaque() ? 1 : -1);
+  return copy;
+}
+
+void Texture::CopyFrom(const Texture& other) {
+  if (&other == this) return;
+  Assign(other.width_, other.height_, other.pixels_, other.opaqueVersion_ == other.version_ ? other.opaque_ : -1);
+  cleared_ = other.cleared_;
+}
+
+bool Texture::SetPixels(std::vector<uint8_t> rgba) {
+  if (rgba.size() != ByteCount(width_, height_)) return false;
+  Assign(width_, height_, std::move(rgba), -1);
+  return true;
+}
+
+void Texture::Fill(Color color) {
+  const uint8_t px[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  std::vector<uint8_t> rgba(ByteCount(width_, height_));
+  for (size_t i = 0; i < rgba.size(); i += 4) std::copy(px, px + 4, &rgba[i]);
+  Assign(width_, height_, std::move(rgba), px[3] == 255 ? 1 : 0);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (width_ == 0 || height_ == 0) return {0, 0, 0, 0};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = &pixels_[ByteCount(width_, y) + static_cast<size_t>(x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool Texture::isOpaque() const {
+  if (opaqueVersion_ != version_ || opaque_ < 0) {
+    opaque_ = !cleared_ && width_ > 0 && height_ > 0 && AllOpaque(pixels_.data(), pixels_.size() / 4) ? 1 : 0;
+    opaqueVersion_ = version_;
+  }
+  return opaque_ == 1;
+}
+
+RenderDevice* Texture::device() const { return deviceLife_.expired() ? nullptr : device_; }
+
+void Texture::ReleaseGpu() {
+  if (gpu_ && !deviceLife_.expired()) device_->DestroyTexture(gpu_);
+  gpu_ = 0;
+  device_ = nullptr;
+  deviceLife_.reset();
+  uploadedVersion_ = 0;
+}
+
+GpuTexture Texture::Prepare(RenderDevice& device) {
+  if (width_ == 0 || height_ == 0) return 0;
+  if (&device != this->device() || gpuSize_ != size()) ReleaseGpu();
+  if (!gpu_) {
+    gpu_ = device.CreateTexture(width_, height_, isRenderTarget());
+    if (!gpu_) return 0;
+    device_ = &device;
+    deviceLife_ = device.lifetime();
+    gpuSize_ = size();
+  }
+  if (uploadedVersion_ != version_) {
+    device.UploadTexture(gpu_, pixels_.data(), width_, height_);
+    uploadedVersion_ = version_;
+  }
+  return gpu_;
+}
+
+void Texture::AcceptGpuPixels(std::vector<uint8_t> rgba) {
+  pixels_ = std::move(rgba);
+  cleared_ = false;
+  Touch();
+  uploadedVersion_ = version_;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
+  return std::make_shared<RenderTexture>(width, height);
+}
+
+bool RenderTexture::ReadPixels() {
+  RenderDevice* dev = device();
+  if (!dev || !gpuHandle()) return false;
+  std::vector<uint8_t> rgba;
+  IntSize read;
+  dev->SetTarget(gpuHandle());
+  const bool ok = dev->ReadPixels(rgba, read) && read == size() && rgba.size() == GetPixels().size();
+  dev->SetTarget(0);
+  if (ok) AcceptGpuPixels(std::move(rgba));
+  return ok;
+}
+
+std::shared_ptr<Texture> LoadTextureAsset(const Assets& assets, const std::string& path, std::string* error) {
+  auto bytes = assets.LoadBytes(path, AssetKind::kImage);
+  if (!bytes) {
+    if (error) *error = "picture \"" + path + "\" not found";
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>();
+  std::string why;
+  if (!texture->LoadImage(*bytes, &why)) {
+    if (error) *error = "picture \"" + path + "\": " + why;
+    return nullptr;
+  }
+  return texture;
+}
+
+}  // namespace koma::engine
