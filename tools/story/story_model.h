@@ -1,0 +1,68 @@
+// A story script held in memory by the tools: the rows of every story table as stored values,
+// each with the source line it came from (when it came from a source), and the diagnostics the
+// tools report as "file:line: message".
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/data/sql_connection.h"
+#include "tools/story/story_schema.h"
+
+namespace koma::tools {
+
+struct SourceLocation {
+  std::string file;  // empty when the row came from a database
+  int line = 0;
+};
+
+struct StoryRow {
+  std::vector<game::SqlValue> values;  // one per column of the table, in schema order
+  SourceLocation where;
+  int64_t id() const { return std::get<int64_t>(values[0]); }
+};
+
+struct Story {
+  // rows[t] belongs to StoryTables()[t]; each table's rows are kept sorted by id.
+  std::vector<std::vector<StoryRow>> rows = std::vector<std::vector<StoryRow>>(StoryTables().size());
+  // Tables present in the database even without rows (from a database only).
+  std::vector<bool> present = std::vector<bool>(StoryTables().size(), false);
+  void SortById();
+};
+
+struct Diagnostic {
+  SourceLocation where;
+  std::string message;
+  std::string ToString() const;  // "file:line: message", or the message alone without a file
+};
+
+// The default value of a column kind: 0, false, 0.0 or the empty text.
+game::SqlValue DefaultValue(game::ColumnKind kind);
+// Text of a row's column for reading (empty when it is not text).
+const std::string& TextOf(const StoryRow& row, int column);
+int64_t IntOf(const StoryRow& row, int column);
+double RealOf(const StoryRow& row, int column);
+
+}  // namespace koma::tools
+
+namespace koma::tools {
+
+// Columns of directorText's texts for language index 0..3 (simplified Chinese, traditional
+// Chinese, English, Japanese) and the language codes the source writes them with.
+inline constexpr const char* kLanguageCodes[4] = {"zhs", "zht", "en", "jp"};
+inline int NameColumn(int language) { return 4 + 2 * language; }
+inline int DialogColumn(int language) { return 5 + 2 * language; }
+inline constexpr int kTextNoColumn = 1;
+// The language index of a code ("en" → 2), or -1.
+int LanguageOfCode(std::string_view code);
+
+// Whether a directorText row is a line that counts for the text numbers: one whose texts hold
+// neither a scene marker nor a pass marker in any language.
+bool CountsAsTextLine(const StoryRow& textRow);
+// The text numbers the compiler gives rows sorted by id: 0, 1, 2, … on counted lines, −1 elsewhere.
+std::vector<int64_t> AutomaticTextNumbers(const std::vector<StoryRow>& textRows);
+
+}  // namespace koma::tools
