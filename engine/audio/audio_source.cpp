@@ -1,0 +1,146 @@
+// AudioSource: one voice for the source's clip plus its one-shots, on the engine's device.
+#include "engine/audio/audio_source.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/audio/audio_components.h"
+#include "engine/core/engine.h"
+
+namespace koma::engine {
+namespace {
+
+// Clips loaded by path, shared while some source still holds them, so that a sound played
+// again and again (a button, a replayed voice) is decoded once.
+struct ClipCache {
+  std::map<std::string, std::weak_ptr<AudioClipData>, std::less<>> clips;
+};
+
+}  // namespace
+
+AudioSource::~AudioSource() = default;
+
+AudioDevice* AudioSource::device() const { return engine().audio(); }
+
+void AudioSource::Reflect(FieldVisitor& v) {
+  v.Field("clip", clip_);
+  v.Field("volume", volume_);
+  v.Field("loop", loop_);
+  v.Field("playOnAwake", playOnAwake_);
+}
+
+void AudioSource::ReportState(FieldVisitor& v) {
+  std::string clip = clip_;
+  float volume = volume_;
+  bool loop = loop_, playing = isPlaying();
+  v.Field("clip", clip);
+  v.Field("volume", volume);
+  v.Field("loop", loop);
+  v.Field("playing", playing);
+}
+
+void AudioSource::Awake() {
+  volume_ = std::clamp(volume_, 0.0f, 1.0f);
+  if (!clip_.empty() && !clipData_) SetClip(std::string(clip_));
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake_ && clipData_) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() { Stop(); }
+
+std::shared_ptr<AudioClipData> AudioSource::LoadClip(const std::string& path) const {
+  AudioDevice* audio = device();
+  if (path.empty() || !audio) return nullptr;
+  Engine& e = engine();
+  ClipCache* cache = e.service<ClipCache>();
+  if (!cache) cache = &e.SetService(std::make_shared<ClipCache>());
+  if (auto it = cache->clips.find(path); it != cache->clips.end())
+    if (auto shared = it->second.lock()) return shared;
+  auto bytes = e.assets().LoadBytes(path, AssetKind::kSound);
+  if (!bytes) return nullptr;
+  auto clip = audio->LoadClip(*bytes, path);
+  if (clip) cache->clips[path] = clip;
+  return clip;
+}
+
+bool AudioSource::SetClip(const std::string& path) {
+  auto loaded = LoadClip(path);
+  SetClip(loaded);
+  clip_ = loaded ? path : std::string();
+  return loaded != nullptr || path.empty();
+}
+
+void AudioSource::SetClip(std::shared_ptr<AudioClipData> clip) {
+  StopVoices();
+  clipData_ = std::move(clip);
+  clip_ = clipData_ ? clipData_->name : std::string();
+}
+
+void AudioSource::Play() {
+  AudioDevice* audio = device();
+  if (!audio) return;
+  if (voice_) audio->Stop(voice_);
+  voice_ = clipData_ ? audio->Play(clipData_, loop_, volume_, 0) : 0;
+  paused_ = false;
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClipData>& clip, float volumeScale) {
+  AudioDevice* audio = device();
+  if (!audio || !clip) return;
+  // Finished one-shots are forgotten here rather than polled every frame.
+  std::erase_if(oneShots_, [&](const OneShot& s) { return !audio->IsPlaying(s.voice); });
+  const float scale = std::max(0.0f, volumeScale);
+  if (VoiceId id = audio->Play(clip, false, std::clamp(volume_ * scale, 0.0f, 1.0f), 0)) oneShots_.push_back({id, scale});
+}
+
+void AudioSource::StopVoices() {
+  AudioDevice* audio = device();
+  if (audio) {
+    if (voice_) audio->Stop(voice_);
+    for (const OneShot& s : oneShots_) audio->Stop(s.voice);
+  }
+  voice_ = 0;
+  paused_ = false;
+  oneShots_.clear();
+}
+
+void AudioSource::Stop() { StopVoices(); }
+
+void AudioSource::Pause() {
+  AudioDevice* audio = device();
+  if (!audio || !voice_ || paused_) return;
+  audio->SetPaused(voice_, true);
+  paused_ = true;
+}
+
+void AudioSource::UnPause() {
+  AudioDevice* audio = device();
+  if (!audio || !voice_ || !paused_) return;
+  audio->SetPaused(voice_, false);
+  paused_ = false;
+}
+
+void AudioSource::SetVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  AudioDevice* audio = device();
+  if (!audio) return;
+  if (voice_) audio->SetVolume(voice_, volume_);
+  for (const OneShot& s : oneShots_) audio->SetVolume(s.voice, std::clamp(volume_ * s.scale, 0.0f, 1.0f));
+}
+
+bool AudioSource::isPlaying() const {
+  AudioDevice* audio = device();
+  return audio && voice_ && !paused_ && audio->IsPlaying(voice_);
+}
+
+double AudioSource::time() const {
+  AudioDevice* audio = device();
+  return audio && voice_ && audio->IsPlaying(voice_) ? audio->Position(voice_) : 0.0;
+}
+
+void RegisterAudioComponents(Registry& registry) { registry.Register<AudioSource>(); }
+
+}  // namespace koma::engine
