@@ -217,6 +217,8 @@ void DataService::CreateCGNDB() {
 void DataService::ResetCGNDB() { ResetTable<CGNumInfo>([&] { CreateCGNDB(); }); }
 
 void DataService::InitCGNDB() {
+  // A story without a CG table has no CGs to list.
+  if (!_connection->TableExists(directorEffCG::kTable)) return;
   _connection->InTransaction([&] {
     for (const auto& cg : GetAllCutEffCG()) UpdateCGNInfo(cg.image);
   });

@@ -1,0 +1,113 @@
+// DataLink: the cut cursor on the story database. It keeps the current cut (clamped to the
+// story's cuts), the scene being played and the backlog buffer, and answers every question
+// about a cut or a text number through the story queries of its DataService.
+//
+// Starts on the shared data object (tagged "DataBase"): it opens gamedata.db, builds the CG
+// catalogue when missing and, in the story scene "gamestart", takes the cut and scene handed
+// over by the DataTransfer of the same object. A database that cannot be opened ends the run
+// with the error (the engine's Fail); the getters then answer as for an empty story.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/data/data_service.h"
+
+namespace koma::game {
+
+class DataLink : public engine::Component {
+  KOMA_COMPONENT(DataLink)
+ public:
+  void Start() override;
+  void Reflect(engine::FieldVisitor& v) override;
+
+  void LinkDataBase();
+
+  int CutNoAdd(int addNum);
+  int SetCutNo(int LoadCutNo);
+  int GetCutNo() const { return CutNo; }
+  int GetMaxCutNo() const { return maxCutNo; }
+  void SetSceneInfo(int sceneNoInput, const std::string& sceneNameInput);
+  int GetSceneNo() const { return sceneNo; }
+  const std::string& GetSceneName() const { return sceneName; }
+  std::string GetSceneInfoByCutNo(int cutNoInput);
+
+  std::string GetCharaName();
+  std::string GetDialText();
+  std::string GetSpeakingL2DName();
+  std::string GetSpeakingL2DVoiceFile();
+  int GetTextNo();
+  int GetTextNoByInputCutNo(int cutNoInput);
+  std::string GetCharaNameByInputTextNo(int textNoInput);
+  std::string GetDialTextByInputTextNo(int textNoInput);
+  std::string GetSpeakingL2DVoiceFileByInputTextNo(int textNoInput);
+
+  std::optional<directorBackGround> GetBackground() { return Ask(&DataService::GetCutBackGround); }
+  std::optional<directorBackGround> GetLastBackground() { return Ask(&DataService::GetLastCutBackGround); }
+  std::optional<directorEffBGMovePart> GetEffBGMovePart() { return Ask(&DataService::GetCutEffBGMovePart); }
+  std::optional<directorEffBGMovePart> GetLastEffBGMovePart() { return Ask(&DataService::GetLastCutEffBGMovePart); }
+  std::optional<directorEffBGShade> GetEffBGShade() { return Ask(&DataService::GetCutEffBGShade); }
+  std::optional<directorEffBGShade> GetLastEffBGShade() { return Ask(&DataService::GetLastCutEffBGShade); }
+  std::optional<directorEffFGShade> GetEffFGShade() { return Ask(&DataService::GetCutEffFGShade); }
+  std::optional<directorEffFGShade> GetLastEffFGShade() { return Ask(&DataService::GetLastCutEffFGShade); }
+  std::optional<directorEffFGMoveShade> GetEffFGMoveShade() { return Ask(&DataService::GetCutEffFGMoveShade); }
+  std::optional<directorEffFGMoveShade> GetLastEffFGMoveShade() { return Ask(&DataService::GetLastCutEffFGMoveShade); }
+  std::optional<directorEffMainViewShade> GetEffMainViewShade() { return Ask(&DataService::GetCutEffMainViewShade); }
+  std::optional<directorEffMainViewShade> GetLastEffMainViewShade() { return Ask(&DataService::GetLastCutEffMainViewShade); }
+  std::optional<directorEffAnime> GetEffAnime() { return Ask(&DataService::GetCutEffAnime); }
+  std::optional<directorEffAnime> GetLastEffAnime() { return Ask(&DataService::GetLastCutEffAnime); }
+  std::optional<directorEffSDObj> GetEffSDObj() { return Ask(&DataService::GetCutEffSDObj); }
+  std::optional<directorEffSDObj> GetLastEffSDObj() { return Ask(&DataService::GetLastCutEffSDObj); }
+  std::optional<directorEffCG> GetEffCG() { return Ask(&DataService::GetCutEffCG); }
+  std::optional<directorEffCG> GetLastEffCG() { return Ask(&DataService::GetLastCutEffCG); }
+  std::optional<directorEffMov> GetEffMov() { return Ask(&DataService::GetCutEffMov); }
+  std::optional<directorEffMov> GetLastEffMov() { return Ask(&DataService::GetLastCutEffMov); }
+  std::optional<directorFullScreenMov> GetFullScreenMov() { return Ask(&DataService::GetCutFullScreenMov); }
+  std::optional<directorFullScreenMov> GetLastFullScreenMov() { return Ask(&DataService::GetLastCutFullScreenMov); }
+  std::optional<directorEffParticle> GetEffParticle() { return Ask(&DataService::GetCutEffParticle); }
+  std::optional<directorEffParticle> GetLastEffParticle() { return Ask(&DataService::GetLastCutEffParticle); }
+  std::optional<directorSEBGM> GetSEBGM() { return Ask(&DataService::GetCutSEBGM); }
+  std::optional<directorSEBGM> GetLastSEBGM() { return Ask(&DataService::GetLastCutSEBGM); }
+  std::optional<directorSEEff> GetSEEff() { return Ask(&DataService::GetCutSEEff); }
+  std::optional<directorSEEff> GetLastSEEff() { return Ask(&DataService::GetLastCutSEEff); }
+  std::optional<directorSE2Eff> GetSE2Eff() { return Ask(&DataService::GetCutSE2Eff); }
+  std::optional<directorSE2Eff> GetLastSE2Eff() { return Ask(&DataService::GetLastCutSE2Eff); }
+  std::optional<directorCamera> GetCamera() { return Ask(&DataService::GetCutCamera); }
+  std::optional<directorCamera> GetLastCamera() { return Ask(&DataService::GetLastCutCamera); }
+  std::optional<directorShake> GetShake() { return Ask(&DataService::GetCutShake); }
+  std::optional<directorShake> GetLastShake() { return Ask(&DataService::GetLastCutShake); }
+  std::optional<directorL2DModel> GetL2DModel() { return Ask(&DataService::GetCutL2DModel); }
+  std::optional<directorL2DModel> GetLastL2DModel(const std::string& modelName);
+
+  void InitReviewText(int maxTextNum);
+  const std::vector<std::string>& GetReviewText(int startTextNo, int endTextNo);
+  std::array<int, 3> GetReviewTextCutInfo(int pageNo, int cutNoPerPage);
+
+  int GetCGNumByIdx(int CGIdx);
+  int GetCGGroupNum();
+  int GetCGTotalNum();
+
+  DataService* dataService() const { return ds.get(); }
+
+ private:
+  template <class R>
+  std::optional<R> Ask(std::optional<R> (DataService::*query)(int)) {
+    return ds ? (ds.get()->*query)(CutNo) : std::nullopt;
+  }
+  std::optional<directorText> Cut(int cutNo) { return ds ? ds->GetCutText(cutNo) : std::nullopt; }
+  std::optional<directorText> ByTextNo(int textNo) { return ds ? ds->GetCutTextByTextNo(textNo) : std::nullopt; }
+  int Clamp(int cutNo) const;
+
+  std::unique_ptr<DataService> ds;
+  int CutNo = 0;
+  int maxCutNo = 0;
+  int sceneNo = 0;
+  std::string sceneName;
+  std::vector<std::string> ReviewText;
+};
+
+}  // namespace koma::game
