@@ -7,7 +7,10 @@
 
 namespace koma::engine {
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+// A scene loaded mid-run starts its clocks at the engine's time, so that a timer its
+// components set before its first timer pass counts from now, not from zero.
+Scene::Scene(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), scaledNow_(engine.time.time), realNow_(engine.time.unscaledTime) {}
 
 Scene::~Scene() {
   // The whole scene goes at once: every live component is disabled and destroyed, in order,
