@@ -1,0 +1,81 @@
+// The headless platform: no window and no sound card, a fixed frame time returned at once,
+// input from a script, and drawing only of the frames that something captures.
+//
+// Frames are drawn offscreen at the window size (OffscreenRenderDevice) when the input
+// script's current step is a screenshot or DrawNextFrame asked for one;
+// sound goes to a silent device that advances each voice by the frame time. Web pages are
+// recorded, never opened. The system language comes from the locale variables (LC_ALL,
+// LC_MESSAGES, LANG). Two runs with the same script and frame time give the same frames.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/silent_audio_device.h"
+#include "engine/backends/headless/input_script.h"
+#include "engine/backends/headless/offscreen_render_device.h"
+#include "engine/backends/headless/script_runner.h"
+#include "engine/core/platform.h"
+
+namespace koma::engine::headless {
+
+struct HeadlessOptions {
+  double fixedDt = 1.0 / 60;
+  IntSize window{1920, 1080};     // the offscreen frame in pixels
+  InputScript script;              // no steps: the run goes on until the game quits
+  bool hasScript = false;          // a script was given: its end ends the run
+  std::filesystem::path outputFolder;  // screenshots and the script's reports
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(HeadlessOptions options);
+  ~HeadlessPlatform() override;
+
+  // Runs the script's first steps that need no frame; call once before the first frame.
+  void Start(Engine& engine);
+
+  void PollEvents(Engine& engine) override;
+  double NextFrameDelta(Engine& engine) override;
+  bool ShouldRender(Engine& engine) override;
+  void AfterFrame(Engine& engine) override;
+
+  RenderDevice& renderer() override { return renderer_; }
+  AudioDevice& audio() override { return audio_; }
+
+  // The size the game last asked for; the offscreen frame keeps the window size.
+  IntSize screenSize() const override { return screenSize_; }
+  bool fullScreen() const override { return fullScreen_; }
+  void SetResolution(int width, int height, bool fullScreen) override;
+  void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
+  SystemLanguage systemLanguage() const override;
+
+  // Draws and keeps the next frame; the frame observer may then write it with WriteCapturedFrame.
+  void DrawNextFrame() { drawNextFrame_ = true; }
+  // Called after each frame, after the script's step (autoplay watches the scenes here).
+  void SetFrameObserver(std::function<void(Engine&)> observer) { observer_ = std::move(observer); }
+
+  // Writes the frame drawn and kept this frame as PNG; false with a message when there is none.
+  bool WriteCapturedFrame(const std::filesystem::path& file, std::string& error);
+
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+  const OffscreenRenderDevice& offscreen() const { return renderer_; }
+  SilentAudioDevice& silentAudio() { return audio_; }
+
+ private:
+  HeadlessOptions options_;
+  OffscreenRenderDevice renderer_;
+  SilentAudioDevice audio_;
+  std::optional<ScriptRunner> runner_;
+  bool drawNextFrame_ = false;
+  std::function<void(Engine&)> observer_;
+  IntSize screenSize_;
+  bool fullScreen_ = false;
+  std::vector<std::string> openedUrls_;
+};
+
+}  // namespace koma::engine::headless

@@ -1,0 +1,229 @@
+// Parsing and checking input scripts, line by line.
+#include "engine/backends/headless/input_script.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/assets.h"
+
+namespace koma::engine::headless {
+namespace {
+
+using Json = nlohmann::json;
+
+struct StepSpec {
+  StepKind kind;
+  std::string_view name;
+  std::string_view modifier;  // the one other key the step takes, if any
+};
+
+constexpr StepSpec kSteps[] = {
+    {StepKind::kFrames, "frames", ""},         {StepKind::kWait, "wait", ""},
+    {StepKind::kKey, "key", ""},               {StepKind::kDown, "down", ""},
+    {StepKind::kUp, "up", ""},                 {StepKind::kHold, "hold", "seconds"},
+    {StepKind::kClick, "click", ""},           {StepKind::kRightClick, "right_click", ""},
+    {StepKind::kClickXY, "click_xy", ""},      {StepKind::kWheel, "wheel", ""},
+    {StepKind::kType, "type", ""},             {StepKind::kUntil, "until", "timeout"},
+    {StepKind::kScreenshot, "screenshot", ""}, {StepKind::kReport, "report", ""},
+    {StepKind::kQuit, "quit", ""},             {StepKind::kExit, "exit", ""},
+};
+
+const StepSpec* FindStep(std::string_view name) {
+  for (const auto& spec : kSteps)
+    if (spec.name == name) return &spec;
+  return nullptr;
+}
+
+// Thrown inside one line's checks; caught once and turned into "FILE:LINE: message".
+struct LineError {
+  std::string message;
+};
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+double Number(const Json& value, std::string_view what) {
+  if (!value.is_number() || !std::isfinite(value.get<double>())) throw LineError{std::string(what) + " must be a number"};
+  return value.get<double>();
+}
+
+double Seconds(const Json& value, std::string_view what) {
+  const double s = Number(value, what);
+  if (s < 0) throw LineError{std::string(what) + " may not be negative"};
+  return s;
+}
+
+int Integer(const Json& value, std::string_view what, int64_t min, int64_t max) {
+  if (!value.is_number_integer()) throw LineError{std::string(what) + " must be a whole number"};
+  const bool tooLarge = value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(max);
+  const int64_t n = tooLarge ? max : value.get<int64_t>();
+  if (tooLarge || n < min || n > max)
+    throw LineError{std::string(what) + " must be from " + std::to_string(min) + " to " + std::to_string(max)};
+  return static_cast<int>(n);
+}
+
+// A text argument; `usage` says what the step takes when the value is not a (non-empty) text.
+std::string Text(const Json& value, std::string_view usage, bool allowEmpty = false) {
+  if (!value.is_string() || (!allowEmpty && value.get_ref<const std::string&>().empty()))
+    throw LineError{std::string(usage)};
+  return value.get<std::string>();
+}
+
+Key ParseKey(const Json& value, std::string_view step) {
+  const std::string name = Text(value, Quoted(step) + " takes a key name such as \"Return\"");
+  auto key = KeyFromName(name);
+  if (!key) throw LineError{"unknown key " + Quoted(name)};
+  return *key;
+}
+
+// Screenshots and reports are written into one folder: a name may not lead out of it.
+std::string FileName(const Json& value, std::string_view step) {
+  std::string name = Text(value, Quoted(step) + " takes a file name");
+  if (!IsPlainFileName(name))
+    throw LineError{Quoted(step) + " takes a plain file name (no folders, not starting with '.'): " + Quoted(name)};
+  return name;
+}
+
+Condition ParseCondition(const Json& value) {
+  static constexpr std::string_view kForm = "\"until\" takes one of {\"scene\": NAME}, {\"cut\": N}, {\"log\": TEXT}";
+  if (!value.is_object() || value.size() != 1) throw LineError{std::string(kForm)};
+  const auto& [name, arg] = *value.items().begin();
+  Condition c;
+  if (name == "scene") {
+    c.kind = Condition::Kind::kScene;
+    c.text = Text(arg, "\"scene\" takes a scene name");
+  } else if (name == "cut") {
+    c.kind = Condition::Kind::kCut;
+    c.cut = Integer(arg, "the cut number", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  } else if (name == "log") {
+    c.kind = Condition::Kind::kLog;
+    c.text = Text(arg, "\"log\" takes a text to look for");
+  } else {
+    throw LineError{"unknown condition " + Quoted(name) + ": " + std::string(kForm)};
+  }
+  return c;
+}
+
+// The step's argument is `arg`; `modifier` the value of its modifier key, if present.
+void ParseArguments(ScriptStep& step, const Json& arg, const Json* modifier) {
+  const std::string_view name = StepName(step.kind);
+  switch (step.kind) {
+    case StepKind::kFrames: step.count = Integer(arg, "\"frames\"", 0, std::numeric_limits<int>::max()); break;
+    case StepKind::kWait: step.seconds = Seconds(arg, "\"wait\""); break;
+    case StepKind::kKey:
+    case StepKind::kDown:
+    case StepKind::kUp: step.key = ParseKey(arg, name); break;
+    case StepKind::kHold:
+      step.key = ParseKey(arg, name);
+      if (!modifier) throw LineError{"\"hold\" needs \"seconds\""};
+      step.seconds = Seconds(*modifier, "\"seconds\"");
+      break;
+    case StepKind::kClick:
+    case StepKind::kRightClick: step.text = Text(arg, Quoted(name) + " takes a UI path such as \"Panel/Button\""); break;
+    case StepKind::kClickXY:
+      if (!arg.is_array() || arg.size() != 2) throw LineError{"\"click_xy\" takes [X, Y] in design units"};
+      step.point = {static_cast<float>(Number(arg[0], "X")), static_cast<float>(Number(arg[1], "Y"))};
+      break;
+    case StepKind::kWheel: step.wheel = static_cast<float>(Number(arg, "\"wheel\"")); break;
+    case StepKind::kType: step.text = Text(arg, "\"type\" takes a text", true); break;
+    case StepKind::kUntil:
+      step.condition = ParseCondition(arg);
+      step.seconds = modifier ? Seconds(*modifier, "\"timeout\"") : kDefaultUntilTimeout;
+      break;
+    case StepKind::kScreenshot:
+    case StepKind::kReport: step.text = FileName(arg, name); break;
+    case StepKind::kQuit:
+      if (arg != Json(true)) throw LineError{"\"quit\" takes true"};
+      break;
+    case StepKind::kExit: step.count = Integer(arg, "\"exit\"", 0, 255); break;
+  }
+}
+
+ScriptStep ParseLine(std::string_view line) {
+  Json object;
+  try {
+    object = Json::parse(line);
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, "
+    if (auto at = what.find("column "); at != std::string::npos) what = what.substr(at);
+    throw LineError{"not valid JSON: " + what};
+  }
+  if (!object.is_object() || object.empty()) throw LineError{"a step is a JSON object such as {\"frames\": 10}"};
+  const StepSpec* spec = nullptr;
+  for (const auto& [key, value] : object.items()) {
+    const StepSpec* found = FindStep(key);
+    if (!found) continue;
+    if (spec) throw LineError{"one step per line: found " + Quoted(spec->name) + " and " + Quoted(found->name)};
+    spec = found;
+  }
+  if (!spec) {
+    std::set<std::string> modifiers;  // a lone "seconds" or "timeout" names a step's modifier
+    for (const auto& s : kSteps) modifiers.emplace(s.modifier);
+    for (const auto& [key, value] : object.items())
+      if (!modifiers.count(key)) throw LineError{"unknown step " + Quoted(key)};
+    throw LineError{"no step on this line, only " + Quoted(object.begin().key())};
+  }
+  const Json* modifier = nullptr;
+  for (const auto& [key, value] : object.items()) {
+    if (key == spec->name) continue;
+    if (key != spec->modifier) throw LineError{"unexpected " + Quoted(key) + " in a " + Quoted(spec->name) + " step"};
+    modifier = &value;
+  }
+  ScriptStep step;
+  step.kind = spec->kind;
+  ParseArguments(step, object[std::string(spec->name)], modifier);
+  return step;
+}
+
+}  // namespace
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string_view StepName(StepKind kind) {
+  for (const auto& spec : kSteps)
+    if (spec.kind == kind) return spec.name;
+  return "?";
+}
+
+bool InputScript::Parse(std::string_view text, const std::string& fileName, InputScript& out, std::string& error) {
+  InputScript script;
+  script.fileName = fileName;
+  int lineNo = 0;
+  for (size_t pos = 0; pos < text.size();) {
+    ++lineNo;
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+    try {
+      ScriptStep step = ParseLine(line);
+      step.line = lineNo;
+      script.steps.push_back(std::move(step));
+    } catch (const LineError& e) {
+      error = fileName + ":" + std::to_string(lineNo) + ": " + e.message;
+      return false;
+    }
+  }
+  out = std::move(script);
+  return true;
+}
+
+bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std::string& error) {
+  auto bytes = ReadFileBytes(file);
+  if (!bytes) {
+    error = file.string() + ": the input script cannot be read";
+    return false;
+  }
+  return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), out, error);
+}
+
+std::string InputScript::Where(const ScriptStep& step) const { return fileName + ":" + std::to_string(step.line); }
+
+}  // namespace koma::engine::headless

@@ -1,0 +1,75 @@
+// Input scripts of headless runs: one JSON object per line, each one step, run in order.
+//
+//   {"frames": N}                 let N frames pass
+//   {"wait": SEC}                 let SEC seconds of frame time pass
+//   {"key": NAME}                 press a key for one frame ("Return", "Left Ctrl", ...)
+//   {"down": NAME}, {"up": NAME}  press or release a key (one frame)
+//   {"hold": NAME, "seconds": S}  hold a key down for S seconds
+//   {"click": PATH}, {"right_click": PATH}   click the UI object at that path of names
+//   {"click_xy": [X, Y]}          click a point in design units
+//   {"wheel": DY}                 turn the wheel for one frame
+//   {"type": TEXT}                type text into the focused field (one frame)
+//   {"until": {"scene": NAME} | {"cut": N} | {"log": TEXT}, "timeout": SEC}
+//   {"screenshot": NAME}          draw the next frame and write NAME.png
+//   {"report": NAME}              write the state report NAME.json
+//   {"quit": true}                ask the game to quit (it may refuse)
+//   {"exit": CODE}                end the run now with that exit code
+//
+// The whole script is parsed before a run starts; the first bad line fails the parse with
+// "FILE:LINE: message". Blank lines are skipped.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/keys.h"
+#include "engine/core/math.h"
+
+namespace koma::engine::headless {
+
+enum class StepKind {
+  kFrames, kWait, kKey, kDown, kUp, kHold, kClick, kRightClick, kClickXY, kWheel, kType,
+  kUntil, kScreenshot, kReport, kQuit, kExit,
+};
+std::string_view StepName(StepKind kind);  // the step's key in the script: "frames", "click_xy", ...
+
+struct Condition {
+  enum class Kind { kScene, kCut, kLog } kind = Kind::kScene;
+  std::string text;  // the scene name or the log text
+  int cut = 0;
+};
+
+struct ScriptStep {
+  StepKind kind = StepKind::kFrames;
+  int line = 0;         // 1-based line of the script
+  int count = 0;        // frames; the exit code
+  double seconds = 0;   // wait; hold; the until timeout
+  Key key = Key::kUnknown;
+  std::string text;     // UI path; typed text; screenshot or report name
+  Vec2 point;           // click_xy
+  float wheel = 0;
+  Condition condition;  // until
+};
+
+// Whether `name` names a file inside a folder and nothing else: not empty, no '/' or '\\',
+// not starting with '.' (so neither ".." nor a hidden file).
+bool IsPlainFileName(std::string_view name);
+
+// An until step without "timeout" gives up after this many seconds of frame time.
+inline constexpr double kDefaultUntilTimeout = 60;
+
+struct InputScript {
+  std::string fileName;  // as given; prefixes every message about the script
+  std::vector<ScriptStep> steps;
+
+  // False with `error` = "FILE:LINE: message" on the first line that is not a valid step.
+  static bool Parse(std::string_view text, const std::string& fileName, InputScript& out, std::string& error);
+  static bool Load(const std::filesystem::path& file, InputScript& out, std::string& error);
+
+  // "FILE:LINE" of a step, for messages at run time.
+  std::string Where(const ScriptStep& step) const;
+};
+
+}  // namespace koma::engine::headless

@@ -1,0 +1,87 @@
+// Shared by the headless tests: an engine on a HeadlessPlatform driven by a script given as
+// text, and a component that records each frame's input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/headless_platform.h"
+#include "engine/core/engine.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace koma::engine::headless::testing {
+
+using engine::testing::TempDir;
+
+struct FrameInput {
+  long frame = 0;
+  bool held = false, pressed = false, released = false;  // the recorder's key
+  bool left = false, leftDown = false, leftUp = false, rightDown = false, rightUp = false;
+  Vec2 pointer;
+  float wheel = 0;
+  std::string typed;
+};
+
+class InputRecorder : public Component {
+  KOMA_COMPONENT(InputRecorder)
+
+ public:
+  Key key = Key::kReturn;
+  std::vector<FrameInput> frames;
+
+  void Update() override {
+    const Input& in = engine().input;
+    frames.push_back({engine().time.frameCount, in.GetKey(key), in.GetKeyDown(key), in.GetKeyUp(key),
+                      in.GetMouseButton(MouseButton::kLeft), in.GetMouseButtonDown(MouseButton::kLeft),
+                      in.GetMouseButtonUp(MouseButton::kLeft), in.GetMouseButtonDown(MouseButton::kRight),
+                      in.GetMouseButtonUp(MouseButton::kRight), in.pointer(), in.wheelDelta(), in.typedText()});
+  }
+  // The frames in which `pick` holds.
+  std::vector<long> FramesWhere(const std::function<bool(const FrameInput&)>& pick) const {
+    std::vector<long> out;
+    for (const auto& f : frames)
+      if (pick(f)) out.push_back(f.frame);
+    return out;
+  }
+};
+
+class HeadlessRun {
+ public:
+  // Parses `script`; false (with `error`) when it is refused.
+  bool Prepare(const std::string& script, double dt = 0.25, IntSize window = {64, 36}) {
+    InputScript parsed;
+    if (!InputScript::Parse(script, "s.jsonl", parsed, error)) return false;
+    HeadlessOptions options;
+    options.fixedDt = dt;
+    options.window = window;
+    options.script = std::move(parsed);
+    options.hasScript = true;
+    options.outputFolder = outputFolder();
+    platform = std::make_unique<HeadlessPlatform>(std::move(options));
+    engine = std::make_unique<Engine>(platform.get(), Paths{dir.path() / "game", dir.path() / "data"});
+    return true;
+  }
+  // A scene in code holding a recorder; returns the recorder.
+  InputRecorder* RecorderScene() {
+    auto scene = std::make_unique<Scene>(*engine, "recorded");
+    InputRecorder* recorder = scene->CreateObject("Recorder")->AddComponent<InputRecorder>();
+    engine->SetScene(std::move(scene));
+    return recorder;
+  }
+  int Run() {
+    platform->Start(*engine);
+    return engine->Run();
+  }
+  std::filesystem::path outputFolder() const { return dir.path() / "out"; }
+
+  TempDir dir;
+  std::unique_ptr<HeadlessPlatform> platform;
+  std::unique_ptr<Engine> engine;
+  std::string error;
+};
+
+}  // namespace koma::engine::headless::testing
