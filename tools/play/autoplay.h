@@ -1,0 +1,52 @@
+// Autoplay of a headless run: a progress line for each scene reached, a screenshot of each
+// scene one second (of frame time) after it is reached, and a stop at a game-time limit.
+//
+// Until the story can drive itself, this is all autoplay does beyond telling the game that it
+// runs in auto mode (the run setting "run.autoplay", see docs/headless.md).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace koma::engine {
+class Engine;
+class Scene;
+namespace headless {
+class HeadlessPlatform;
+}
+}  // namespace koma::engine
+
+namespace koma::tools {
+
+class Autoplay {
+ public:
+  Autoplay(engine::headless::HeadlessPlatform& platform, std::filesystem::path screenshotDir, double timeLimit,
+           std::ostream& out, std::ostream& err);
+
+  // After every frame (the platform's frame observer).
+  void AfterFrame(engine::Engine& engine);
+  bool stoppedAtLimit() const { return stoppedAtLimit_; }
+
+ private:
+  void WritePendingScreenshot(engine::Engine& engine);
+  std::string ScreenshotName(const std::string& scene);
+
+  engine::headless::HeadlessPlatform& platform_;
+  std::filesystem::path screenshotDir_;
+  double timeLimit_;
+  std::ostream& out_;
+  std::ostream& err_;
+  // The scene last seen, when it was reached and whether its screenshot is taken.
+  const engine::Scene* scene_ = nullptr;
+  std::string sceneName_;
+  double reachedAt_ = 0;
+  bool shot_ = false;
+  std::optional<std::filesystem::path> pending_;  // the frame being drawn now goes here
+  std::map<std::string, int> visits_;              // screenshots per scene name
+  bool stoppedAtLimit_ = false;
+};
+
+}  // namespace koma::tools

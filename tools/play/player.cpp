@@ -1,0 +1,143 @@
+// A run of `koma play`: everything is checked before the first frame (game folder, game.ini,
+// data directory, input script, start scene), then the engine runs on the chosen platform.
+#include <exception>
+#include <ostream>
+#include <system_error>
+
+#include "engine/backends/headless/headless_platform.h"
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/ini_file.h"
+#include "engine/core/state_report.h"
+#include "engine/render/render_pipeline.h"
+#include "tools/play/autoplay.h"
+#include "tools/play/frame_limit.h"
+#include "tools/play/game_layer.h"
+#include "tools/play/play_options.h"
+
+namespace koma::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::headless::HeadlessPlatform;
+
+// What the checks before the run found.
+struct Setup {
+  engine::GameConfig config;
+  fs::path dataDir;
+  fs::path screenshotDir;
+  std::string startScene;
+  engine::headless::InputScript script;
+};
+
+// A message for the user; the run does not start or ends with `code`.
+struct PlayError {
+  int code;
+  std::string message;
+};
+
+Setup Prepare(const PlayOptions& options) {
+  Setup setup;
+  std::error_code ec;
+  if (!fs::is_directory(options.game, ec))
+    throw PlayError{kExitBadSetup, options.game.string() + ": no such game folder"};
+  std::string error;
+  if (!engine::GameConfig::Load(options.game, setup.config, error)) throw PlayError{kExitBadSetup, error};
+  setup.startScene = options.scene.value_or(setup.config.startScene);
+  // Scene names become file names under scenes/; one may not point elsewhere.
+  if (!engine::headless::IsPlainFileName(setup.startScene))
+    throw PlayError{kExitBadSetup, "the scene name \"" + setup.startScene + "\" is not a plain name"};
+  setup.dataDir = options.dataDir.value_or(engine::Paths::DefaultDataDir(setup.config.id));
+  if (!fs::create_directories(setup.dataDir, ec) && ec)
+    throw PlayError{kExitBadSetup, setup.dataDir.string() + ": the data directory cannot be made: " + ec.message()};
+  setup.screenshotDir = options.screenshotDir.value_or(setup.dataDir / "screenshots");
+  if (options.input && !engine::headless::InputScript::Load(*options.input, setup.script, error))
+    throw PlayError{kExitBadSetup, error};
+  return setup;
+}
+
+std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, Setup& setup) {
+  if (options.headless) {
+    engine::headless::HeadlessOptions headless;
+    headless.fixedDt = options.fixedDt;
+    headless.window = options.window;
+    headless.hasScript = options.input.has_value();
+    headless.script = std::move(setup.script);
+    headless.outputFolder = setup.screenshotDir;
+    return std::make_unique<HeadlessPlatform>(std::move(headless));
+  }
+  engine::SdlPlatformOptions window;
+  window.width = options.window.width;
+  window.height = options.window.height;
+  window.fullscreen = options.fullscreen;
+  if (!setup.config.title.empty()) window.title = setup.config.title;
+  std::string error;
+  auto platform = engine::CreateSdlPlatform(window, &error);
+  if (!platform) throw PlayError{kExitBadSetup, "no window can be opened: " + error};
+  return platform;
+}
+
+// The engine's files, the game's settings and what the command line asks of the game.
+void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& setup, std::ostream& err) {
+  if (!engine.log.OpenFile(setup.dataDir / "koma.log"))
+    err << "koma play: " << (setup.dataDir / "koma.log").string() << ": cannot be opened; logging to stderr only\n";
+  engine.prefs.Open(setup.dataDir / "prefs.json");
+  const engine::IniFile& ini = setup.config.file;
+  for (const std::string& section : ini.Sections())
+    for (const std::string& key : ini.Keys(section)) engine.settings[section + "." + key] = *ini.Get(section, key);
+  // Run settings the game may read: auto mode (play on its own, skip movies) and headless.
+  engine.settings["run.autoplay"] = options.autoplay ? "1" : "0";
+  engine.settings["run.headless"] = options.headless ? "1" : "0";
+  if (options.lang) engine.prefs.SetInt("langIdx", *options.lang);
+  engine::InstallRenderPipeline(engine);
+  InstallGameLayer(engine);
+}
+
+void WriteLastReport(engine::Engine& engine, const fs::path& file) {
+  std::string error;
+  if (!engine::WriteStateReport(engine, file, error)) throw PlayError{kExitRunFailed, error};
+}
+
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  Setup setup = Prepare(options);
+  std::unique_ptr<engine::Platform> platform = MakePlatform(options, setup);
+  auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
+  FrameLimit limited(*platform, options.frames);
+  std::optional<Autoplay> autoplay;
+  engine::Engine engine(&limited, engine::Paths{options.game, setup.dataDir});
+  Configure(engine, options, setup, err);
+
+  if (!engine.LoadSceneNow(setup.startScene)) throw PlayError{kExitRunFailed, engine.error()};
+  if (headless) {
+    if (options.autoplay) {
+      autoplay.emplace(*headless, setup.screenshotDir, options.autoplayLimit, out, err);
+      headless->SetFrameObserver([&](engine::Engine& e) { autoplay->AfterFrame(e); });
+    }
+    headless->Start(engine);
+  }
+  int code = engine.Run();
+  if (!engine.error().empty()) err << "koma play: " << engine.error() << "\n";
+  if (options.report) WriteLastReport(engine, *options.report);
+  if (autoplay) {
+    if (autoplay->stoppedAtLimit())
+      out << "autoplay: stopped at the game-time limit of " << options.autoplayLimit << " s\n";
+    out << "screenshots: " << setup.screenshotDir.string() << "\n";
+  }
+  return code;
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  try {
+    return Play(options, out, err);
+  } catch (const PlayError& e) {
+    err << "koma play: " << e.message << "\n";
+    return e.code;
+  } catch (const std::exception& e) {
+    err << "koma play: the run failed: " << e.what() << "\n";
+    return kExitRunFailed;
+  }
+}
+
+}  // namespace koma::tools
