@@ -1,0 +1,98 @@
+// The SDL platform on the offscreen video driver: its window and renderer, resolution
+// changes, frame pacing bounds, and the window size option's text form.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/engine.h"
+#include "engine/render/render_pipeline.h"
+#include "tests/engine/engine_test_support.h"
+
+namespace koma::engine {
+namespace {
+
+using testing::TempDir;
+
+TEST(ParseWindowSize, AcceptsWidthByHeightOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"1920x1080", true, 1920, 1080}, {"640x480", true, 640, 480}, {"1x1", true, 1, 1},
+      {"1920X1080", false, 0, 0},      {"1920x", false, 0, 0},      {"x1080", false, 0, 0},
+      {"0x100", false, 0, 0},          {"-5x100", false, 0, 0},     {"20000x100", false, 0, 0},
+      {"1280x720x3", false, 0, 0},     {" 1280x720", false, 0, 0},  {"", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int width = 0, height = 0;
+    EXPECT_EQ(ParseWindowSize(c.text, width, height), c.ok) << c.text;
+    EXPECT_EQ(width, c.width) << c.text;
+    EXPECT_EQ(height, c.height) << c.text;
+  }
+}
+
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SdlPlatformOptions options;
+    options.width = 320;
+    options.height = 180;
+    std::string error;
+    platform = CreateSdlPlatform(options, &error);
+    ASSERT_NE(platform, nullptr) << error;
+    engine = std::make_unique<Engine>(platform.get(), Paths{dir.path() / "game", dir.path() / "data"});
+  }
+  void TearDown() override { engine.reset(); }
+  TempDir dir;
+  std::unique_ptr<Platform> platform;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(SdlPlatformTest, OpensAtTheAskedSizeAndDraws) {
+  EXPECT_EQ(platform->screenSize(), (IntSize{320, 180}));
+  EXPECT_EQ(platform->renderer().OutputSize(), (IntSize{320, 180}));
+  EXPECT_FALSE(platform->fullScreen());
+  EXPECT_EQ(engine->renderer(), &platform->renderer());
+  EXPECT_EQ(engine->audio(), &platform->audio());
+  InstallRenderPipeline(*engine);
+  ASSERT_TRUE(engine->renderFrame);
+  engine->SetScene(std::make_unique<Scene>(*engine, "empty"));
+  engine->Frame(1 / 60.0);  // polls events and draws an empty frame
+  EXPECT_TRUE(engine->error().empty());
+}
+
+TEST_F(SdlPlatformTest, ResolutionChangesResizeTheWindow) {
+  platform->SetResolution(400, 300, false);
+  EXPECT_EQ(platform->screenSize(), (IntSize{400, 300}));
+}
+
+TEST_F(SdlPlatformTest, FramePacingWaitsForTheTargetAndCapsStalls) {
+  engine->time.targetFrameRate = 0;
+  platform->NextFrameDelta(*engine);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_DOUBLE_EQ(platform->NextFrameDelta(*engine), 0.1);  // a stall counts as 0.1 s
+  engine->time.targetFrameRate = 50;
+  platform->NextFrameDelta(*engine);
+  for (int i = 0; i < 3; ++i) EXPECT_GE(platform->NextFrameDelta(*engine), 0.02);
+}
+
+TEST_F(SdlPlatformTest, SystemLanguageFollowsTheEnvironment) {
+  const char* saved = std::getenv("LC_ALL");
+  const std::string keep = saved ? saved : "";
+  ::setenv("LC_ALL", "ja_JP.UTF-8", 1);
+  EXPECT_EQ(platform->systemLanguage(), SystemLanguage::kJapanese);
+  ::setenv("LC_ALL", "zh_TW.UTF-8", 1);
+  EXPECT_EQ(platform->systemLanguage(), SystemLanguage::kChineseTraditional);
+  if (saved) ::setenv("LC_ALL", keep.c_str(), 1);
+  else ::unsetenv("LC_ALL");
+}
+
+}  // namespace
+}  // namespace koma::engine
