@@ -29,7 +29,9 @@ Json Array(Color c) { return Json::array({Readable(c.r), Readable(c.g), Readable
 Json Array(Rect r) { return Json::array({Readable(r.x), Readable(r.y), Readable(r.width), Readable(r.height)}); }
 
 // What a report shows in place of a secret (the database key text, say).
-constexpr const char* kHidden = "(hidden)";
+std::string Shown(const Engine& engine, const std::string& text) {
+  return engine.IsSecret(text) ? "(hidden)" : text;
+}
 
 class JsonFieldWriter : public FieldVisitor {
  public:
@@ -56,7 +58,7 @@ class JsonFieldWriter : public FieldVisitor {
   }
 
  private:
-  std::string Shown(const std::string& text) const { return engine_.IsSecret(text) ? kHidden : text; }
+  std::string Shown(const std::string& text) const { return koma::engine::Shown(engine_, text); }
   template <class T>
   void Put(std::string_view name, T&& value) {
     out_[std::string(name)] = std::forward<T>(value);
@@ -82,9 +84,10 @@ Json ObjectReport(GameObject& object) {
   Json children = Json::array();
   for (auto& child : object.children())
     if (!child->destroyed()) children.push_back(ObjectReport(*child));
-  return {{"name", object.name()},
-          {"tag", object.tag()},
-          {"layer", object.layer()},
+  const Engine& engine = object.engine();
+  return {{"name", Shown(engine, object.name())},
+          {"tag", Shown(engine, object.tag())},
+          {"layer", Shown(engine, object.layer())},
           {"active", object.activeSelf()},
           {"position", Array(object.localPosition)},
           {"rotation", Array(object.localEulerAngles)},

@@ -8,7 +8,8 @@
 // A component's fields are those of its Reflect() followed by those of its ReportState(),
 // under their own names ("type" and "enabled" are taken). Vectors, colours ([r,g,b,a]) and
 // rectangles ([x,y,width,height]) are arrays. Objects and components marked for destruction
-// are left out. Text fields holding a secret of the game's settings show "(hidden)".
+// are left out. Texts (names, tags, fields) holding a secret of the game's settings show
+// "(hidden)".
 // The output depends only on the scene's state: keys keep a fixed order and floats are
 // written in their shortest exact form, so equal states give equal text.
 #pragma once

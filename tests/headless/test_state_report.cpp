@@ -110,6 +110,8 @@ TEST_F(StateReportTest, WritesEveryFieldTypeReadablyAndHidesSecrets) {
     "text": "hello", "v2": [1.5, -2], "v3": [1, 2, 3], "color": [1, 0.5, 0, 1], "rect": [0, 0, 0.5, 1],
     "ints": [1, 2], "floats": [0.3], "texts": ["a", "(hidden)"], "reportedFrames": 1})json");
   EXPECT_EQ(nlohmann::json(component), expected);
+  engine->scene()->roots()[1]->SetName("secret-key-text");
+  EXPECT_EQ(StateReport(*engine)["objects"][1]["name"], "(hidden)");
   EXPECT_EQ(StateReportText(*engine).find("secret-key-text"), std::string::npos);
 }
 
