@@ -50,9 +50,9 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
   if (scene && (scene != scene_ || scene->name() != sceneName_)) {
     scene_ = scene;
     sceneName_ = scene->name();
-    reachedAt_ = now;
+    reachedAt_ = now - engine.time.unscaledDeltaTime;  // it was loaded when its first frame began
     shot_ = false;
-    out_ << "scene " << sceneName_ << " at " << OneDecimal(now) << " s" << std::endl;
+    out_ << "scene " << sceneName_ << " at " << OneDecimal(reachedAt_) << " s" << std::endl;
   }
   if (scene && !shot_ && !pending_ && now - reachedAt_ + kTimeEpsilon >= kScreenshotDelay) {
     pending_ = screenshotDir_ / ScreenshotName(sceneName_);
