@@ -2,6 +2,7 @@
 #include "engine/audio/audio_source.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "engine/audio/audio_components.h"
@@ -15,6 +16,7 @@ namespace {
 struct ClipCache {
   std::map<std::string, std::weak_ptr<AudioClipData>, std::less<>> clips;
 };
+constexpr size_t kCacheSweepSize = 256;
 
 }  // namespace
 
@@ -41,7 +43,11 @@ void AudioSource::ReportState(FieldVisitor& v) {
 
 void AudioSource::Awake() {
   volume_ = std::clamp(volume_, 0.0f, 1.0f);
-  if (!clip_.empty() && !clipData_) SetClip(std::string(clip_));
+  if (clip_.empty() || clipData_) return;
+  const std::string path = clip_;
+  if (!SetClip(path))
+    std::fprintf(stderr, "koma: AudioSource on \"%s\": sound \"%s\" is missing or cannot be decoded\n",
+                 gameObject().name().c_str(), path.c_str());
 }
 
 void AudioSource::OnEnable() {
@@ -62,19 +68,23 @@ std::shared_ptr<AudioClipData> AudioSource::LoadClip(const std::string& path) co
   auto bytes = e.assets().LoadBytes(path, AssetKind::kSound);
   if (!bytes) return nullptr;
   auto clip = audio->LoadClip(*bytes, path);
-  if (clip) cache->clips[path] = clip;
+  if (!clip) return nullptr;
+  // Forget clips nobody holds any more once the table grows (every voice line is a path).
+  if (cache->clips.size() >= kCacheSweepSize)
+    std::erase_if(cache->clips, [](const auto& entry) { return entry.second.expired(); });
+  cache->clips[path] = clip;
   return clip;
 }
 
 bool AudioSource::SetClip(const std::string& path) {
   auto loaded = LoadClip(path);
-  SetClip(loaded);
-  clip_ = loaded ? path : std::string();
-  return loaded != nullptr || path.empty();
+  const bool ok = loaded != nullptr || path.empty();
+  SetClip(std::move(loaded));
+  return ok;
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClipData> clip) {
-  StopVoices();
+  Stop();
   clipData_ = std::move(clip);
   clip_ = clipData_ ? clipData_->name : std::string();
 }
@@ -96,7 +106,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClipData>& clip, float 
   if (VoiceId id = audio->Play(clip, false, std::clamp(volume_ * scale, 0.0f, 1.0f), 0)) oneShots_.push_back({id, scale});
 }
 
-void AudioSource::StopVoices() {
+void AudioSource::Stop() {
   AudioDevice* audio = device();
   if (audio) {
     if (voice_) audio->Stop(voice_);
@@ -106,8 +116,6 @@ void AudioSource::StopVoices() {
   paused_ = false;
   oneShots_.clear();
 }
-
-void AudioSource::Stop() { StopVoices(); }
 
 void AudioSource::Pause() {
   AudioDevice* audio = device();

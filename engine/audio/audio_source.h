@@ -59,7 +59,6 @@ class AudioSource : public Component {
 
  private:
   AudioDevice* device() const;
-  void StopVoices();
 
   std::string clip_;
   float volume_ = 1;

@@ -80,25 +80,17 @@ void DrawContext::DrawQuad(Texture* texture, const Affine2D& localToWorld, Rect 
 void DrawContext::DrawMesh(Texture* texture, const Affine2D& localToWorld, const std::vector<MeshVertex>& vertices,
                            const std::vector<int>& indices, Color color) {
   if (IsInvisible(color) || vertices.empty() || indices.size() < 3) return;
-  const Affine2D m = worldToTarget_ * localToWorld;
-  vertices_.clear();
-  float minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (const MeshVertex& v : vertices) {
-    const Vertex out = MakeVertex(m.Apply(v.position), v.uv, color * v.color);
-    if (vertices_.empty()) {
-      minX = maxX = out.x;
-      minY = maxY = out.y;
-    }
-    minX = std::min(minX, out.x);
-    maxX = std::max(maxX, out.x);
-    minY = std::min(minY, out.y);
-    maxY = std::max(maxY, out.y);
-    vertices_.push_back(out);
-  }
-  if (!Overlaps({minX, minY, maxX - minX, maxY - minY}, viewport_)) return;
   const int count = static_cast<int>(vertices.size());
   for (int index : indices)
     if (index < 0 || index >= count) return;  // a broken mesh draws nothing rather than garbage
+  const Affine2D m = worldToTarget_ * localToWorld;
+  vertices_.clear();
+  for (const MeshVertex& v : vertices) vertices_.push_back(MakeVertex(m.Apply(v.position), v.uv, color * v.color));
+  auto [minX, maxX] = std::minmax_element(vertices_.begin(), vertices_.end(),
+                                          [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
+  auto [minY, maxY] = std::minmax_element(vertices_.begin(), vertices_.end(),
+                                          [](const Vertex& a, const Vertex& b) { return a.y < b.y; });
+  if (!Overlaps({minX->x, minY->y, maxX->x - minX->x, maxY->y - minY->y}, viewport_)) return;
   const GpuTexture gpu = texture ? texture->Prepare(device_) : 0;
   if (texture && !gpu) return;
   device_.DrawTriangles(gpu, vertices_.data(), count, indices.data(), static_cast<int>(indices.size() / 3 * 3));

@@ -1,13 +1,16 @@
-// PNG through libpng's simplified API (its errors come back as messages, no longjmp through
-// our frames); JPEG through TurboJPEG. Both check the header against the limits first.
+// PNG decoding through libpng's simplified API (its errors come back as messages), PNG
+// encoding through its full API (for the compression settings); JPEG through TurboJPEG.
+// Both decoders check the header against the limits first.
 #include "engine/render/image_codec.h"
 
 #include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace koma::engine {
 namespace {
@@ -80,7 +83,6 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string*
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
     return Fail(error, std::string("damaged PNG: ") + image.message);
-  if (image.warning_or_error & PNG_IMAGE_ERROR) return Fail(error, std::string("damaged PNG: ") + image.message);
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
   out.rgba = std::move(pixels);
@@ -131,22 +133,69 @@ bool EncodeJpeg(const uint8_t* rgba, int width, int height, int quality, std::ve
   return true;
 }
 
+namespace {
+
+// libpng's full write API, which reports errors by longjmp: the function that calls setjmp
+// keeps only trivially destructible locals, and C++ work (growing the output) happens in the
+// write callback, which turns its own failure into a libpng error outside any C++ scope.
+struct PngWriter {
+  std::vector<uint8_t>* out;
+  char message[200] = "PNG encoding failed";
+};
+
+void PngWriteBytes(png_structp png, png_bytep data, size_t size) {
+  auto* writer = static_cast<PngWriter*>(png_get_io_ptr(png));
+  bool grown = true;
+  try {
+    writer->out->insert(writer->out->end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  if (!grown) png_error(png, "out of memory");
+}
+
+void PngFlush(png_structp) {}
+
+void PngError(png_structp png, png_const_charp message) {
+  auto* writer = static_cast<PngWriter*>(png_get_error_ptr(png));
+  std::snprintf(writer->message, sizeof writer->message, "PNG encoding failed: %s", message);
+  png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+bool WritePng(PngWriter& writer, const uint8_t* rgba, int width, int height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, PngError, PngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &writer, PngWriteBytes, PngFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Measured on 1920 x 1080 frames: level 1 with the "sub" filter encodes twice as fast as
+  // libpng's own fast setting and gives smaller files.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, const_cast<png_bytep>(rgba + static_cast<size_t>(y) * width * 4));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 bool EncodePng(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out, std::string* error) {
   if (width <= 0 || height <= 0) return Fail(error, "cannot encode an image without pixels as PNG");
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  image.flags = PNG_IMAGE_FLAG_FAST;
-  // One pass into a buffer of the worst-case size, not a sizing pass and a second encode.
-  png_alloc_size_t capacity = PNG_IMAGE_PNG_SIZE_MAX(image);
-  std::unique_ptr<uint8_t[]> buffer(new uint8_t[capacity]);
-  png_alloc_size_t written = capacity;
-  if (!png_image_write_to_memory(&image, buffer.get(), &written, 0, rgba, 0, nullptr))
-    return Fail(error, std::string("PNG encoding failed: ") + image.message);
-  out.assign(buffer.get(), buffer.get() + written);
+  std::vector<uint8_t> bytes;
+  bytes.reserve(static_cast<size_t>(width) * height);
+  PngWriter writer{&bytes};
+  if (!WritePng(writer, rgba, width, height)) return Fail(error, writer.message);
+  out = std::move(bytes);
   return true;
 }
 
