@@ -1,0 +1,11 @@
+// Registration of the rigged-model components.
+#include "rig/rig_components.h"
+
+#include "engine/core/registry.h"
+#include "rig/rig_model.h"
+
+namespace koma::rig {
+
+void RegisterRigComponents(engine::Registry& registry) { registry.Register<RigModel>(); }
+
+}  // namespace koma::rig
