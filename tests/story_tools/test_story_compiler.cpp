@@ -84,8 +84,8 @@ all: stated
   ASSERT_TRUE(result.errors.empty()) << Errors(result.errors);
   std::vector<int64_t> numbers;
   for (const auto& row : result.story.rows[kTextTable]) numbers.push_back(IntOf(row, kTextNoColumn));
-  // The explicit row still takes its place in the count.
-  EXPECT_EQ(numbers, (std::vector<int64_t>{0, -1, 1, -1, -1, 3, 40}));
+  // A row that states its number takes none from the count.
+  EXPECT_EQ(numbers, (std::vector<int64_t>{0, -1, 1, -1, -1, 2, 40}));
 }
 
 TEST(StoryCompiler, JumpsCompileLabelsIntoCutNumbers) {

@@ -412,11 +412,11 @@ CompileResult Compiler::Finish() {
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     return std::get<int64_t>(TextRow(cuts_[a]).values[0]) < std::get<int64_t>(TextRow(cuts_[b]).values[0]);
   });
-  int64_t next = 0;
+  TextNumbering numbering;
   for (size_t i : order) {
-    bool counted = CountsAsTextLine(TextRow(cuts_[i]));
-    int64_t automatic = counted ? next++ : -1;
-    if (!cuts_[i].explicitTextNo) TextRow(cuts_[i]).values[kTextNoColumn] = automatic;
+    StoryRow& row = TextRow(cuts_[i]);
+    if (!cuts_[i].explicitTextNo) row.values[kTextNoColumn] = numbering.Automatic(row);
+    numbering.Pass(row, cuts_[i].explicitTextNo);
   }
   story_.SortById();
   for (size_t t = 0; t < story_.rows.size(); ++t) {

@@ -37,7 +37,7 @@ class Dumper {
   std::string Run();
 
  private:
-  void Cut(const StoryRow& row, int64_t automaticTextNo, bool labelled);
+  void Cut(const StoryRow& row, TextNumbering& numbering, bool labelled);
   void Texts(const std::vector<std::string>& dialogs);
   void Names(const StoryRow& row);
   void TextValue(const std::string& key, const std::string& text);
@@ -99,12 +99,15 @@ void Dumper::Names(const StoryRow& row) {
   }
 }
 
-void Dumper::Cut(const StoryRow& row, int64_t automaticTextNo, bool labelled) {
+void Dumper::Cut(const StoryRow& row, TextNumbering& numbering, bool labelled) {
   const auto& info = StoryTables()[kTextTable].table;
   out_ << "\n*";
   if (labelled) out_ << " " << Label(row.id());
   // Columns the "*" line carries when they differ from what the compiler gives by itself.
-  if (IntOf(row, kTextNoColumn) != automaticTextNo || !std::holds_alternative<int64_t>(row.values[kTextNoColumn]))
+  bool stated = IntOf(row, kTextNoColumn) != numbering.Automatic(row) ||
+                !std::holds_alternative<int64_t>(row.values[kTextNoColumn]);
+  numbering.Pass(row, stated);
+  if (stated)
     if (auto v = Value(kTextTable, row, kTextNoColumn)) out_ << " textNo=" << *v;
   for (size_t c = 2; c < 4; ++c)
     if (row.values[c] != DefaultValue(info.columns[c].kind))
@@ -149,11 +152,11 @@ std::string Dumper::Run() {
     }
 
   out_ << "# Story source written by koma dump; koma build turns it back into the same rows.\n";
-  auto automatic = AutomaticTextNumbers(textRows);
+  TextNumbering numbering;
   int64_t nextId = 0;
   for (size_t i = 0; i < textRows.size(); ++i) {
     const StoryRow& row = textRows[i];
-    Cut(row, automatic[i], targets.count(row.id()) > 0);
+    Cut(row, numbering, targets.count(row.id()) > 0);
     if (row.id() != nextId) out_ << " id=" << row.id();
     out_ << "\n";
     nextId = row.id() + 1;

@@ -12,6 +12,7 @@ void Story::SortById() {
 
 std::string Diagnostic::ToString() const {
   if (where.file.empty()) return message;
+  if (where.line <= 0) return where.file + ": " + message;
   return where.file + ":" + std::to_string(where.line) + ": " + message;
 }
 
@@ -60,14 +61,6 @@ bool CountsAsTextLine(const StoryRow& textRow) {
     if (text.find("SCENEINFO-") != std::string::npos || text.find("pass-") != std::string::npos) return false;
   }
   return true;
-}
-
-std::vector<int64_t> AutomaticTextNumbers(const std::vector<StoryRow>& textRows) {
-  std::vector<int64_t> numbers;
-  numbers.reserve(textRows.size());
-  int64_t next = 0;
-  for (const auto& row : textRows) numbers.push_back(CountsAsTextLine(row) ? next++ : -1);
-  return numbers;
 }
 
 }  // namespace koma::tools

@@ -62,7 +62,19 @@ int LanguageOfCode(std::string_view code);
 // Whether a directorText row is a line that counts for the text numbers: one whose texts hold
 // neither a scene marker nor a pass marker in any language.
 bool CountsAsTextLine(const StoryRow& textRow);
-// The text numbers the compiler gives rows sorted by id: 0, 1, 2, … on counted lines, −1 elsewhere.
-std::vector<int64_t> AutomaticTextNumbers(const std::vector<StoryRow>& textRows);
+// The text numbering of the compiler, over rows in id order: counted lines get 0, 1, 2, …, other
+// rows -1; a row that states its own number keeps it and takes no number from the count.
+class TextNumbering {
+ public:
+  // The number the next row would get by itself.
+  int64_t Automatic(const StoryRow& textRow) const { return CountsAsTextLine(textRow) ? next_ : -1; }
+  // Moves past a row: an automatic number is taken, a stated one is not.
+  void Pass(const StoryRow& textRow, bool stated) {
+    if (!stated && CountsAsTextLine(textRow)) ++next_;
+  }
+
+ private:
+  int64_t next_ = 0;
+};
 
 }  // namespace koma::tools

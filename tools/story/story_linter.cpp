@@ -1,0 +1,285 @@
+// The story linter's checks: cut numbering, text numbers, markers, scene numbers, jumps and
+// their cycles, pictures, assets and CG names.
+#include "tools/story/story_linter.h"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "game/data/player/player_records.h"
+#include "game/data/story/dialog_markers.h"
+#include "tools/story/story_compiler.h"
+#include "tools/story/story_db.h"
+
+namespace koma::tools {
+namespace {
+
+class Linter {
+ public:
+  Linter(const Story& story, const LintWorld& world) : story_(story), world_(world) {}
+  std::vector<Diagnostic> Run();
+
+ private:
+  void Report(size_t table, const StoryRow& row, const std::string& message);
+  void CutNumbering();
+  void TextNumbers();
+  void Markers();
+  void Jumps();
+  void Pictures();
+  void Assets();
+  void CGNames();
+  void PictureColumn(const char* table, const char* column, bool cg, std::initializer_list<const char*> skip = {});
+  void AssetColumn(const char* table, const char* column, const std::string& folder, engine::AssetKind kind);
+  bool HasAsset(const std::string& path, engine::AssetKind kind);
+
+  const Story& story_;
+  const LintWorld& world_;
+  std::vector<Diagnostic> errors_;
+  std::unordered_map<std::string, bool> assetCache_;
+};
+
+void Linter::Report(size_t table, const StoryRow& row, const std::string& message) {
+  if (!row.where.file.empty()) {
+    errors_.push_back({row.where, message});
+    return;
+  }
+  errors_.push_back({{world_.databaseName, 0},
+                     StoryTables()[table].table.name + " id " + std::to_string(row.id()) + ": " + message});
+}
+
+void Linter::CutNumbering() {
+  const auto& rows = story_.rows[kTextTable];
+  if (rows.empty() || rows.front().id() != 0) {
+    errors_.push_back({rows.empty() ? SourceLocation{world_.databaseName, 0} : rows.front().where,
+                       "the story has no cut 0, where a new game starts"});
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    int64_t expected = i == 0 ? 0 : rows[i - 1].id() + 1;
+    if (rows[i].id() < 0) Report(kTextTable, rows[i], "cut numbers start at 0");
+    else if (i > 0 && rows[i].id() > expected)
+      Report(kTextTable, rows[i], "cuts " + std::to_string(expected) + " to " + std::to_string(rows[i].id() - 1) +
+                                      " are missing: cuts are numbered without gaps");
+  }
+}
+
+void Linter::TextNumbers() {
+  int64_t next = 0;
+  for (const auto& row : story_.rows[kTextTable]) {
+    int64_t textNo = IntOf(row, kTextNoColumn);
+    if (textNo == -1) continue;
+    if (textNo != next)
+      Report(kTextTable, row, "text number " + std::to_string(textNo) + " where " + std::to_string(next) +
+                                  " comes next (counted lines carry 0, 1, 2, ... in cut order, others -1)");
+    next = textNo + 1;
+  }
+}
+
+void Linter::Markers() {
+  for (const auto& row : story_.rows[kTextTable]) {
+    std::set<size_t> kinds;
+    for (int l = 0; l < 4; ++l) {
+      const std::string& text = TextOf(row, DialogColumn(l));
+      std::string problem = game::MarkerProblem(text);
+      if (!problem.empty()) Report(kTextTable, row, std::string(kLanguageCodes[l]) + ": " + problem);
+      auto marker = game::ParseDialogMarker(text);
+      kinds.insert(marker.index());
+      if (auto* scene = std::get_if<game::SceneMarker>(&marker)) {
+        if (scene->sceneNo < 1 || scene->sceneNo > 65534)
+          Report(kTextTable, row, std::string(kLanguageCodes[l]) + ": scene number " + std::to_string(scene->sceneNo) +
+                                      " is outside 1 to 65534");
+        else if (l == 0 && !world_.hasBackground(scene->picture))
+          Report(kTextTable, row, "scene title picture \"" + scene->picture + "\" is not in RsBGInfo of rsinfo.db");
+      }
+    }
+    if (kinds.size() > 1) Report(kTextTable, row, "the languages of this cut do not carry the same marker");
+  }
+}
+
+void Linter::Jumps() {
+  const auto& rows = story_.rows[kTextTable];
+  if (rows.empty()) return;
+  const int64_t last = rows.back().id();
+  // Where the story goes after each cut: the next cut, a jump's target, or nowhere (the end
+  // marker, the last cut). Every cut has one way on, so a loop is a cycle of that map.
+  std::map<int64_t, std::optional<int64_t>> next;
+  std::map<int64_t, const StoryRow*> byId;
+  for (const auto& row : rows) {
+    byId[row.id()] = &row;
+    auto marker = game::ParseDialogMarker(TextOf(row, DialogColumn(0)));
+    std::optional<int64_t> to = row.id() < last ? std::optional<int64_t>(row.id() + 1) : std::nullopt;
+    if (std::holds_alternative<game::EndMarker>(marker)) to.reset();
+    if (auto* jump = std::get_if<game::JumpMarker>(&marker)) {
+      if (jump->targetCut < 0 || jump->targetCut > last) {
+        Report(kTextTable, row, "jump target " + std::to_string(jump->targetCut) + " is outside the cuts 0 to " +
+                                    std::to_string(last));
+        to.reset();
+      } else {
+        to = jump->targetCut;
+      }
+    }
+    next[row.id()] = to;
+  }
+  std::map<int64_t, int> state;  // 1: on the current walk, 2: done
+  for (const auto& [start, unused] : next) {
+    if (state[start]) continue;
+    std::vector<int64_t> walk;
+    std::optional<int64_t> at = start;
+    while (at && byId.count(*at) && !state[*at]) {
+      state[*at] = 1;
+      walk.push_back(*at);
+      at = next[*at];
+    }
+    if (at && byId.count(*at) && state[*at] == 1) {
+      // The walk closed on itself: report the jump that leads back.
+      int64_t from = walk.back();
+      Report(kTextTable, *byId[from], "jump cycle: the story returns to cut " + std::to_string(*at) +
+                                          " here and never reaches an end");
+    }
+    for (int64_t cut : walk) state[cut] = 2;
+  }
+}
+
+void Linter::PictureColumn(const char* table, const char* column, bool cg, std::initializer_list<const char*> skip) {
+  size_t t = size_t(StoryTableIndex(table));
+  int c = StoryTables()[t].table.ColumnIndex(column);
+  for (const auto& row : story_.rows[t]) {
+    const std::string& name = TextOf(row, c);
+    if (name.empty() || std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
+    if (!(cg ? world_.hasCG(name) : world_.hasBackground(name)))
+      Report(t, row, std::string("picture \"") + name + "\" is not in " + (cg ? "RsCGInfo" : "RsBGInfo") + " of rsinfo.db");
+  }
+}
+
+void Linter::Pictures() {
+  PictureColumn("directorBackGround", "image", false, {"b", "w"});
+  PictureColumn("directorEffBGMovePart", "image", false);
+  PictureColumn("directorEffBGShade", "image", false);
+  PictureColumn("directorEffCG", "image", true);
+}
+
+bool Linter::HasAsset(const std::string& path, engine::AssetKind kind) {
+  auto key = std::to_string(int(kind)) + path;
+  auto it = assetCache_.find(key);
+  if (it == assetCache_.end()) it = assetCache_.emplace(key, world_.hasAsset(path, kind)).first;
+  return it->second;
+}
+
+void Linter::AssetColumn(const char* table, const char* column, const std::string& folder, engine::AssetKind kind) {
+  size_t t = size_t(StoryTableIndex(table));
+  int c = StoryTables()[t].table.ColumnIndex(column);
+  for (const auto& row : story_.rows[t]) {
+    const std::string& name = TextOf(row, c);
+    if (!name.empty() && !HasAsset(folder + name, kind))
+      Report(t, row, "asset \"" + folder + name + "\" is missing from the game folder");
+  }
+}
+
+void Linter::Assets() {
+  using engine::AssetKind;
+  AssetColumn("directorText", "l2dvoice", "Sound/Voice/", AssetKind::kSound);
+  AssetColumn("directorEffFGShade", "image", "image/FrontShade/", AssetKind::kImage);
+  AssetColumn("directorEffMainViewShade", "image", "image/FrontShade/", AssetKind::kImage);
+  AssetColumn("directorEffFGMoveShade", "image", "image/SDObj/", AssetKind::kImage);
+  AssetColumn("directorEffSDObj", "image", "image/SDObj/", AssetKind::kImage);
+  AssetColumn("directorFullScreenMov", "mov", "Video/", AssetKind::kVideo);
+  AssetColumn("directorSEBGM", "clip", "Sound/BGM/", AssetKind::kSound);
+  AssetColumn("directorSEEff", "clip", "Sound/SE/", AssetKind::kSound);
+  AssetColumn("directorSE2Eff", "clip", "Sound/SE/", AssetKind::kSound);
+}
+
+void Linter::CGNames() {
+  size_t t = size_t(StoryTableIndex("directorEffCG"));
+  int c = StoryTables()[t].table.ColumnIndex("image");
+  std::map<int, std::set<std::string>> pagesOfGroup;
+  std::map<int, const StoryRow*> firstRowOfGroup;
+  for (const auto& row : story_.rows[t]) {
+    const std::string& name = TextOf(row, c);
+    auto group = game::CGGroupOf(name);
+    size_t underscores = std::count(name.begin(), name.end(), '_');
+    std::string page = name.empty() ? "" : name.substr(name.size() - 1);
+    std::string beforePage = name.empty() ? "" : name.substr(0, name.size() - 1);
+    bool extraA = beforePage.find_first_of("aA") != std::string::npos;
+    if (!group || underscores != 1 || extraA) {
+      Report(t, row, "CG name \"" + name + "\" is not a prefix, one \"_\", a group number and one page letter" +
+                         (extraA ? " (the letter a may only be a page letter)" : ""));
+      continue;
+    }
+    pagesOfGroup[*group].insert(page);
+    firstRowOfGroup.emplace(*group, &row);
+  }
+  int expected = 0;
+  for (const auto& [group, pages] : pagesOfGroup) {
+    if (group != expected)
+      Report(t, *firstRowOfGroup[group], "CG group " + std::to_string(group) + " follows group " +
+                                             std::to_string(expected - 1) + ": groups are numbered 0, 1, 2, ... without gaps");
+    if (!pages.count("a") && !pages.count("A"))
+      Report(t, *firstRowOfGroup[group], "CG group " + std::to_string(group) + " has no page \"a\"");
+    expected = group + 1;
+  }
+}
+
+std::vector<Diagnostic> Linter::Run() {
+  CutNumbering();
+  TextNumbers();
+  Markers();
+  Jumps();
+  Pictures();
+  Assets();
+  CGNames();
+  return std::move(errors_);
+}
+
+std::set<std::string> PictureNames(game::SqlConnection& db, const char* table) {
+  std::set<std::string> names;
+  if (!db.TableExists(table)) return names;
+  auto q = db.Query(std::string("select name from ") + table);
+  while (q.Step()) names.insert(q.Text(0));
+  return names;
+}
+
+}  // namespace
+
+std::vector<Diagnostic> LintStory(const Story& story, const LintWorld& world) { return Linter(story, world).Run(); }
+
+std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std::string& keyText) {
+  std::vector<Diagnostic> errors;
+  Story story;
+  const auto sourceDir = gameDir / "story";
+  if (std::filesystem::is_directory(sourceDir)) {
+    auto compiled = CompileStory(ReadSources({sourceDir}, errors));
+    errors.insert(errors.end(), compiled.errors.begin(), compiled.errors.end());
+    story = std::move(compiled.story);
+  } else {
+    try {
+      story = ReadStoryDatabase(gameDir / "gamedata.db", keyText, errors);
+    } catch (const game::DataServiceError& e) {
+      errors.push_back({{}, e.what()});
+      return errors;
+    }
+  }
+  std::set<std::string> backgrounds, cgs;
+  const auto rsinfo = gameDir / "rsinfo.db";
+  if (!std::filesystem::exists(rsinfo)) {
+    errors.push_back({{rsinfo.string(), 0}, "missing: no picture can be checked (koma pack makes it)"});
+  } else {
+    try {
+      game::SqlOpenOptions options;
+      options.keyText = keyText;
+      game::SqlConnection db(rsinfo, options);
+      backgrounds = PictureNames(db, "RsBGInfo");
+      cgs = PictureNames(db, "RsCGInfo");
+    } catch (const game::DataServiceError& e) {
+      errors.push_back({{}, e.what()});
+    }
+  }
+  engine::Assets assets(gameDir);
+  LintWorld world;
+  world.hasBackground = [&](const std::string& name) { return backgrounds.count(name) > 0; };
+  world.hasCG = [&](const std::string& name) { return cgs.count(name) > 0; };
+  world.hasAsset = [&](const std::string& path, engine::AssetKind kind) { return assets.Resolve(path, kind).has_value(); };
+  auto found = LintStory(story, world);
+  errors.insert(errors.end(), found.begin(), found.end());
+  return errors;
+}
+
+}  // namespace koma::tools
