@@ -2,6 +2,7 @@
 // their cycles, pictures, assets and CG names.
 #include "tools/story/story_linter.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -49,10 +50,9 @@ void Linter::Report(size_t table, const StoryRow& row, const std::string& messag
 
 void Linter::CutNumbering() {
   const auto& rows = story_.rows[kTextTable];
-  if (rows.empty() || rows.front().id() != 0) {
-    errors_.push_back({rows.empty() ? SourceLocation{world_.databaseName, 0} : rows.front().where,
-                       "the story has no cut 0, where a new game starts"});
-  }
+  const std::string noStart = "the story has no cut 0, where a new game starts";
+  if (rows.empty()) errors_.push_back({{world_.databaseName, 0}, noStart});
+  else if (rows.front().id() != 0) Report(kTextTable, rows.front(), noStart);
   for (size_t i = 0; i < rows.size(); ++i) {
     int64_t expected = i == 0 ? 0 : rows[i - 1].id() + 1;
     if (rows[i].id() < 0) Report(kTextTable, rows[i], "cut numbers start at 0");
@@ -77,20 +77,28 @@ void Linter::TextNumbers() {
 void Linter::Markers() {
   for (const auto& row : story_.rows[kTextTable]) {
     std::set<size_t> kinds;
+    // Each problem once, with the languages it is found in (none named when it is in all four).
+    std::vector<std::pair<std::string, std::string>> problems;
+    auto note = [&](int language, const std::string& problem) {
+      for (auto& [text, languages] : problems)
+        if (text == problem) return void(languages += std::string(", ") + kLanguageCodes[language]);
+      problems.emplace_back(problem, kLanguageCodes[language]);
+    };
     for (int l = 0; l < 4; ++l) {
       const std::string& text = TextOf(row, DialogColumn(l));
       std::string problem = game::MarkerProblem(text);
-      if (!problem.empty()) Report(kTextTable, row, std::string(kLanguageCodes[l]) + ": " + problem);
+      if (!problem.empty()) note(l, problem);
       auto marker = game::ParseDialogMarker(text);
       kinds.insert(marker.index());
       if (auto* scene = std::get_if<game::SceneMarker>(&marker)) {
         if (scene->sceneNo < 1 || scene->sceneNo > 65534)
-          Report(kTextTable, row, std::string(kLanguageCodes[l]) + ": scene number " + std::to_string(scene->sceneNo) +
-                                      " is outside 1 to 65534");
-        else if (l == 0 && !world_.hasBackground(scene->picture))
-          Report(kTextTable, row, "scene title picture \"" + scene->picture + "\" is not in RsBGInfo of rsinfo.db");
+          note(l, "scene number " + std::to_string(scene->sceneNo) + " is outside 1 to 65534");
+        else if (!world_.hasBackground(scene->picture))
+          note(l, "scene title picture \"" + scene->picture + "\" is not in RsBGInfo of rsinfo.db");
       }
     }
+    for (const auto& [text, languages] : problems)
+      Report(kTextTable, row, languages == "zhs, zht, en, jp" ? text : languages + ": " + text);
     if (kinds.size() > 1) Report(kTextTable, row, "the languages of this cut do not carry the same marker");
   }
 }
@@ -112,10 +120,9 @@ void Linter::Jumps() {
       if (jump->targetCut < 0 || jump->targetCut > last) {
         Report(kTextTable, row, "jump target " + std::to_string(jump->targetCut) + " is outside the cuts 0 to " +
                                     std::to_string(last));
-        to.reset();
-      } else {
-        to = jump->targetCut;
       }
+      // The cursor keeps a jump within the cuts.
+      to = std::clamp<int64_t>(jump->targetCut, 0, last);
     }
     next[row.id()] = to;
   }
