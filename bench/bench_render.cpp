@@ -2,7 +2,8 @@
 // camera into a render target and read back, on the SDL offscreen device, with each renderer
 // available. "translucent": every layer half transparent, so all 12 must be drawn; "opaque":
 // opaque layers, where only the topmost (which hides the rest) is drawn. The read-back alone
-// is measured too, to show how the frame's time divides.
+// is measured too, to show how the frame's time divides, and the whole save-slot screenshot:
+// a fresh 1458 x 1080 target, the camera drawn into it, read back, encoded as JPEG at 20.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -94,6 +95,25 @@ void BM_ReadBackOnly(benchmark::State& state) {
   stage.Label(state);
 }
 
+void BM_SaveScreenshot(benchmark::State& state) {
+  Stage stage;
+  if (!stage.Build(state)) return;
+  const int height = kHeight, width = static_cast<int>(height * 1.35);
+  Texture screenShot(900, 667);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto target = RenderTexture::Create(width, height);
+    stage.camera->SetTargetTexture(target);
+    stage.stats = RenderCamera(*stage.device, *stage.camera);
+    target->ReadPixels();
+    screenShot.CopyFrom(*target);
+    bytes = screenShot.EncodeToJPG(20).size();
+  }
+  stage.camera->SetTargetTexture(stage.target);
+  stage.Label(state);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 constexpr int kAccelerated = static_cast<int>(SdlRendererChoice::kAccelerated);
 constexpr int kSoftware = static_cast<int>(SdlRendererChoice::kSoftware);
 
@@ -102,6 +122,13 @@ BENCHMARK(BM_CapturedFrame)
     ->Args({kAccelerated, 1})
     ->Args({kSoftware, 1})
     ->Args({kAccelerated, 0})
+    ->Args({kSoftware, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SaveScreenshot)
+    ->ArgNames({"renderer", "translucent"})
+    ->Args({kAccelerated, 0})
+    ->Args({kAccelerated, 1})
     ->Args({kSoftware, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

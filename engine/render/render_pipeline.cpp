@@ -34,9 +34,7 @@ std::vector<Renderable*> DrawList(const Camera& camera, const std::vector<Render
 RenderStats DrawCamera(RenderDevice& device, Camera& camera, const std::vector<Renderable*>& all) {
   IntSize targetSize;
   if (const auto& target = camera.targetTexture()) {
-    const GpuTexture gpu = target->Prepare(device);
-    if (!gpu) return {};
-    device.SetTarget(gpu);
+    if (!target->BindAsTarget(device)) return {};
     targetSize = target->size();
   } else {
     device.SetTarget(0);

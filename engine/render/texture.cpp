@@ -144,7 +144,7 @@ void Texture::ReleaseGpu() {
   uploadedVersion_ = 0;
 }
 
-GpuTexture Texture::Prepare(RenderDevice& device) {
+GpuTexture Texture::PrepareOn(RenderDevice& device, bool asTarget) {
   if (width_ == 0 || height_ == 0) return 0;
   if (&device != this->device() || gpuSize_ != size()) ReleaseGpu();
   if (!gpu_) {
@@ -155,7 +155,12 @@ GpuTexture Texture::Prepare(RenderDevice& device) {
     gpuSize_ = size();
   }
   if (uploadedVersion_ != version_) {
-    device.UploadTexture(gpu_, pixels_.data(), width_, height_);
+    if (asTarget && cleared_) {
+      device.SetTarget(gpu_);
+      device.Clear({0, 0, 0, 0});
+    } else {
+      device.UploadTexture(gpu_, pixels_.data(), width_, height_);
+    }
     uploadedVersion_ = version_;
   }
   return gpu_;
@@ -170,6 +175,12 @@ void Texture::AcceptGpuPixels(std::vector<uint8_t> rgba) {
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
   return std::make_shared<RenderTexture>(width, height);
+}
+
+GpuTexture RenderTexture::BindAsTarget(RenderDevice& device) {
+  const GpuTexture gpu = PrepareOn(device, true);
+  if (gpu) device.SetTarget(gpu);
+  return gpu;
 }
 
 bool RenderTexture::ReadPixels() {

@@ -62,13 +62,16 @@ class Texture {
 
   // For the render pipeline: the device texture holding the current pixels (created or
   // uploaded as needed); 0 when the texture has no pixels.
-  GpuTexture Prepare(RenderDevice& device);
+  GpuTexture Prepare(RenderDevice& device) { return PrepareOn(device, false); }
   RenderDevice* device() const;  // the device holding the GPU copy, if it is still there
 
  protected:
   // Replaces size and pixels; `opaque` when known (decoders know it), or unknown.
   void Assign(int width, int height, std::vector<uint8_t> rgba, int opaque);
   void ReleaseGpu();
+  // Prepare; `asTarget`: the device is about to draw into it, so pixels still all clear are
+  // cleared on the GPU (the device's target is then this texture) instead of uploaded.
+  GpuTexture PrepareOn(RenderDevice& device, bool asTarget);
   GpuTexture gpuHandle() const { return gpu_; }
   // The CPU pixels were just read from the GPU: both copies agree again.
   void AcceptGpuPixels(std::vector<uint8_t> rgba);
@@ -95,6 +98,8 @@ class RenderTexture : public Texture {
   RenderTexture(int width, int height) : Texture(width, height) {}
   static std::shared_ptr<RenderTexture> Create(int width, int height);
   bool isRenderTarget() const override { return true; }
+  // Makes this the device's drawing target (creating it as needed); 0 when it has no pixels.
+  GpuTexture BindAsTarget(RenderDevice& device);
   // Copies what cameras drew into this target back into the CPU pixels; false when nothing
   // was ever drawn into it (the pixels then stay as they were).
   bool ReadPixels();
