@@ -222,12 +222,6 @@ bool ParsePartProperty(std::string_view text, PartProperty& out) {
   return false;
 }
 
-const char* PartPropertyName(PartProperty property) {
-  for (const auto& [name, p] : kPropertyNames)
-    if (p == property) return name;
-  return "?";
-}
-
 Vec2 Binding::Evaluate(float p) const {
   if (p <= keys.front().parameterValue) return keys.front().value;
   if (p >= keys.back().parameterValue) return keys.back().value;

@@ -24,7 +24,6 @@ using engine::Vec2;
 enum class PartProperty { kTranslation, kRotation, kScale, kOpacity, kSquash, kBend };
 // Text form of a property as the model file writes it; false for an unknown name.
 bool ParsePartProperty(std::string_view text, PartProperty& out);
-const char* PartPropertyName(PartProperty property);
 
 struct Keyform {
   float parameterValue = 0;
