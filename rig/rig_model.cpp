@@ -15,26 +15,6 @@ namespace {
 using engine::Affine2D;
 using engine::Color;
 using engine::GameObject;
-using engine::Vec3;
-
-constexpr float kDegrees = 3.14159265358979f / 180.0f;
-
-// An object's local transform as a flat picture shows it seen straight on: turns about the
-// x and y axes (applied after z, then x, then y) foreshorten it. A half turn about y mirrors
-// it; a quarter turn shows it edge-on.
-Affine2D ProjectedLocal(const GameObject& o) {
-  const Vec3 e = o.localEulerAngles * kDegrees;
-  const float ca = std::cos(e.x), sa = std::sin(e.x), cb = std::cos(e.y), sb = std::sin(e.y);
-  const float cg = std::cos(e.z), sg = std::sin(e.z);
-  const Vec3 s = o.localScale;
-  return {(cb * cg + sb * sa * sg) * s.x, (sb * sa * cg - cb * sg) * s.y, o.localPosition.x,
-          ca * sg * s.x,                  ca * cg * s.y,                  o.localPosition.y};
-}
-
-Affine2D ProjectedToWorld(const GameObject& o) {
-  const Affine2D local = ProjectedLocal(o);
-  return o.parent() ? o.parent()->LocalToWorld() * local : local;
-}
 
 }  // namespace
 
@@ -145,8 +125,8 @@ GameObject* RigModel::DisplayObject() const {
 
 Affine2D RigModel::DrawTransform() const {
   GameObject* shown = DisplayObject();
-  if (!shown) return ProjectedToWorld(gameObject());
-  return ProjectedToWorld(*shown) * ProjectedLocal(gameObject());
+  if (!shown) return gameObject().LocalToWorld();
+  return shown->LocalToWorld() * gameObject().LocalTransform();
 }
 
 Color RigModel::DrawColor() const {

@@ -10,8 +10,9 @@ ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
 mkdir -p "$out/image/bg" "$out/image/loading" "$out/Sound/BGM"
 
 # Title background: a dusk gradient with the game's name.
-ff -f lavfi -i "gradients=s=1920x1080:c0=0x1b2440:c1=0x8a4f7d:x0=0:y0=0:x1=0:y1=1080:d=1" -frames:v 1 \
-  -vf "drawtext=fontfile=$font:text='Koma':fontsize=220:fontcolor=white@0.92:x=(w-text_w)/2:y=h*0.32,\
+# (geq rather than a gradient generator: the same picture on every build)
+ff -f lavfi -i "color=c=black:s=1920x1080:d=1" -frames:v 1 \
+  -vf "format=rgb24,geq=r='27+(138-27)*Y/H':g='36+(79-36)*Y/H':b='64+(125-64)*Y/H',drawtext=fontfile=$font:text='Koma':fontsize=220:fontcolor=white@0.92:x=(w-text_w)/2:y=h*0.32,\
 drawtext=fontfile=$font:text='a visual novel':fontsize=56:fontcolor=white@0.7:x=(w-text_w)/2:y=h*0.58" \
   "$out/image/bg/title.png"
 

@@ -40,7 +40,7 @@ void GameObject::RefreshActiveInHierarchy() {
 }
 
 Affine2D GameObject::LocalToWorld() const {
-  Affine2D local = Affine2D::FromTRS(localPosition, localEulerAngles.z, localScale);
+  const Affine2D local = LocalTransform();
   return parent_ ? parent_->LocalToWorld() * local : local;
 }
 

@@ -33,9 +33,11 @@ class GameObject {
   void SetActive(bool active);
 
   Vec3 localPosition{0, 0, 0};
-  Vec3 localEulerAngles{0, 0, 0};  // degrees; 2D drawing uses z
+  Vec3 localEulerAngles{0, 0, 0};  // degrees; turns about x and y are seen projected
   Vec3 localScale{1, 1, 1};
 
+  // Transform from this object's local space to its parent's.
+  Affine2D LocalTransform() const { return Affine2D::FromTRS(localPosition, localEulerAngles, localScale); }
   // Transform from this object's local space to world space.
   Affine2D LocalToWorld() const;
   Vec3 WorldPosition() const;

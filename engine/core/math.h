@@ -47,10 +47,20 @@ struct Affine2D {
   float a = 1, b = 0, tx = 0;
   float c = 0, d = 1, ty = 0;
 
+  // A turn about z only, as 2D drawing knows it.
   static Affine2D FromTRS(Vec3 position, float rotationDegrees, Vec3 scale) {
-    const float rad = rotationDegrees * 3.14159265358979f / 180.0f;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    return {cs * scale.x, -sn * scale.y, position.x, sn * scale.x, cs * scale.y, position.y};
+    return FromTRS(position, Vec3{0, 0, rotationDegrees}, scale);
+  }
+  // Euler angles in degrees, applied z first, then x, then y; the 3D turn is projected onto
+  // the drawing plane, so a half turn about y mirrors left and right.
+  static Affine2D FromTRS(Vec3 position, Vec3 eulerDegrees, Vec3 scale) {
+    constexpr float kRad = 3.14159265358979f / 180.0f;
+    const float cx = std::cos(eulerDegrees.x * kRad), sx = std::sin(eulerDegrees.x * kRad);
+    const float cy = std::cos(eulerDegrees.y * kRad), sy = std::sin(eulerDegrees.y * kRad);
+    const float cz = std::cos(eulerDegrees.z * kRad), sz = std::sin(eulerDegrees.z * kRad);
+    const float a = cy * cz + sy * sx * sz, b = -cy * sz + sy * sx * cz;
+    const float c = cx * sz, d = cx * cz;
+    return {a * scale.x, b * scale.y, position.x, c * scale.x, d * scale.y, position.y};
   }
   Affine2D operator*(const Affine2D& o) const {  // this applied after o
     return {a * o.a + b * o.c, a * o.b + b * o.d, a * o.tx + b * o.ty + tx,

@@ -73,3 +73,28 @@ TEST(Random, PointsInsideTheUnitBallAreUniform) {
 
 }  // namespace
 }  // namespace koma::engine
+
+namespace koma::engine {
+namespace {
+
+TEST(Affine2D, ProjectsTurnsAboutEveryAxisOntoTheDrawingPlane) {
+  struct Case {
+    Vec3 euler;
+    Vec2 in, out;
+  };
+  const Case cases[] = {
+      {{0, 0, 90}, {1, 0}, {0, 1}},     // a quarter turn about z
+      {{0, 180, 0}, {1, 2}, {-1, 2}},   // a half turn about y mirrors x
+      {{180, 0, 0}, {1, 2}, {1, -2}},   // about x mirrors y
+      {{0, 60, 0}, {2, 0}, {1, 0}},     // a partial turn about y foreshortens x
+      {{0, 180, 90}, {1, 0}, {0, 1}},   // z first, then the mirror: (0,1) stays
+  };
+  for (const auto& c : cases) {
+    Vec2 p = Affine2D::FromTRS({0, 0, 0}, c.euler, {1, 1, 1}).Apply(c.in);
+    EXPECT_NEAR(p.x, c.out.x, 1e-5) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
+    EXPECT_NEAR(p.y, c.out.y, 1e-5) << c.euler.x << " " << c.euler.y << " " << c.euler.z;
+  }
+}
+
+}  // namespace
+}  // namespace koma::engine
