@@ -59,7 +59,6 @@ class HeadlessRun {
     options.fixedDt = dt;
     options.window = window;
     options.script = std::move(parsed);
-    options.hasScript = true;
     options.outputFolder = outputFolder();
     platform = std::make_unique<HeadlessPlatform>(std::move(options));
     engine = std::make_unique<Engine>(platform.get(), Paths{dir.path() / "game", dir.path() / "data"});

@@ -1,6 +1,4 @@
 // `koma play`: its command-line options, checked and handed to the player.
-#include <unistd.h>
-
 #include <iostream>
 #include <memory>
 

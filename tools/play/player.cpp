@@ -61,8 +61,7 @@ std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, Setup
     engine::headless::HeadlessOptions headless;
     headless.fixedDt = options.fixedDt;
     headless.window = options.window;
-    headless.hasScript = options.input.has_value();
-    headless.script = std::move(setup.script);
+    if (options.input) headless.script = std::move(setup.script);
     headless.outputFolder = setup.screenshotDir;
     return std::make_unique<HeadlessPlatform>(std::move(headless));
   }

@@ -12,8 +12,8 @@ namespace koma::engine::headless {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : options_(std::move(options)), renderer_(options_.window), screenSize_(options_.window) {
-  if (options_.hasScript)
-    runner_.emplace(std::move(options_.script), options_.outputFolder,
+  if (options_.script)
+    runner_.emplace(std::move(*options_.script), options_.outputFolder,
                     [this](const std::filesystem::path& file, std::string& error) {
                       return WriteCapturedFrame(file, error);
                     });

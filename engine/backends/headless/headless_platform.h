@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +25,7 @@ namespace koma::engine::headless {
 struct HeadlessOptions {
   double fixedDt = 1.0 / 60;
   IntSize window{1920, 1080};     // the offscreen frame in pixels
-  InputScript script;              // no steps: the run goes on until the game quits
-  bool hasScript = false;          // a script was given: its end ends the run
+  std::optional<InputScript> script;  // its end ends the run; none: on until the game quits
   std::filesystem::path outputFolder;  // screenshots and the script's reports
 };
 
