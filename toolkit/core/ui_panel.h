@@ -1,0 +1,45 @@
+// UIPanel: a scene component that shows one component of a UI package under the scene's UI
+// root (making a root object when the scene has none). The package is loaded from the game
+// folder on first use. The panel shows while the component is enabled and active.
+//
+// Scene-file fields: packagePath (folder of the game folder, "AVGUI" or "UI/Main"),
+// componentName, sortingOrder (panels of a higher order lie above).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace koma::toolkit {
+
+class UIComponent;
+
+class UIPanel : public engine::Component {
+  KOMA_COMPONENT(UIPanel)
+
+ public:
+  std::string packagePath;
+  std::string componentName;
+  int sortingOrder = 0;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Reflect(engine::FieldVisitor& v) override;
+
+  // The panel's component; null when it could not be made (the reason went to stderr).
+  UIComponent* ui() const { return ui_.get(); }
+
+ private:
+  std::shared_ptr<UIComponent> ui_;
+};
+
+// Registers the toolkit's scene components (UIRoot, UIPanel).
+}  // namespace koma::toolkit
+
+namespace koma::engine {
+class Registry;
+}
+void RegisterToolkitComponents(koma::engine::Registry& registry);
