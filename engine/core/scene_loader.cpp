@@ -125,9 +125,11 @@ class Loader {
     if (!component) return Fail(node, "unknown component type \"" + type + "\"");
     AttributeSetter setter(node);
     component->Reflect(setter);
-    if (!setter.badField().empty())
+    if (!setter.badField().empty()) {
+      const std::string value = node.attribute(setter.badField().c_str()).value();
       return Fail(node, "bad value for field \"" + setter.badField() + "\" of " + type + ": \"" +
-                            node.attribute(setter.badField().c_str()).value() + "\"");
+                            (engine_.IsSecret(value) ? std::string("(hidden)") : value) + "\"");
+    }
     for (auto attr : node.attributes()) {
       const std::string_view n = attr.name();
       if (n != "type" && !setter.known().count(n)) return Fail(node, "unknown field \"" + std::string(n) + "\" of " + type);

@@ -1,12 +1,16 @@
-// Hands the engine to the game layer. The game layer has no component registration of its own
-// yet; when it does (koma::game::RegisterGameComponents(Registry&)), it is called from here,
-// the one place every run passes through before its first scene.
+// Hands the engine to the layers above it before the first scene loads: the character runtime
+// and the game register their components here, the one place every run passes through.
 #include "tools/play/game_layer.h"
 
 #include "engine/core/engine.h"
+#include "game/register_game_components.h"
+#include "rig/rig_components.h"
 
 namespace koma::tools {
 
-void InstallGameLayer(engine::Engine&) {}
+void InstallGameLayer(engine::Engine& engine) {
+  rig::RegisterRigComponents(engine.registry);
+  game::RegisterGameComponents(engine.registry);
+}
 
 }  // namespace koma::tools

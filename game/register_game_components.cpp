@@ -1,0 +1,10 @@
+// One place that knows every subsystem's registration.
+#include "game/register_game_components.h"
+
+#include "game/data/register_data_components.h"
+
+namespace koma::game {
+
+void RegisterGameComponents(engine::Registry& registry) { RegisterDataComponents(registry); }
+
+}  // namespace koma::game
