@@ -43,7 +43,12 @@ struct LineError {
   std::string message;
 };
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.append(1, '"').append(s).append(1, '"');
+  return out;
+}
 
 double Number(const Json& value, std::string_view what) {
   if (!value.is_number() || !std::isfinite(value.get<double>())) throw LineError{std::string(what) + " must be a number"};
@@ -90,7 +95,10 @@ std::string FileName(const Json& value, std::string_view step) {
 Condition ParseCondition(const Json& value) {
   static constexpr std::string_view kForm = "\"until\" takes one of {\"scene\": NAME}, {\"cut\": N}, {\"log\": TEXT}";
   if (!value.is_object() || value.size() != 1) throw LineError{std::string(kForm)};
-  const auto& [name, arg] = *value.items().begin();
+  // The only member: its key and value, taken from an iterator that outlives them.
+  const auto member = value.begin();
+  const std::string name = member.key();
+  const Json& arg = member.value();
   Condition c;
   if (name == "scene") {
     c.kind = Condition::Kind::kScene;
