@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "no component \"Nowhere\""},
         BadFile{"nests itself", "<component>\n  <group>\n    <component src=\"Bad\"/>\n  </group>\n</component>", 3,
                 "a cycle"},
+        BadFile{"list items without a template", "<component>\n  <list name=\"l\">\n    <item/>\n  </list>\n</component>",
+                2, "needs a defaultItem"},
         BadFile{"wrong root", "<panel/>", 1, "root element must be <component>"}));
 
 TEST_F(PackageTest, MissingPackageAndComponentAreErrorsNotCrashes) {

@@ -287,6 +287,7 @@ class ComponentParser {
       else if (e.kind == ElementKind::kGroup) e.children.push_back(ParseElement(child));
       else Fail(child, "<" + std::string(n.name()) + "> cannot hold <" + std::string(tag) + ">");
     }
+    if (!e.items.empty() && e.defaultItem.empty()) Fail(n, "a list with <item> elements needs a defaultItem");
     if (!e.name.empty()) elementNames_.insert(e.name);
     return e;
   }
