@@ -66,24 +66,36 @@ void UIDrawContext::DrawPolygon(engine::Texture* texture, std::vector<MeshVertex
   std::vector<MeshVertex>* poly = &vertices;
   if (!clips_.empty()) {
     const Rect c = clips_.back();
-    std::vector<MeshVertex> work = vertices;
-    ClipEdge(work, clipped_, [&](Vec2 p) { return p.x >= c.x; }, [&](Vec2 a, Vec2 b) { return (c.x - a.x) / (b.x - a.x); });
-    ClipEdge(clipped_, work, [&](Vec2 p) { return p.x <= c.x + c.width; },
+    work_ = vertices;
+    ClipEdge(work_, clipped_, [&](Vec2 p) { return p.x >= c.x; }, [&](Vec2 a, Vec2 b) { return (c.x - a.x) / (b.x - a.x); });
+    ClipEdge(clipped_, work_, [&](Vec2 p) { return p.x <= c.x + c.width; },
              [&](Vec2 a, Vec2 b) { return (c.x + c.width - a.x) / (b.x - a.x); });
-    ClipEdge(work, clipped_, [&](Vec2 p) { return p.y >= c.y; }, [&](Vec2 a, Vec2 b) { return (c.y - a.y) / (b.y - a.y); });
-    ClipEdge(clipped_, work, [&](Vec2 p) { return p.y <= c.y + c.height; },
+    ClipEdge(work_, clipped_, [&](Vec2 p) { return p.y >= c.y; }, [&](Vec2 a, Vec2 b) { return (c.y - a.y) / (b.y - a.y); });
+    ClipEdge(clipped_, work_, [&](Vec2 p) { return p.y <= c.y + c.height; },
              [&](Vec2 a, Vec2 b) { return (c.y + c.height - a.y) / (b.y - a.y); });
-    clipped_ = std::move(work);
-    poly = &clipped_;
+    poly = &work_;
     if (poly->size() < 3) return;
   }
-  indices_.clear();
-  for (size_t i = 1; i + 1 < poly->size(); ++i) {
-    indices_.push_back(0);
-    indices_.push_back(static_cast<int>(i));
-    indices_.push_back(static_cast<int>(i + 1));
+  if (texture != batchTexture_) {
+    Flush();
+    batchTexture_ = texture;
   }
-  context_.DrawMesh(texture, designToWorld_, *poly, indices_, color);
+  const int base = static_cast<int>(batch_.size());
+  for (MeshVertex v : *poly) {
+    v.color = color;
+    batch_.push_back(v);
+  }
+  for (int i = 1; i + 1 < static_cast<int>(poly->size()); ++i) {
+    batchIndices_.push_back(base);
+    batchIndices_.push_back(base + i);
+    batchIndices_.push_back(base + i + 1);
+  }
+}
+
+void UIDrawContext::Flush() {
+  if (!batch_.empty()) context_.DrawMesh(batchTexture_, designToWorld_, batch_, batchIndices_, {1, 1, 1, 1});
+  batch_.clear();
+  batchIndices_.clear();
 }
 
 void UIDrawContext::PushClip(Rect rootRect) {

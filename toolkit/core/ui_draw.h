@@ -1,6 +1,8 @@
 // Drawing UI elements: everything is a convex polygon in design units of the UI root,
 // clipped against the clip rectangle of the enclosing lists, then handed to the engine's
-// DrawContext as a mesh in world units. Also the grey copies of pictures of greyed elements.
+// DrawContext as meshes in world units. Consecutive polygons of the same texture (or of none)
+// go out as one mesh, so a panel costs a few draw calls rather than one per quad; Flush sends
+// what is pending. Also the grey copies of pictures of greyed elements.
 #pragma once
 
 #include <memory>
@@ -31,6 +33,9 @@ class UIDrawContext {
   // A convex polygon of root-space vertices.
   void DrawPolygon(engine::Texture* texture, std::vector<engine::MeshVertex>& vertices, Color color);
 
+  // Sends the pending batch; called once the tree has been walked.
+  void Flush();
+
   // Clip rectangles in root space; pushing intersects with the current one.
   void PushClip(Rect rootRect);
   void PopClip();
@@ -41,14 +46,15 @@ class UIDrawContext {
   // The colour an element of `color` is drawn with: its alpha chain, grey when greyed.
   Color Tint(Color color) const;
 
-  int draws() const { return context_.drawCount(); }
 
  private:
   engine::DrawContext& context_;
   Affine2D designToWorld_;
   std::vector<Rect> clips_;
-  std::vector<engine::MeshVertex> clipped_, scratch_;
-  std::vector<int> indices_;
+  std::vector<engine::MeshVertex> clipped_, scratch_, work_;
+  engine::Texture* batchTexture_ = nullptr;
+  std::vector<engine::MeshVertex> batch_;
+  std::vector<int> batchIndices_;
 };
 
 // The bounding box in root space of a local rectangle.

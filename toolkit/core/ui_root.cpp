@@ -334,6 +334,7 @@ void UIRoot::Draw(engine::DrawContext& context) {
   UIDrawContext ui(context, designToWorld);
   const int before = context.drawCount();
   DrawNode(*root_, Affine2D{}, ui);
+  ui.Flush();
   lastDraws_ = context.drawCount() - before;
 }
 
