@@ -69,28 +69,79 @@ class AttributeSetter : public FieldVisitor {
 
 class Loader {
  public:
-  Loader(Engine& engine, std::filesystem::path file, std::string text)
-      : engine_(engine), file_(std::move(file)), text_(std::move(text)) {}
+  explicit Loader(Engine& engine) : engine_(engine) {}
 
-  SceneLoadResult Load(const std::string& name) {
-    pugi::xml_document doc;
-    auto parsed = doc.load_buffer(text_.data(), text_.size());
-    if (!parsed) return Error(parsed.offset, std::string("malformed XML: ") + parsed.description());
-    if (!SubstituteSettings(doc)) return {nullptr, error_};
-    auto root = doc.child("scene");
-    if (!root) return Error(0, "the file has no <scene> element");
+  SceneLoadResult Load(const std::filesystem::path& file, const std::string& name) {
     auto scene = std::make_unique<Scene>(engine_, name);
     scene->BeginLoading();
-    for (auto node : root.children()) {
-      if (node.type() != pugi::node_element) continue;
-      if (std::string_view(node.name()) != "object") return Error(node, "unknown element <" + std::string(node.name()) + ">");
-      if (!LoadObject(*scene, node, nullptr)) return {nullptr, error_};
-    }
+    if (!LoadFile(*scene, file, nullptr)) return {nullptr, error_};
     scene->FinishLoading();
     return {std::move(scene), {}};
   }
 
  private:
+  // One file being read: scene files may include others, read while the includer waits.
+  struct Source {
+    std::filesystem::path file;
+    std::string text;
+  };
+  static constexpr int kMaxIncludeDepth = 8;
+
+  bool LoadFile(Scene& scene, const std::filesystem::path& file, GameObject* parent) {
+    auto bytes = ReadFileBytes(file);
+    if (!bytes) {
+      error_ = file.string() + ": scene \"" + scene.name() + "\" not found";
+      if (!sources_.empty()) error_ = Where(includeNode_) + "included file " + file.string() + " not found";
+      return false;
+    }
+    sources_.push_back({file, std::string(bytes->begin(), bytes->end())});
+    const bool ok = ParseSource(scene, parent);
+    if (ok) sources_.pop_back();  // on failure the message names the innermost file
+    return ok;
+  }
+
+  bool ParseSource(Scene& scene, GameObject* parent) {
+    pugi::xml_document doc;
+    const std::string& text = sources_.back().text;
+    auto parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) return FailAt(parsed.offset, std::string("malformed XML: ") + parsed.description());
+    if (!SubstituteSettings(doc)) return false;
+    auto root = doc.child("scene");
+    if (!root) return FailAt(0, "the file has no <scene> element");
+    return LoadChildren(scene, root, parent);
+  }
+
+  // The objects, components (under an object) and includes below `node`.
+  bool LoadChildren(Scene& scene, const pugi::xml_node& node, GameObject* parent) {
+    for (auto child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      const std::string_view kind = child.name();
+      if (kind == "object") {
+        if (!LoadObject(scene, child, parent)) return false;
+      } else if (kind == "component" && parent) {
+        if (!LoadComponent(*parent, child)) return false;
+      } else if (kind == "include") {
+        if (!LoadInclude(scene, child, parent)) return false;
+      } else {
+        return Fail(child, "unknown element <" + std::string(kind) + ">");
+      }
+    }
+    return true;
+  }
+
+  // <include file="parts/stage.xml"/>: the objects of another scene file, placed here. The
+  // path is relative to the including file and may not leave its folder.
+  bool LoadInclude(Scene& scene, const pugi::xml_node& node, GameObject* parent) {
+    const std::filesystem::path relative = node.attribute("file").as_string();
+    bool outside = relative.empty() || relative.is_absolute();
+    for (const auto& part : relative)
+      if (part == "..") outside = true;
+    if (outside) return Fail(node, "an include needs a file inside the scene's folder, not \"" + relative.string() + "\"");
+    if (sources_.size() >= kMaxIncludeDepth) return Fail(node, "includes nested too deeply (a file including itself?)");
+    includeNode_ = node;
+    return LoadFile(scene, sources_.back().file.parent_path() / relative, parent);
+  }
+
   bool LoadObject(Scene& scene, const pugi::xml_node& node, GameObject* parent) {
     static const std::set<std::string_view> kObjectAttributes = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
     for (auto attr : node.attributes())
@@ -104,18 +155,7 @@ class Loader {
         !ParseAttr(node, "scale", object->localScale) || !ParseAttr(node, "active", active))
       return false;
     object->SetActive(active);
-    for (auto child : node.children()) {
-      if (child.type() != pugi::node_element) continue;
-      const std::string_view kind = child.name();
-      if (kind == "component") {
-        if (!LoadComponent(*object, child)) return false;
-      } else if (kind == "object") {
-        if (!LoadObject(scene, child, object)) return false;
-      } else {
-        return Fail(child, "unknown element <" + std::string(kind) + ">");
-      }
-    }
-    return true;
+    return LoadChildren(scene, node, object);
   }
 
   bool LoadComponent(GameObject& object, const pugi::xml_node& node) {
@@ -157,35 +197,33 @@ class Loader {
     return Fail(node, std::string("bad value for \"") + name + "\": \"" + attr.value() + "\"");
   }
 
-  int LineAt(ptrdiff_t offset) const {
-    offset = std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text_.size()));
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + offset, '\n'));
+  // "file:line: " of a node of the file being read.
+  std::string Where(const pugi::xml_node& node) const { return WhereAt(node.offset_debug()); }
+  std::string WhereAt(ptrdiff_t offset) const {
+    const Source& source = sources_.back();
+    offset = std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(source.text.size()));
+    const int line = 1 + static_cast<int>(std::count(source.text.begin(), source.text.begin() + offset, '\n'));
+    return source.file.string() + ":" + std::to_string(line) + ": ";
   }
   bool Fail(const pugi::xml_node& node, const std::string& message) {
-    error_ = file_.string() + ":" + std::to_string(LineAt(node.offset_debug())) + ": " + message;
+    error_ = Where(node) + message;
     return false;
   }
-  SceneLoadResult Error(const pugi::xml_node& node, const std::string& message) {
-    Fail(node, message);
-    return {nullptr, error_};
-  }
-  SceneLoadResult Error(ptrdiff_t offset, const std::string& message) {
-    error_ = file_.string() + ":" + std::to_string(LineAt(offset)) + ": " + message;
-    return {nullptr, error_};
+  bool FailAt(ptrdiff_t offset, const std::string& message) {
+    error_ = WhereAt(offset) + message;
+    return false;
   }
 
   Engine& engine_;
-  std::filesystem::path file_;
-  std::string text_;
+  std::vector<Source> sources_;
+  pugi::xml_node includeNode_;  // the <include> being followed, for its "not found" message
   std::string error_;
 };
 
 }  // namespace
 
 SceneLoadResult LoadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& name) {
-  auto bytes = ReadFileBytes(file);
-  if (!bytes) return {nullptr, file.string() + ": scene \"" + name + "\" not found"};
-  return Loader(engine, file, std::string(bytes->begin(), bytes->end())).Load(name);
+  return Loader(engine).Load(file, name);
 }
 
 }  // namespace koma::engine

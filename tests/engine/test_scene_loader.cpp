@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_loader.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace koma::engine {
@@ -146,6 +147,53 @@ TEST_F(SceneLoaderTest, GameSettingsFillAttributesAndSecretsAreKnown) {
   auto file = dir.Write("game/scenes/t.xml", "<scene>\n<object name=\"${game.nope}\"/>\n</scene>");
   EXPECT_FALSE(engine->LoadSceneNow("t"));
   EXPECT_EQ(engine->error(), file.string() + ":2: unknown game setting \"game.nope\"");
+}
+
+}  // namespace
+}  // namespace koma::engine
+
+namespace koma::engine {
+namespace {
+
+TEST_F(SceneLoaderTest, IncludedFilesPlaceTheirObjectsWhereTheyAreIncluded) {
+  dir.Write("game/scenes/s.xml", R"(<scene>
+  <object name="Stage">
+    <include file="parts/layers.xml"/>
+    <object name="After"/>
+  </object>
+</scene>)");
+  dir.Write("game/scenes/parts/layers.xml", R"(<scene>
+  <object name="Back" tag="BackGround"><component type="Fields" count="3"/></object>
+  <object name="Front"/>
+</scene>)");
+  ASSERT_TRUE(engine->LoadSceneNow("s")) << engine->error();
+  GameObject* stage = engine->scene()->Find("Stage");
+  ASSERT_NE(stage, nullptr);
+  ASSERT_EQ(stage->children().size(), 3u);
+  EXPECT_EQ(stage->children()[0]->name(), "Back");
+  EXPECT_EQ(stage->children()[1]->name(), "Front");
+  EXPECT_EQ(stage->children()[2]->name(), "After");
+  EXPECT_EQ(engine->scene()->FindWithTag("BackGround")->GetComponent<Fields>()->count, 3);
+}
+
+TEST_F(SceneLoaderTest, IncludeErrorsNameTheFileAndLineWhereTheyArise) {
+  auto errorOf = [&](const std::string& name) {
+    SceneLoadResult result = LoadSceneFile(*engine, engine->SceneFile(name), name);
+    EXPECT_EQ(result.scene, nullptr);
+    return result.error;
+  };
+  const auto main = dir.Write("game/scenes/s.xml", "<scene>\n<include file=\"parts/bad.xml\"/>\n<include file=\"gone.xml\"/>\n</scene>");
+  const auto part = dir.Write("game/scenes/parts/bad.xml", "<scene>\n\n<object><component type=\"Nope\"/></object>\n</scene>");
+  EXPECT_EQ(errorOf("s"), part.string() + ":3: unknown component type \"Nope\"");
+
+  dir.Write("game/scenes/parts/bad.xml", "<scene/>");
+  EXPECT_EQ(errorOf("s").rfind(main.string() + ":3: included file", 0), 0u) << errorOf("s");
+
+  dir.Write("game/scenes/loop.xml", "<scene>\n<include file=\"loop.xml\"/>\n</scene>");
+  EXPECT_NE(errorOf("loop").find("nested too deeply"), std::string::npos);
+
+  dir.Write("game/scenes/up.xml", "<scene>\n<include file=\"../secret.xml\"/>\n</scene>");
+  EXPECT_NE(errorOf("up").find("inside the scene's folder"), std::string::npos);
 }
 
 }  // namespace
