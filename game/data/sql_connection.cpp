@@ -45,12 +45,18 @@ SqlQuery& SqlQuery::BindNull(int index) {
   return *this;
 }
 SqlQuery& SqlQuery::Bind(int index, const SqlValue& value) {
-  std::visit(
-      [&](const auto& v) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) BindNull(index);
-        else Bind(index, v);
-      },
-      value);
+  int rc = SQLITE_OK;
+  if (auto* text = std::get_if<std::string>(&value))
+    rc = sqlite3_bind_text(statement_, index, text->data(), int(text->size()), SQLITE_STATIC);
+  else if (auto* blob = std::get_if<Blob>(&value))
+    rc = sqlite3_bind_blob(statement_, index, blob->data(), int(blob->size()), SQLITE_STATIC);
+  else if (auto* i = std::get_if<int64_t>(&value))
+    rc = sqlite3_bind_int64(statement_, index, *i);
+  else if (auto* d = std::get_if<double>(&value))
+    rc = sqlite3_bind_double(statement_, index, *d);
+  else
+    rc = sqlite3_bind_null(statement_, index);
+  connection_.Check(rc, "binding a value");
   return *this;
 }
 

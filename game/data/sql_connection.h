@@ -50,6 +50,7 @@ class SqlQuery {
   SqlQuery& Bind(int index, const std::string& value) { return Bind(index, std::string_view(value)); }
   SqlQuery& Bind(int index, const char* value) { return Bind(index, std::string_view(value)); }
   SqlQuery& Bind(int index, const Blob& value);
+  // Binds a stored value without copying it: `value` must outlive the query's steps.
   SqlQuery& Bind(int index, const SqlValue& value);
   SqlQuery& BindNull(int index);
 

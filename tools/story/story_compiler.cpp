@@ -3,6 +3,7 @@
 #include "tools/story/story_compiler.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -19,9 +20,9 @@ constexpr int kTextColumns = 12;
 struct Cut {
   size_t row;                        // index into the directorText rows
   std::string label;
-  std::vector<int> setAt;            // per column: the line that set it (0: not set)
-  std::vector<int> setIn;            // per column: the file that set it
-  std::vector<bool> forAll;          // per column: set by a line for every language
+  std::array<int, kTextColumns> setAt{};     // per column: the line that set it (0: not set)
+  std::array<int, kTextColumns> setIn{};     // per column: the file that set it
+  std::array<bool, kTextColumns> forAll{};   // per column: set by a line for every language
   bool explicitTextNo = false;
   std::string gotoLabel;
   SourceLocation gotoWhere;
@@ -142,9 +143,6 @@ void Compiler::CutLine(std::string_view rest, int number) {
   auto fields = SplitFields(rest, error);
   if (!fields) return Error(number, error);
   Cut cut;
-  cut.setAt.assign(kTextColumns, 0);
-  cut.setIn.assign(kTextColumns, 0);
-  cut.forAll.assign(kTextColumns, false);
   StoryRow row;
   const auto& text = StoryTables()[kTextTable].table;
   for (const auto& column : text.columns) row.values.push_back(DefaultValue(column.kind));

@@ -38,6 +38,8 @@ void WriteStoryDatabase(const Story& story, const std::filesystem::path& out, co
       options.journalMode = "off";
       options.synchronous = "off";
       game::SqlConnection db(temporary, options);
+      // Pages stay in memory until the commit writes each of them once, encrypted.
+      db.Execute("pragma cache_size=-262144");
       db.InTransaction([&] {
         const auto& tables = StoryTables();
         for (size_t t = 0; t < tables.size(); ++t) {
@@ -45,6 +47,7 @@ void WriteStoryDatabase(const Story& story, const std::filesystem::path& out, co
           db.Execute(game::CreateTableSql(tables[t].table));
           const std::string insert = game::InsertSql(tables[t].table, false, true);
           for (const auto& row : story.rows[t]) {
+            // The row's values live through the step: they are bound without copies.
             auto q = db.Query(insert);
             for (size_t c = 0; c < row.values.size(); ++c) q.Bind(int(c) + 1, row.values[c]);
             q.Run();

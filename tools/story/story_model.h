@@ -15,6 +15,8 @@
 namespace koma::tools {
 
 struct SourceLocation {
+  SourceLocation() = default;
+  SourceLocation(std::string file_, int line_) : file(std::move(file_)), line(line_) {}
   std::string file;  // empty when the row came from a database
   int line = 0;
 };
@@ -34,6 +36,7 @@ struct Story {
 };
 
 struct Diagnostic {
+  Diagnostic(SourceLocation where_, std::string message_) : where(std::move(where_)), message(std::move(message_)) {}
   SourceLocation where;
   std::string message;
   std::string ToString() const;  // "file:line: message", or the message alone without a file

@@ -1,0 +1,183 @@
+// The story queries of one advance and of one restore on a story of 100,000 cuts, the open of a
+// keyed database, and the writes of saves and settings under each journal mode.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_data_story.h"
+#include "game/data/data_service.h"
+#include "game/data/key_derivation.h"
+
+namespace koma::bench {
+namespace {
+
+game::DataServiceSetup Setup() {
+  game::DataServiceSetup setup;
+  setup.gameFolder = GeneratedDatabase().parent_path();
+  setup.persistentDataPath = setup.gameFolder.parent_path() / "data";
+  std::filesystem::create_directories(setup.persistentDataPath);
+  setup.keyText = kBenchKey;
+  return setup;
+}
+
+game::DataService& Story() {
+  static game::DataService ds(Setup(), "gamedata.db");
+  return ds;
+}
+
+// What the director reads when it moves on one cut: the line, its text number, and the cut's
+// row of every element table.
+void BM_AdvanceQueries(benchmark::State& state) {
+  auto& ds = Story();
+  int cut = 1;
+  for (auto _ : state) {
+    cut = cut % 99999 + 1;
+    benchmark::DoNotOptimize(ds.GetCutText(cut));
+    benchmark::DoNotOptimize(ds.GetCutTextNo(cut));
+    benchmark::DoNotOptimize(ds.GetCutBackGround(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffBGMovePart(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffBGShade(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffFGShade(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffFGMoveShade(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffMainViewShade(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffAnime(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffSDObj(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffCG(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffMov(cut));
+    benchmark::DoNotOptimize(ds.GetCutFullScreenMov(cut));
+    benchmark::DoNotOptimize(ds.GetCutEffParticle(cut));
+    benchmark::DoNotOptimize(ds.GetCutSEBGM(cut));
+    benchmark::DoNotOptimize(ds.GetCutSEEff(cut));
+    benchmark::DoNotOptimize(ds.GetCutSE2Eff(cut));
+    benchmark::DoNotOptimize(ds.GetCutCamera(cut));
+    benchmark::DoNotOptimize(ds.GetCutShake(cut));
+    benchmark::DoNotOptimize(ds.GetCutL2DModel(cut));
+  }
+}
+BENCHMARK(BM_AdvanceQueries)->Unit(benchmark::kMicrosecond);
+
+// What a restore at the last cut reads: the line and the last row of every element at or
+// before the cut, both characters' last commands and the scene.
+void BM_RestoreQueries(benchmark::State& state) {
+  auto& ds = Story();
+  const int cut = 99999;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ds.GetCutText(cut));
+    benchmark::DoNotOptimize(ds.GetCutTextNo(cut));
+    benchmark::DoNotOptimize(ds.GetSceneNoByCutNo(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutBackGround(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffBGMovePart(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffBGShade(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffFGShade(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffFGMoveShade(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffMainViewShade(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffAnime(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffSDObj(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffCG(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffMov(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutFullScreenMov(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutEffParticle(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutSEBGM(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutSEEff(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutSE2Eff(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutCamera(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutShake(cut));
+    benchmark::DoNotOptimize(ds.GetLastCutL2DModel(cut, "mori"));
+    benchmark::DoNotOptimize(ds.GetLastCutL2DModel(cut, "ruri"));
+  }
+}
+BENCHMARK(BM_RestoreQueries)->Unit(benchmark::kMicrosecond);
+
+// The same restore in the count-then-scan form: count the qualifying rows, read them all in
+// ascending id order and keep the last one.
+void BM_RestoreQueriesCountThenScan(benchmark::State& state) {
+  auto& db = Story().connection();
+  const int cut = 99999;
+  std::vector<std::pair<std::string, std::string>> queries;  // table, extra condition
+  for (const auto& table : {"directorBackGround", "directorEffBGMovePart", "directorEffBGShade", "directorEffFGShade",
+                            "directorEffFGMoveShade", "directorEffMainViewShade", "directorEffAnime", "directorEffSDObj",
+                            "directorEffCG", "directorEffMov", "directorFullScreenMov", "directorEffParticle",
+                            "directorSEBGM", "directorSEEff", "directorSE2Eff", "directorCamera", "directorShake"})
+    queries.emplace_back(table, "");
+  queries.emplace_back("directorL2DModel", " and name = 'mori'");
+  queries.emplace_back("directorL2DModel", " and name = 'ruri'");
+  queries.emplace_back("directorText", " and textNo > -1");
+  queries.emplace_back("directorText", " and dialog like '%SceneInfo-%'");
+  for (auto _ : state) {
+    for (const auto& [table, condition] : queries) {
+      int64_t count = 0;
+      {
+        auto q = db.Query("select count(*) from " + table + " where id <= ?" + condition);
+        q.Bind(1, cut);
+        if (q.Step()) count = q.Int(0);
+      }
+      auto q = db.Query("select * from " + table + " where id <= ?" + condition + " order by id limit ?");
+      q.Bind(1, cut).Bind(2, count);
+      game::SqlValue last;
+      while (q.Step()) last = q.Value(0);
+      benchmark::DoNotOptimize(last);
+    }
+  }
+}
+BENCHMARK(BM_RestoreQueriesCountThenScan)->Unit(benchmark::kMillisecond);
+
+// Opening gamedata.db again, as every scene does, after the first open of the process, up to
+// its first row.
+void BM_OpenKeyedAgain(benchmark::State& state) {
+  Story();
+  auto setup = Setup();
+  for (auto _ : state) {
+    game::DataService ds(setup, "gamedata.db");
+    benchmark::DoNotOptimize(ds.GetCutText(0));
+  }
+}
+BENCHMARK(BM_OpenKeyedAgain)->Unit(benchmark::kMillisecond);
+
+// The row count the cursor takes when it links the story: every page of directorText is read.
+void BM_RowCountOnOpen(benchmark::State& state) {
+  Story();
+  auto setup = Setup();
+  for (auto _ : state) {
+    game::DataService ds(setup, "gamedata.db");
+    benchmark::DoNotOptimize(ds.GetRowNum());
+  }
+}
+BENCHMARK(BM_RowCountOnOpen)->Unit(benchmark::kMillisecond);
+
+// The derivation the first open of a file pays (the codec's rounds).
+void BM_KeyDerivation(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(game::Pbkdf2HmacSha1(kBenchKey, "0123456789abcdef", 64000, 32));
+}
+BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMillisecond);
+
+// Saves and settings written under each journal mode and sync level; the player uses WAL with
+// full sync.
+void WriteWith(benchmark::State& state, const char* journal, const char* sync, bool save) {
+  auto setup = Setup();
+  setup.persistentDataPath /= std::string("journal-") + journal + "-" + sync;
+  std::filesystem::create_directories(setup.persistentDataPath);
+  game::DataService ds(setup, save ? "userinfo.db" : "sysinfo.db");
+  ds.connection().Execute(std::string("pragma journal_mode=") + journal);
+  ds.connection().Execute(std::string("pragma synchronous=") + sync);
+  ds.CreateSaveDB();
+  ds.CreateSysDB();
+  int i = 0;
+  for (auto _ : state) {
+    if (save) ds.AddSaveInfo(++i, 1, "scene", "The line of the saved cut, about as long as a line is.");
+    else ds.UpdateSysInfo("SliderBGMVol", ++i % 100);
+  }
+}
+void BM_SaveWrite(benchmark::State& state, const char* journal, const char* sync) { WriteWith(state, journal, sync, true); }
+void BM_SettingWrite(benchmark::State& state, const char* journal, const char* sync) { WriteWith(state, journal, sync, false); }
+BENCHMARK_CAPTURE(BM_SaveWrite, wal_normal, "wal", "normal")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveWrite, wal_full, "wal", "full")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveWrite, delete_full, "delete", "full")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveWrite, delete_normal, "delete", "normal")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SaveWrite, truncate_full, "truncate", "full")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SettingWrite, wal_normal, "wal", "normal")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SettingWrite, wal_full, "wal", "full")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SettingWrite, delete_full, "delete", "full")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SettingWrite, delete_normal, "delete", "normal")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace koma::bench
+
+BENCHMARK_MAIN();
