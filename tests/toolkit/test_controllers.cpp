@@ -1,5 +1,8 @@
 // Controllers, gears and transitions: pages drive gears, a page change starts a transition
 // that plays until its last tween ends, selecting the selected page changes nothing.
+#include <map>
+
+#include "engine/core/fields.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/core/ui_component.h"
 
@@ -161,6 +164,35 @@ TEST_F(ControllerTest, TweenedGearMovesOverItsDuration) {
   for (int i = 0; i < 15; ++i) Frame();
   EXPECT_NEAR(child->position().x, 100, 0.01f);
   EXPECT_EQ(toolkit->animator().count(), 0u);
+}
+
+// Records the text fields a state report would write.
+class TextFields : public engine::FieldVisitor {
+ public:
+  std::map<std::string, std::string> texts;
+  std::map<std::string, bool> flags;
+  void Field(std::string_view n, bool& v) override { flags[std::string(n)] = v; }
+  void Field(std::string_view, int&) override {}
+  void Field(std::string_view, float&) override {}
+  void Field(std::string_view, double&) override {}
+  void Field(std::string_view n, std::string& v) override { texts[std::string(n)] = v; }
+  void Field(std::string_view, engine::Vec2&) override {}
+  void Field(std::string_view, engine::Vec3&) override {}
+  void Field(std::string_view, engine::Color&) override {}
+  void Field(std::string_view, engine::Rect&) override {}
+  void Field(std::string_view, std::vector<int>&) override {}
+  void Field(std::string_view, std::vector<float>&) override {}
+  void Field(std::string_view, std::vector<std::string>&) override {}
+};
+
+TEST_F(ControllerTest, StateReportGivesPagesVisibilityAndTexts) {
+  mainCtrl->SetSelectedPage("BoardOn");
+  TextFields report;
+  root->ReportState(report);
+  EXPECT_EQ(report.texts["Panel@mainCtrl"], "BoardOn");
+  EXPECT_EQ(report.texts["Panel/BtnA@button"], "up");
+  EXPECT_EQ(report.texts["Panel/Board/BoardText.text"], "Scene");
+  EXPECT_TRUE(report.flags["Panel.shown"]);
 }
 
 }  // namespace

@@ -117,8 +117,6 @@ void UIList::OnPointerDrag(UIRoot&, Vec2 local) {
   SetScrollPosition(dragScrollStart_ - moved);
 }
 
-void UIList::OnPointerUp(UIRoot&, Vec2) {}
-
 void UIList::OnClickInternal(UIEvent& event) {
   UIObject* item = event.target;
   while (item && item->parent() != this) item = item->parent();

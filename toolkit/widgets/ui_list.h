@@ -53,7 +53,6 @@ class UIList : public UIObject {
   bool clipsChildren() const override { return clip; }
   void OnPointerDown(UIRoot& root, Vec2 local) override;
   void OnPointerDrag(UIRoot& root, Vec2 local) override;
-  void OnPointerUp(UIRoot& root, Vec2 local) override;
   void OnClickInternal(UIEvent& event) override;
   bool dragging() const { return dragging_; }
 
