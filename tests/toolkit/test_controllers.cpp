@@ -102,6 +102,15 @@ TEST_F(ControllerTest, StopEndsATransitionAtItsEndValues) {
   EXPECT_EQ(toolkit->animator().count(), 0u);
 }
 
+TEST_F(ControllerTest, TransitionSkipsAnElementDestroyedWhileItPlays) {
+  mainCtrl->SetSelectedPage("BoardOn");
+  Frame();
+  panel->GetChild("Board")->RemoveChildren();  // BoardText is gone
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_FALSE(panel->GetTransition("Board_On")->isPlaying());
+  EXPECT_FLOAT_EQ(panel->GetChild("Board")->alpha(), 1.0f);
+}
+
 TEST_F(ControllerTest, PopupPagesPlayTheirTransitionsAndShowTheShade) {
   auto pop = Create("PopPanel");
   Controller* popCtrl = pop->GetController("PopCtrl");

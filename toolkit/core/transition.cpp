@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "toolkit/core/ui_object.h"
 #include "toolkit/core/ui_toolkit.h"
 
 namespace koma::toolkit {
@@ -12,6 +13,7 @@ constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
 
 void Transition::AddItem(Item item) {
+  if (item.tween.target) item.alive = item.tween.target->weak_from_this();
   total_ = std::max(total_, item.start + item.tween.duration);
   items_.push_back(std::move(item));
 }
@@ -33,7 +35,7 @@ void Transition::Stop(bool setToEnd) {
   playing_ = false;
   if (setToEnd) {
     for (size_t i = 0; i < items_.size(); ++i)
-      if (!ended_[i]) SetProp(*items_[i].tween.target, items_[i].tween.prop, items_[i].tween.to);
+      if (!ended_[i] && !items_[i].alive.expired()) SetProp(*items_[i].tween.target, items_[i].tween.prop, items_[i].tween.to);
   }
   onComplete_ = nullptr;
 }
@@ -49,6 +51,10 @@ void Transition::Step() {
   for (size_t i = 0; i < items_.size(); ++i) {
     Item& item = items_[i];
     if (ended_[i]) continue;
+    if (item.alive.expired()) {
+      ended_[i] = 1;
+      continue;
+    }
     if (time_ + kTimeEpsilon < item.start) {
       allEnded = false;
       continue;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 namespace koma::toolkit {
 
+class UIObject;
 class UIToolkit;
 
 class Transition : public Animation {
@@ -22,6 +24,8 @@ class Transition : public Animation {
     PropTween tween;     // target, property, to, duration, ease
     float start = 0;     // seconds from the beginning
     bool hasFrom = false;  // else it starts from the current value
+    // Set by AddItem: an element removed and destroyed while the transition runs is skipped.
+    std::weak_ptr<UIObject> alive;
   };
 
   Transition(UIToolkit* toolkit, std::string name) : toolkit_(toolkit), name_(std::move(name)) {}
