@@ -96,6 +96,7 @@ SqlValue SqlQuery::Value(int column) const {
 
 namespace {
 
+#ifndef KOMA_PLAIN_SQLITE
 // The first 16 bytes of an existing, non-empty database file: the codec's salt.
 std::optional<KeySalt> ReadSalt(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -103,6 +104,7 @@ std::optional<KeySalt> ReadSalt(const std::filesystem::path& path) {
   if (!in.read(reinterpret_cast<char*>(salt.data()), std::streamsize(salt.size()))) return std::nullopt;
   return salt;
 }
+#endif
 
 }  // namespace
 

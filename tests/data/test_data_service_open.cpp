@@ -103,6 +103,7 @@ TEST(DataServiceOpen, WrongKeyOrDamagedFileFailsNamingTheFileAndLeavesItUntouche
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.key != testing::kTestKey && !SqlConnection::KeyedBuild()) continue;  // keys mean nothing on plain SQLite
     std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
     c.damage();
     const std::string damaged = ReadAll(file);

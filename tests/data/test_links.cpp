@@ -201,6 +201,7 @@ TEST_F(Links, PictureLinkReadsTheCopiedPackage) {
 }
 
 TEST_F(Links, WrongKeyEndsTheRunNamingTheFile) {
+  if (!SqlConnection::KeyedBuild()) GTEST_SKIP() << "plain SQLite build";
   Story(5);
   auto& data = Scene("gamestart", "not the key");
   EXPECT_TRUE(engine.app.quitting());

@@ -157,10 +157,16 @@ TEST(StoryTasks, WrongKeyAndDamagedFilesAreReportedNamingTheFile) {
   TempFolder dir;
   dir.Write("a.story", std::string("*\nall: x\n"));
   ASSERT_EQ(Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "a.story"}, dir.path() / "a.db", kKey, o, e); }).code, 0);
-  auto wrongKey = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "a.db", "other key", o, e); });
-  EXPECT_NE(wrongKey.code, 0);
-  EXPECT_NE(wrongKey.err.find("a.db"), std::string::npos) << wrongKey.err;
-  EXPECT_TRUE(wrongKey.out.empty());
+  if (game::SqlConnection::KeyedBuild()) {
+    auto wrongKey = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "a.db", "other key", o, e); });
+    EXPECT_NE(wrongKey.code, 0);
+    EXPECT_NE(wrongKey.err.find("a.db"), std::string::npos) << wrongKey.err;
+    EXPECT_TRUE(wrongKey.out.empty());
+  }
+  dir.Write("damaged.db", std::string(4096, 'x'));
+  auto damaged = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "damaged.db", kKey, o, e); });
+  EXPECT_NE(damaged.code, 0);
+  EXPECT_NE(damaged.err.find("damaged.db"), std::string::npos) << damaged.err;
   auto missing = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "none.db", kKey, o, e); });
   EXPECT_NE(missing.code, 0);
   EXPECT_FALSE(fs::exists(dir.path() / "none.db"));
