@@ -11,7 +11,7 @@ packages=(
   # offscreen drawing for headless runs (OpenGL on the CPU)
   libegl1 libgl1 libgl1-mesa-dri libegl-mesa0
   # databases
-  libsqlcipher-dev sqlcipher
+  libsqlcipher-dev sqlcipher libssl-dev
   # movies, screenshots, images
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libturbojpeg0-dev libpng-dev
