@@ -7,6 +7,8 @@
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_switch_timer.h"
+#include "engine/particles/particle_components.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 
 namespace koma::engine {
@@ -22,6 +24,8 @@ Engine::Engine(Platform* platform, Paths paths)
     : app(platform), platform_(platform), paths_(std::move(paths)), assets_(paths_.gameFolder) {
   RegisterRenderComponents(registry);
   RegisterAudioComponents(registry);
+  RegisterParticleComponents(registry);
+  RegisterPhysicsComponents(registry);
   registry.Register<SceneSwitchTimer>();
   if (!platform_) SetService(std::make_shared<FallbackAudio>());
 }
