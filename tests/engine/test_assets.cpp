@@ -32,6 +32,7 @@ struct Lookup {
 
 TEST_F(AssetsTest, ResolvesInsideTheRootAndRefusesEverythingElse) {
   Assets assets(dir.path() / "game");
+  const std::string absolute = (dir.path() / "outside/secret").string();
   const Lookup cases[] = {
       {"image/bg/room", AssetKind::kImage, "image/bg/room.png"},
       {"image/bg/hall", AssetKind::kImage, "image/bg/hall.jpg"},
@@ -42,7 +43,7 @@ TEST_F(AssetsTest, ResolvesInsideTheRootAndRefusesEverythingElse) {
       {"../outside/secret", AssetKind::kImage, nullptr},
       {"image/../../outside/secret", AssetKind::kImage, nullptr},
       {"image/bg/../bg/room", AssetKind::kImage, nullptr},  // ".." is refused outright
-      {(dir.path() / "outside/secret").c_str(), AssetKind::kImage, nullptr},
+      {absolute.c_str(), AssetKind::kImage, nullptr},
       {"image/leak", AssetKind::kImage, nullptr},        // a link that points out
       {"image/out/secret", AssetKind::kImage, nullptr},  // through a linked folder
       {"image/alias", AssetKind::kImage, "image/alias.png"},  // a link that stays inside
