@@ -49,7 +49,9 @@ class Camera : public Component {
   // Where the camera draws: a render target, or null for the screen.
   const std::shared_ptr<RenderTexture>& targetTexture() const { return target_; }
   void SetTargetTexture(std::shared_ptr<RenderTexture> target) { target_ = std::move(target); }
-  // Draws this camera now into its target (or onto the screen); false without a renderer.
+  // Draws this camera now into its target (or onto the screen), whether or not it is enabled:
+  // the caller asked for it. Overlay cameras should clear with "none", or they wipe what
+  // earlier cameras drew. False without a renderer.
   bool Render();
 
   bool DrawsLayer(std::string_view layer) const;

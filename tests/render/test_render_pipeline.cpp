@@ -125,6 +125,26 @@ TEST_P(RenderPipelineTest, PicturesSitAtTheirNativeSizeAroundThePivotWithYUp) {
   EXPECT_TRUE(Near(Pixel(39, 15), {0, 0, 1, 1}));
 }
 
+TEST_P(RenderPipelineTest, PicturesOnWholePixelsAreSharpAndBetweenPixelsSmooth) {
+  // A red column and a green column, two texels high.
+  auto texture = Texture::Create(2, 2);
+  ASSERT_TRUE(texture->SetPixels({255, 0, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255}));
+  Camera* camera = AddCamera("Camera");
+  PictureLayer* layer = AddLayer("Picture", texture);
+  // At one pixel per texel a picture on whole pixels shows its texels exactly ...
+  Draw(*camera);
+  EXPECT_TRUE(Near(Pixel(31, 24), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(Pixel(32, 24), {0, 1, 0, 1}));
+  // ... and half a pixel off, a pixel between the columns blends the two. (SDL's software
+  // renderer puts unscaled pictures on whole pixels instead.)
+  if (GetParam() == SdlRendererChoice::kSoftware) return;
+  layer->gameObject().localPosition = {0.5f, 0, 0};
+  Draw(*camera);
+  const Color between = Pixel(32, 24);
+  EXPECT_NEAR(between.r, 0.5f, 0.1f);
+  EXPECT_NEAR(between.g, 0.5f, 0.1f);
+}
+
 TEST_P(RenderPipelineTest, CameraPositionAndSizeSetTheView) {
   Camera* camera = AddCamera("Camera", {-8, 0});
   AddLayer("Picture", Solid(4, 4, {0, 1, 0, 1}));

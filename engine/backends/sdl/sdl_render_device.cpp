@@ -28,6 +28,21 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, SdlRendererChoice choice) {
   return SDL_CreateRenderer(window, -1, software);
 }
 
+// Whether the triangles are one axis-aligned quad (as DrawContext makes them) that puts each
+// texel exactly on one pixel. Linear filtering then gives exactly the texels, and nearest
+// sampling gives the same picture for less work (a quarter of llvmpipe's frame time).
+bool MapsTexelsToPixels(const Vertex* v, int vertexCount, const int* indices, int indexCount, int textureWidth,
+                        int textureHeight) {
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+  constexpr float kSlack = 0.01f;  // pixels, over the whole quad
+  auto same = [](float a, float b) { return std::fabs(a - b) <= kSlack; };
+  auto whole = [&](float a) { return same(a, std::round(a)); };
+  const bool axisAligned = same(v[0].y, v[1].y) && same(v[2].y, v[3].y) && same(v[0].x, v[3].x) && same(v[1].x, v[2].x);
+  return axisAligned && whole(v[0].x) && whole(v[0].y) && same(v[1].x - v[0].x, (v[1].u - v[0].u) * textureWidth) &&
+         same(v[3].y - v[0].y, (v[3].v - v[0].v) * textureHeight);
+}
+
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -143,10 +158,26 @@ void SdlRenderDevice::DrawTriangles(GpuTexture texture, const Vertex* vertices, 
   if (vertexCount <= 0 || indexCount <= 0) return;
   SDL_Texture* t = Find(texture);
   if (texture && !t) return;
+  if (t) ChooseFilter(t, vertices, vertexCount, indices, indexCount);
   SDL_RenderGeometryRaw(renderer_, t, &vertices[0].x, sizeof(Vertex),
                         reinterpret_cast<const SDL_Color*>(&vertices[0].r), sizeof(Vertex),
                         t ? &vertices[0].u : nullptr, t ? static_cast<int>(sizeof(Vertex)) : 0, vertexCount,
                         indices, indexCount, sizeof(int));
+}
+
+void SdlRenderDevice::ChooseFilter(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
+  int width = 0, height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  const SDL_ScaleMode wanted = MapsTexelsToPixels(vertices, vertexCount, indices, indexCount, width, height)
+                                   ? SDL_ScaleModeNearest
+                                   : SDL_ScaleModeLinear;
+  SDL_ScaleMode current = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(texture, &current);
+  if (current == wanted) return;
+  // SDL applies the mode at once, not in order with the draws it has queued: flush them first.
+  SDL_RenderFlush(renderer_);
+  SDL_SetTextureScaleMode(texture, wanted);
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, IntSize& size) {

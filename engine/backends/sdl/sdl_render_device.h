@@ -1,7 +1,8 @@
 // RenderDevice on SDL's 2D renderer: textures are SDL_Textures (render targets with
 // SDL_TEXTUREACCESS_TARGET), triangles go through SDL_RenderGeometryRaw straight from our
 // vertex layout, the viewport is SDL's clip rectangle (so positions stay in target pixels),
-// read-back is SDL_RenderReadPixels. Internal to the SDL backend.
+// read-back is SDL_RenderReadPixels. Textures sample linearly, or nearest where a quad puts
+// each texel on one pixel (the same picture, cheaper). Internal to the SDL backend.
 #pragma once
 
 #include <SDL.h>
@@ -42,6 +43,8 @@ class SdlRenderDevice : public RenderDevice {
   SdlRenderDevice() = default;
   SDL_Texture* Find(GpuTexture texture) const;
   IntSize TargetSize() const;
+  // Nearest sampling where a quad maps texels one to one onto pixels, linear elsewhere.
+  void ChooseFilter(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
   bool videoInitialised_ = false;
   SDL_Window* window_ = nullptr;
