@@ -21,6 +21,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # media recipes of the demo game, and a virtual display
   ffmpeg sox espeak-ng xvfb xauth
+  # the demo characters' pictures (vector shapes drawn with cairo)
+  python3-cairo
   # fonts with Chinese and Japanese glyphs
   fonts-wqy-microhei fonts-dejavu-core
 )
