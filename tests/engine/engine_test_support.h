@@ -9,30 +9,11 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::engine::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/koma-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path Write(const std::string& relative, const std::string& text) const {
-    auto file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using koma::testing::TempDir;
 
 inline std::unique_ptr<Engine> MakeEngine(const TempDir& dir) {
   return std::make_unique<Engine>(nullptr, Paths{dir.path() / "game", dir.path() / "data"});

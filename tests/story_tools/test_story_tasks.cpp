@@ -7,6 +7,7 @@
 #include "tools/story/picture_packer.h"
 #include "tools/story/story_db.h"
 #include "tools/story/story_tasks.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::tools {
 namespace {
@@ -23,26 +24,7 @@ const std::vector<uint8_t> kPng = {
 const std::vector<uint8_t> kJpegHead = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 0x00, 0x00, 0xff, 0xc0, 0x00, 0x11,
                                         0x08, 0x01, 0xe0, 0x02, 0x80, 0x03, 0x01, 0x22, 0x00};
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/koma-story-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-    fs::create_directories((path_ / relative).parent_path());
-    std::ofstream(path_ / relative, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  void Write(const std::string& relative, const std::string& text) const { Write(relative, std::vector<uint8_t>(text.begin(), text.end())); }
-
- private:
-  fs::path path_;
-};
+using TempFolder = koma::testing::TempDir;
 
 const fs::path kComplete = fs::path(KOMA_SOURCE_DIR) / "tests/story_tools/stories/complete";
 

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::toolkit::testing {
 
@@ -20,27 +21,7 @@ inline const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 inline const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 inline std::filesystem::path TestPackageFolder() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests/ui_package/TestUI"; }
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/koma-toolkit-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path Write(const std::string& relative, const std::string& text) const {
-    auto file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = koma::testing::TempDir;
 
 class UITest : public ::testing::Test {
  protected:
