@@ -113,25 +113,10 @@ PackResult PackPictures(const std::filesystem::path& dir, const std::filesystem:
   if (backgrounds.empty() && cgs.empty() && result.errors.empty())
     result.errors.push_back({{dir.string(), 0}, "no PNG or JPEG pictures in bg/ or cg/"});
   if (!result.errors.empty()) return result;
-  const auto temporary = TemporaryBeside(out);
-  try {
-    {
-      game::SqlOpenOptions options;
-      options.keyText = keyText;
-      options.journalMode = "off";
-      options.synchronous = "off";
-      game::SqlConnection db(temporary, options);
-      db.InTransaction([&] {
-        Insert(db, game::TableOf<game::RsBGInfo>(), backgrounds);
-        Insert(db, game::TableOf<game::RsCGInfo>(), cgs);
-      });
-    }
-    MoveIntoPlace(temporary, out);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(temporary, ec);
-    throw;
-  }
+  WriteFreshDatabase(out, keyText, [&](game::SqlConnection& db) {
+    Insert(db, game::TableOf<game::RsBGInfo>(), backgrounds);
+    Insert(db, game::TableOf<game::RsCGInfo>(), cgs);
+  });
   result.backgrounds = int(backgrounds.size());
   result.cgs = int(cgs.size());
   return result;

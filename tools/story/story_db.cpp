@@ -9,12 +9,16 @@
 
 namespace koma::tools {
 
+namespace {
+
+// A temporary path beside `target` for a file about to replace it.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
   std::random_device random;
   auto name = target.filename().string() + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(random() % 100000);
   return target.parent_path() / name;
 }
 
+// Renames a finished temporary file over `target` (throws on failure, removing the temporary).
 void MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& target) {
   // The bytes reach the disk before the rename makes them the target's content.
   int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
@@ -28,7 +32,10 @@ void MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem
   }
 }
 
-void WriteStoryDatabase(const Story& story, const std::filesystem::path& out, const std::string& keyText) {
+}  // namespace
+
+void WriteFreshDatabase(const std::filesystem::path& out, const std::string& keyText,
+                        const std::function<void(game::SqlConnection&)>& fill) {
   const auto temporary = TemporaryBeside(out);
   try {
     {
@@ -40,20 +47,7 @@ void WriteStoryDatabase(const Story& story, const std::filesystem::path& out, co
       game::SqlConnection db(temporary, options);
       // Pages stay in memory until the commit writes each of them once, encrypted.
       db.Execute("pragma cache_size=-262144");
-      db.InTransaction([&] {
-        const auto& tables = StoryTables();
-        for (size_t t = 0; t < tables.size(); ++t) {
-          if (story.rows[t].empty() && !tables[t].keyedByCut && !story.present[t]) continue;
-          db.Execute(game::CreateTableSql(tables[t].table));
-          const std::string insert = game::InsertSql(tables[t].table, false, true);
-          for (const auto& row : story.rows[t]) {
-            // The row's values live through the step: they are bound without copies.
-            auto q = db.Query(insert);
-            for (size_t c = 0; c < row.values.size(); ++c) q.Bind(int(c) + 1, row.values[c]);
-            q.Run();
-          }
-        }
-      });
+      db.InTransaction([&] { fill(db); });
     }
     MoveIntoPlace(temporary, out);
   } catch (...) {
@@ -61,6 +55,23 @@ void WriteStoryDatabase(const Story& story, const std::filesystem::path& out, co
     std::filesystem::remove(temporary, ec);
     throw;
   }
+}
+
+void WriteStoryDatabase(const Story& story, const std::filesystem::path& out, const std::string& keyText) {
+  WriteFreshDatabase(out, keyText, [&](game::SqlConnection& db) {
+    const auto& tables = StoryTables();
+    for (size_t t = 0; t < tables.size(); ++t) {
+      if (story.rows[t].empty() && !tables[t].keyedByCut && !story.present[t]) continue;
+      db.Execute(game::CreateTableSql(tables[t].table));
+      const std::string insert = game::InsertSql(tables[t].table, false, true);
+      for (const auto& row : story.rows[t]) {
+        // The row's values live through the step: they are bound without copies.
+        auto q = db.Query(insert);
+        for (size_t c = 0; c < row.values.size(); ++c) q.Bind(int(c) + 1, row.values[c]);
+        q.Run();
+      }
+    }
+  });
 }
 
 Story ReadStoryDatabase(const std::filesystem::path& file, const std::string& keyText, std::vector<Diagnostic>& errors) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,9 +22,9 @@ void WriteStoryDatabase(const Story& story, const std::filesystem::path& out, co
 // file cannot be opened (missing, wrong key, damaged).
 Story ReadStoryDatabase(const std::filesystem::path& file, const std::string& keyText, std::vector<Diagnostic>& errors);
 
-// A temporary path beside `target` for a file about to replace it.
-std::filesystem::path TemporaryBeside(const std::filesystem::path& target);
-// Renames a finished temporary file over `target` (throws on failure, removing the temporary).
-void MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& target);
+// Writes a new keyed database at `out` whole or not at all: `fill` runs in one transaction on a
+// temporary file beside it, which is flushed to disk and renamed over `out` only when complete.
+void WriteFreshDatabase(const std::filesystem::path& out, const std::string& keyText,
+                        const std::function<void(game::SqlConnection&)>& fill);
 
 }  // namespace koma::tools
