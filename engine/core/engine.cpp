@@ -10,6 +10,7 @@
 #include "engine/particles/particle_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
+#include "engine/video/video_components.h"
 
 namespace koma::engine {
 
@@ -24,6 +25,7 @@ Engine::Engine(Platform* platform, Paths paths)
     : app(platform), platform_(platform), paths_(std::move(paths)), assets_(paths_.gameFolder) {
   RegisterRenderComponents(registry);
   RegisterAudioComponents(registry);
+  RegisterVideoComponents(registry);
   RegisterParticleComponents(registry);
   RegisterPhysicsComponents(registry);
   registry.Register<SceneSwitchTimer>();
