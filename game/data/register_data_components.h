@@ -1,5 +1,6 @@
 // Registers the story-data and player-record components (DataLink, DBRsLoadLink,
-// SysSettingLink, DataTransfer) so that scene files can create them by name.
+// SysSettingLink, DataTransfer, UserIOLink, ScreenShotCtrl) so that scene files can create
+// them by name.
 #pragma once
 
 namespace koma::engine {

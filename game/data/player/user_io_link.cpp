@@ -1,0 +1,169 @@
+// UserIOLink: the player-record operations, with the position taken from the cut cursor and
+// the pictures from the main camera's ScreenShotCtrl.
+#include "game/data/player/user_io_link.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "game/data/data_base_path_define.h"
+#include "game/data/player/screen_shot_ctrl.h"
+#include "game/data/player/screen_shot_path_define.h"
+#include "game/data/story/data_link.h"
+
+namespace koma::game {
+namespace {
+
+// Placeholder rows (0) and the furthest-cut row (65535) are not scenes.
+bool IsSceneNo(int sceneNo) { return sceneNo > AchievedInfo::kCurrentId && sceneNo < AchievedInfo::kFurthestId; }
+
+}  // namespace
+
+void UserIOLink::LinkSaveBase() {
+  dataBase = scene().FindWithTag("DataBase");
+  try {
+    ds = std::make_unique<DataService>(engine(), DataBasePathDefine::USER_DATA_BASE_NAME);
+    ds->CreateSaveDB();
+    ds->CreateAchievedDB();
+    ds->CreateCGCDB();
+  } catch (const DataServiceError& e) {
+    ds.reset();
+    engine().Fail(e.what());
+  }
+}
+
+DataLink* UserIOLink::cutCursor() const { return dataBase ? dataBase->GetComponent<DataLink>() : nullptr; }
+
+ScreenShotCtrl* UserIOLink::screenShotCtrl() const {
+  engine::Camera* camera = engine::MainCamera(scene());
+  return camera ? camera->gameObject().GetComponent<ScreenShotCtrl>() : nullptr;
+}
+
+UserIOLink::Position UserIOLink::CurrentPosition() const {
+  Position p;
+  if (DataLink* link = cutCursor()) {
+    p.cutNo = link->GetCutNo();
+    p.sceneNo = link->GetSceneNo();
+    p.sceneName = link->GetSceneName();
+    p.contentsText = link->GetDialTextByInputTextNo(link->GetTextNo());
+  }
+  return p;
+}
+
+// ---- Saves
+
+const std::vector<SaveInfo>& UserIOLink::GetSaveInfo() {
+  saveInfo = ds ? ds->GetSaveInfo() : std::vector<SaveInfo>();
+  return saveInfo;
+}
+
+void UserIOLink::SaveWithScreenShot(const std::function<int(const Position&)>& writeRow) {
+  if (!ds) return;
+  const Position position = CurrentPosition();
+  ds->connection().InTransaction([&] {
+    const int id = writeRow(position);
+    ScreenShotCtrl* shots = screenShotCtrl();
+    const std::string name = shots ? shots->AddSaveScreenShot(id) : std::string();
+    ds->UpdateSaveInfoScreenShot(id, name);
+  });
+}
+
+void UserIOLink::AddSaveInfo() {
+  SaveWithScreenShot([&](const Position& p) { return ds->AddSaveInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText); });
+}
+
+void UserIOLink::RewriteSaveInfo(int id) {
+  SaveWithScreenShot(
+      [&](const Position& p) { return ds->RewriteSaveInfo(id, p.cutNo, p.sceneNo, p.sceneName, p.contentsText); });
+}
+
+std::optional<SaveInfo> UserIOLink::LoadSaveInfo(int Id) {
+  if (Id <= 0) {
+    engine().log.Write("Load SaveInfo Err in UserIOLink");
+    Id = 1;
+  }
+  return ds ? ds->LoadSaveInfo(Id) : std::nullopt;
+}
+
+void UserIOLink::DelSaveInfo(int Id) {
+  // Row 0 is the placeholder of an empty table, not a slot: nothing is deleted.
+  if (Id <= 0) {
+    engine().log.Write("Del SaveInfo Err in UserIOLink");
+    return;
+  }
+  if (!ds) return;
+  ds->DeleteSaveInfo(Id);
+  if (ScreenShotCtrl* shots = screenShotCtrl()) shots->DelSaveScreenShot(Id);
+  else DeleteScreenShot(ScreenShotPathDefine::saveScreenShotDir(engine()), ScreenShotPathDefine::screenShotNamePrefix, Id);
+}
+
+// ---- Progress
+
+std::optional<AchievedInfo> UserIOLink::GetCurrAchievedInfo() { return ds ? ds->GetCurrAchievedInfo() : std::nullopt; }
+
+void UserIOLink::RecordCurrentPosition(int cutNo, const Position& position, const std::string& contentsText) {
+  if (!ds) return;
+  ScreenShotCtrl* shots = screenShotCtrl();
+  const std::string name = shots ? shots->AddAchievedScreenShot(AchievedInfo::kCurrentId) : std::string();
+  ds->UpdateCurrAchievedInfo(cutNo, position.sceneNo, position.sceneName, contentsText, name);
+}
+
+void UserIOLink::UpdateCurrAchievedInfo() {
+  const Position p = CurrentPosition();
+  RecordCurrentPosition(p.cutNo, p, p.contentsText);
+}
+
+void UserIOLink::UpdateCurrAchievedInfoForEnding() {
+  const Position p = CurrentPosition();
+  // A story that ends within its first two cuts resumes at cut 0, not before it.
+  RecordCurrentPosition(std::max(p.cutNo - kEndingCutsBack, 0), p, kEndingContentsText);
+}
+
+const std::vector<AchievedInfo>& UserIOLink::GetAchievedInfo() {
+  achievedInfo = ds ? ds->GetAchievedInfo() : std::vector<AchievedInfo>();
+  return achievedInfo;
+}
+
+void UserIOLink::AddAchievedInfo(const std::string& sceneImg) {
+  if (!ds) return;
+  const Position p = CurrentPosition();
+  if (!IsSceneNo(p.sceneNo)) {
+    engine().log.Write("Add AchievedInfo Err in UserIOLink");
+    return;
+  }
+  ds->AddAchievedInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText, sceneImg);
+}
+
+std::optional<AchievedInfo> UserIOLink::LoadAchievedInfo(int Id) {
+  if (Id <= 0) {
+    engine().log.Write("Load AchievedInfo Err in UserIOLink");
+    Id = 1;
+  }
+  return ds ? ds->LoadAchievedInfo(Id) : std::nullopt;
+}
+
+std::optional<AchievedInfo> UserIOLink::GetAchievedInfoByScene(int sceneNo) {
+  if (sceneNo <= 0) {
+    engine().log.Write("Load AchievedInfoByScene Err in UserIOLink");
+    return std::nullopt;
+  }
+  return ds ? ds->GetAchievedInfoByScene(sceneNo) : std::nullopt;
+}
+
+std::optional<AchievedInfo> UserIOLink::GetLastAchievedInfo() { return ds ? ds->GetLastAchievedInfo() : std::nullopt; }
+
+void UserIOLink::UpdateLastAchievedInfo(int lastCutNo) {
+  if (ds) ds->UpdateLastAchievedInfo(lastCutNo, 0, "", "", "");
+}
+
+// ---- Unlocked CGs
+
+void UserIOLink::setCGCollInfo(const std::string& CGName) {
+  if (ds) ds->UpdateCGCInfo(CGName);
+}
+
+std::vector<CGCollectionInfo> UserIOLink::GetCGCollectionInfo(int CGIdx) {
+  return ds ? ds->GetCGCInfo(CGIdx) : std::vector<CGCollectionInfo>();
+}
+
+}  // namespace koma::game

@@ -1,0 +1,91 @@
+// UserIOLink: the player's records in userinfo.db for every other component — save slots,
+// the current position that continue resumes, the furthest cut reached, the scenes reached
+// and the unlocked CGs. The position recorded is read from the cut cursor (DataLink) of the
+// shared data object at the time of the call; records that carry a picture of the stage get it
+// from the ScreenShotCtrl on the scene's main camera.
+//
+// Starts on the shared data object (tagged "DataBase"): it opens userinfo.db and creates its
+// three tables, keeping the database for the life of the scene. A database that cannot be
+// opened ends the run with the error (the engine's Fail); the link then reads nothing and
+// writes nothing. Without a cut cursor the position is cut 0 of no scene. Without a main
+// camera carrying a ScreenShotCtrl, or without a renderer (unit tests), records are written
+// without a picture: their screenshot name stays empty.
+//
+// Ids of 0 or less are placeholders, never slots or scenes: loads log and read id 1 instead,
+// the lookup by scene and the delete log and do nothing, and a scene marker numbered outside
+// 1..65534 is logged and not recorded (it would overwrite the current position or the
+// furthest-cut row). Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/data/data_service.h"
+
+namespace koma::game {
+
+class DataLink;
+class ScreenShotCtrl;
+
+class UserIOLink : public engine::Component {
+  KOMA_COMPONENT(UserIOLink)
+ public:
+  static constexpr const char* kEndingContentsText = "The End";
+  static constexpr int kEndingCutsBack = 2;  // the end marker's progress is recorded this many cuts before it
+
+  void Start() override { LinkSaveBase(); }
+
+  void LinkSaveBase();
+
+  // Saves.
+  const std::vector<SaveInfo>& GetSaveInfo();
+  void AddSaveInfo();
+  void RewriteSaveInfo(int id);
+  std::optional<SaveInfo> LoadSaveInfo(int Id);
+  void DelSaveInfo(int Id);
+
+  // Progress.
+  std::optional<AchievedInfo> GetCurrAchievedInfo();
+  void UpdateCurrAchievedInfo();
+  void UpdateCurrAchievedInfoForEnding();
+  const std::vector<AchievedInfo>& GetAchievedInfo();
+  void AddAchievedInfo(const std::string& sceneImg);
+  std::optional<AchievedInfo> LoadAchievedInfo(int Id);
+  std::optional<AchievedInfo> GetAchievedInfoByScene(int sceneNo);
+  std::optional<AchievedInfo> GetLastAchievedInfo();
+  void UpdateLastAchievedInfo(int lastCutNo);
+
+  // Unlocked CGs.
+  void setCGCollInfo(const std::string& CGName);
+  std::vector<CGCollectionInfo> GetCGCollectionInfo(int CGIdx);
+
+  DataService* dataService() const { return ds.get(); }
+
+ private:
+  // What the cut cursor says now.
+  struct Position {
+    int cutNo = 0;
+    int sceneNo = 0;
+    std::string sceneName;
+    std::string contentsText;
+  };
+  Position CurrentPosition() const;
+  DataLink* cutCursor() const;
+  ScreenShotCtrl* screenShotCtrl() const;
+  // Writes the slot row with `writeRow` (which answers the slot id), captures its picture and
+  // names it in the row, in one transaction: one sync to disk, and a crash leaves the slot
+  // whole or as it was.
+  void SaveWithScreenShot(const std::function<int(const Position&)>& writeRow);
+  void RecordCurrentPosition(int cutNo, const Position& position, const std::string& contentsText);
+
+  std::unique_ptr<DataService> ds;
+  engine::GameObject* dataBase = nullptr;
+  std::vector<SaveInfo> saveInfo;
+  std::vector<AchievedInfo> achievedInfo;
+};
+
+}  // namespace koma::game
