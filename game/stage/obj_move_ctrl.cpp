@@ -1,0 +1,62 @@
+// ObjMoveCtrl: the smoothed move of position and scale.
+#include "game/stage/obj_move_ctrl.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "game/stage/smoothing_step.h"
+
+namespace koma::game {
+namespace {
+
+constexpr float kMaxSpeed = 100000;
+constexpr float kStepFactor = 4;
+constexpr float kShortestSmoothTime = 0.01f;
+constexpr float kArrivedPosition = 0.01f;
+constexpr float kArrivedScale = 0.1f;
+
+}  // namespace
+
+void ObjMoveCtrl::Reflect(engine::FieldVisitor& v) {
+  v.Field("endLocPos", endLocPos);
+  v.Field("endLocScale", endLocScale);
+  v.Field("vV", vV);
+  v.Field("SRV", SRV);
+  v.Field("tf", tf);
+  v.Field("MovingEn", MovingEn);
+  v.Field("oriZ", oriZ);
+}
+
+void ObjMoveCtrl::StartToMove(engine::Vec2 endLocPosIn, engine::Vec2 endLocScaleIn, float timeFactor,
+                              bool MovingEnable) {
+  MovingEn = MovingEnable;
+  if (!MovingEnable) return;
+  tf = timeFactor;
+  endLocPos = endLocPosIn;
+  endLocScale = endLocScaleIn;
+  vV = {0, 0};
+  SRV = {0, 0};
+  oriZ = gameObject().localPosition.z;
+}
+
+void ObjMoveCtrl::Update() {
+  if (!MovingEn) return;
+  if (tf <= kShortestSmoothTime) return EndMove();
+  engine::GameObject& o = gameObject();
+  const float h = static_cast<float>(engine().time.deltaTime) * kStepFactor;
+  const engine::Vec2 p = SmoothingStep({o.localPosition.x, o.localPosition.y}, endLocPos, vV, tf, kMaxSpeed, h);
+  o.localPosition = {p.x, p.y, oriZ};
+  const engine::Vec2 s = SmoothingStep({o.localScale.x, o.localScale.y}, endLocScale, SRV, tf, kMaxSpeed, h);
+  o.localScale = {s.x, s.y, 0};
+  const bool placed = std::abs(p.x - endLocPos.x) + std::abs(p.y - endLocPos.y) < kArrivedPosition;
+  const bool sized = std::abs(s.x - endLocScale.x) + std::abs(s.y - endLocScale.y) < kArrivedScale;
+  if (placed && sized) EndMove();
+}
+
+void ObjMoveCtrl::EndMove() {
+  MovingEn = false;
+  gameObject().localPosition = {endLocPos.x, endLocPos.y, oriZ};
+  gameObject().localScale = {endLocScale.x, endLocScale.y, 0};
+}
+
+}  // namespace koma::game

@@ -1,0 +1,58 @@
+// PictureFader: the timed fades of a picture layer's fade colour, one for its alpha and one
+// for its red, green and blue, each stepped once per frame. It sits on the layer's object and
+// is added there by the layer primitives (layer_primitives.h) when a layer first fades.
+//
+// A fade goes linearly from the value at its start to its target over its duration:
+// value = start + (target − start) × min(1, elapsed / duration). Its first step is taken at
+// once, with the current frame's time, and then one step per frame (a frame that already
+// stepped a fade does not step it again), counting real or scaled time as asked. A new fade
+// replaces the one under way and starts from the current value; a duration at or below 0 sets
+// the target at once. Main thread only.
+#pragma once
+
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace koma::engine {
+class PictureLayer;
+}
+
+namespace koma::game {
+
+class PictureFader : public engine::Component {
+  KOMA_COMPONENT(PictureFader)
+
+ public:
+  void Update() override;
+  void ReportState(engine::FieldVisitor& v) override;
+
+  void FadeAlpha(float target, float duration, bool realTime);
+  // A colour fade on red, green and blue; one whose target is the current colour only stops
+  // the colour fade under way.
+  void FadeColor(engine::Color target, float duration);
+
+  bool alphaFading() const { return alpha_.active; }
+  bool colorFading() const { return color_.active; }
+
+ private:
+  struct Run {
+    bool active = false;
+    int first = 0, count = 0;  // the fade colour's channels it drives (r, g, b, a: 0..3)
+    std::array<float, 4> from{}, to{};
+    double duration = 0, elapsed = 0;
+    bool realTime = false;
+    long steppedFrame = -1;
+  };
+
+  engine::PictureLayer* Layer() const;
+  void Begin(Run& run, const std::array<float, 4>& to, float duration, bool realTime);
+  void Step(Run& run);
+  static void Write(engine::Color& color, const Run& run, float fraction);
+
+  Run alpha_{false, 3, 1};
+  Run color_{false, 0, 3};
+};
+
+}  // namespace koma::game
