@@ -2,9 +2,13 @@
 #include "game/register_game_components.h"
 
 #include "game/data/register_data_components.h"
+#include "game/stage/register_stage_components.h"
 
 namespace koma::game {
 
-void RegisterGameComponents(engine::Registry& registry) { RegisterDataComponents(registry); }
+void RegisterGameComponents(engine::Registry& registry) {
+  RegisterDataComponents(registry);
+  RegisterStageComponents(registry);
+}
 
 }  // namespace koma::game
