@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ ninja-build pkg-config git
   # window, input, images, audio, text
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   # offscreen drawing for headless runs (OpenGL on the CPU)
   libegl1 libgl1 libgl1-mesa-dri libegl-mesa0
   # databases
