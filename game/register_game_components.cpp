@@ -1,6 +1,7 @@
 // One place that knows every subsystem's registration.
 #include "game/register_game_components.h"
 
+#include "game/characters/register_character_components.h"
 #include "game/data/register_data_components.h"
 #include "game/stage/register_stage_components.h"
 
@@ -9,6 +10,7 @@ namespace koma::game {
 void RegisterGameComponents(engine::Registry& registry) {
   RegisterDataComponents(registry);
   RegisterStageComponents(registry);
+  RegisterCharacterComponents(registry);
 }
 
 }  // namespace koma::game

@@ -182,7 +182,7 @@ def eye_smile(ctx, style, side):
 
 def brow(ctx, style, side):
     pts = [(426, 320), (444, 312), (462, 311), (478, 315)]
-    tapered(ctx, pts if side < 0 else mirror(pts), style['hair']['line'], 6)
+    tapered(ctx, pts if side < 0 else mirror(pts), style['hair']['line'], 8)
 
 
 def nose(ctx, style):

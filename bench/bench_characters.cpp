@@ -1,0 +1,164 @@
+// The two demo characters on stage, as the story scene holds them (the scene part
+// content/demo/scenes/parts/characters.xml on the built demo game's rigs), both shown with a
+// looping base motion and a state on every expression layer, blinking and breathing.
+//
+//   BM_TwoCharactersAnimate: one frame of CPU work for both — the engine frame (animators on
+//     all eight layers, fades, movers, parameter helpers) and each shown model's pose with
+//     its meshes built from the new values; nothing is drawn.
+//   BM_TwoCharactersSubmit: handing both posed models to a drawing device that only counts.
+//   BM_TwoCharactersDrawOffscreen: drawing both on the offscreen GPU renderer and waiting for
+//     the picture (read back), the stage camera at 1920 x 1080.
+//
+// The game folder is the build's games/demo beside this program's folder, or $KOMA_DEMO_GAME.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/texture.h"
+#include "game/characters/director_l2d_steps.h"
+#include "game/characters/register_character_components.h"
+#include "game/stage/obj_move_ctrl.h"
+#include "rig/rig_components.h"
+#include "rig/rig_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace eng = koma::engine;
+using koma::game::directorL2DModel;
+
+constexpr double kDt = 1.0 / 60;
+
+fs::path DemoGame() {
+  if (const char* dir = std::getenv("KOMA_DEMO_GAME")) return dir;
+  return fs::canonical("/proc/self/exe").parent_path().parent_path() / "games/demo";
+}
+
+class CountingDevice : public eng::RenderDevice {
+ public:
+  long triangles = 0;
+  eng::GpuTexture CreateTexture(int, int, bool) override { return 1; }
+  void UploadTexture(eng::GpuTexture, const uint8_t*, int, int) override {}
+  void DestroyTexture(eng::GpuTexture) override {}
+  eng::IntSize OutputSize() const override { return {1920, 1080}; }
+  void SetTarget(eng::GpuTexture) override {}
+  void SetViewport(eng::IntRect) override {}
+  void Clear(eng::Color) override {}
+  void DrawTriangles(eng::GpuTexture, const eng::Vertex*, int, const int*, int indexCount) override {
+    triangles += indexCount / 3;
+  }
+  bool ReadPixels(std::vector<uint8_t>&, eng::IntSize&) override { return false; }
+  void Present() override {}
+};
+
+struct Stage {
+  Stage() : engine(nullptr, {DemoGame(), MakeDataDir()}) {
+    koma::rig::RegisterRigComponents(engine.registry);
+    koma::game::RegisterCharacterComponents(engine.registry);
+    engine.registry.Register<koma::game::ObjMoveCtrl>();
+    if (!engine.LoadSceneNow("parts/characters")) {
+      std::fprintf(stderr, "%s\n", engine.error().c_str());
+      std::abort();
+    }
+    auto* cameraObject = engine.scene()->CreateObject("StageCamera");
+    cameraObject->localPosition = {0, 0, -10};
+    camera = cameraObject->AddComponent<eng::Camera>();
+    camera->orthographicSize = 7.5f;
+    koma::game::L2DCharaRoots roots{};
+    for (size_t i = 0; i < roots.size(); ++i)
+      roots[i] = engine.scene()->FindWithTag("L2DM_" + std::string(koma::game::L2DCharaDefine::CHARA[i]));
+    engine.Frame(kDt);
+    for (const auto& [name, x, face] : {std::tuple{"mori", -380.0f, "smile"}, std::tuple{"ruri", 380.0f, "laugh"}}) {
+      directorL2DModel c;
+      c.name = name;
+      c.pose = "miko";
+      c.visible = true;
+      c.posX = x;
+      c.scale = 1;
+      c.opaValue = 1;
+      c.mtn = "wave";
+      c.mtnLoop = "loop";
+      c.face = face;
+      c.head = "tilt";
+      c.breath = "deep";
+      c.ear = "perk";
+      c.tail = "wag";
+      c.hair = "wind";
+      koma::game::L2DModelDirector(roots, c);
+    }
+    for (int i = 0; i < 120; ++i) engine.Frame(kDt);  // faded in, every blend done
+    engine.scene()->ForEachObject([&](eng::GameObject& o) {
+      if (auto* model = o.GetComponent<koma::rig::RigModel>(); model && o.activeInHierarchy()) shown.push_back(model);
+    });
+    if (shown.size() != 2) {
+      std::fprintf(stderr, "expected two shown models, found %zu\n", shown.size());
+      std::abort();
+    }
+  }
+  ~Stage() { fs::remove_all(dataDir); }
+  fs::path MakeDataDir() {
+    char pattern[] = "/tmp/koma-bench-XXXXXX";
+    dataDir = ::mkdtemp(pattern);
+    return dataDir;
+  }
+  void Animate() {
+    engine.Frame(kDt);
+    for (auto* model : shown) benchmark::DoNotOptimize(model->pose());
+  }
+
+  fs::path dataDir;
+  eng::Engine engine;
+  eng::Camera* camera = nullptr;
+  std::vector<koma::rig::RigModel*> shown;
+};
+
+void BM_TwoCharactersAnimate(benchmark::State& state) {
+  Stage stage;
+  for (auto _ : state) stage.Animate();
+}
+BENCHMARK(BM_TwoCharactersAnimate)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoCharactersSubmit(benchmark::State& state) {
+  Stage stage;
+  CountingDevice device;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage.Animate();
+    state.ResumeTiming();
+    eng::DrawContext context(device, *stage.camera, eng::Affine2D{72, 0, 960, 0, -72, 540}, {0, 0, 1920, 1080});
+    for (auto* model : stage.shown) model->Draw(context);
+  }
+  state.counters["triangles/frame"] = benchmark::Counter(double(device.triangles) / double(state.iterations()));
+}
+BENCHMARK(BM_TwoCharactersSubmit)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoCharactersDrawOffscreen(benchmark::State& state) {
+  std::string error;
+  auto device = eng::CreateSdlRenderDevice({}, &error);
+  if (!device) {
+    state.SkipWithError(("no offscreen renderer: " + error).c_str());
+    return;
+  }
+  Stage stage;
+  auto target = eng::RenderTexture::Create(1920, 1080);
+  stage.camera->SetTargetTexture(target);
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage.Animate();
+    state.ResumeTiming();
+    eng::RenderCamera(*device, *stage.camera);
+    benchmark::DoNotOptimize(target->ReadPixels());
+  }
+}
+BENCHMARK(BM_TwoCharactersDrawOffscreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+// L2DFadeCtrl: the eased opacity of a character and the activation thresholds.
+#include "game/characters/l2d_fade_ctrl.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/engine.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/characters/l2d_model_ctrl.h"
+#include "game/stage/smoothing_step.h"
+
+namespace koma::game {
+namespace {
+
+constexpr float kSameAlpha = 0.0001f;   // closer than this, a fade has nothing to do
+constexpr float kHiddenAlpha = 0.01f;   // below this a hiding character's models go
+constexpr float kHideTarget = 0.0001f;  // a target below this hides
+constexpr float kShowTarget = 0.5f;     // a target above this shows the pose model
+
+}  // namespace
+
+void L2DFadeCtrl::Start() { L2DM_Chara = gameObject().parent(); }
+
+engine::MeshRenderer* L2DFadeCtrl::Renderer() {
+  if (!renderer_) renderer_ = gameObject().GetComponent<engine::MeshRenderer>();
+  return renderer_;
+}
+
+void L2DFadeCtrl::SetMaterialAlpha(float alpha) {
+  if (auto* renderer = Renderer()) renderer->materialColor = {1, 1, 1, alpha};
+}
+
+void L2DFadeCtrl::SetL2DFade(float startAlpha, float endAlpha, float fadeTime) {
+  if (std::abs(endAlpha - startAlpha) <= kSameAlpha) return;
+  fadeEn = true;
+  refAlphaValue = startAlpha;
+  refFadeTimeVelo = 0;
+  endAlphaValue = endAlpha;
+  fadeTimeVelo = fadeTime;
+  SetMaterialAlpha(startAlpha);
+}
+
+void L2DFadeCtrl::Update() {
+  if (!fadeEn) return;
+  if (std::abs(refAlphaValue - endAlphaValue) < kSameAlpha) fadeEn = false;  // this step still runs
+  if (fadeTimeVelo > 0) {
+    refAlphaValue = SmoothingStep(refAlphaValue, endAlphaValue, refFadeTimeVelo, fadeTimeVelo * 0.5f,
+                               std::numeric_limits<float>::infinity(), static_cast<float>(engine().time.deltaTime));
+  } else {
+    refAlphaValue = endAlphaValue;
+  }
+  SetMaterialAlpha(refAlphaValue);
+  auto* chara = L2DM_Chara ? L2DM_Chara->GetComponent<L2DModelCtrl>() : nullptr;
+  if (!chara) return;
+  if (refAlphaValue < kHiddenAlpha && endAlphaValue < kHideTarget) chara->SetL2DActive(false);
+  if (refAlphaValue > 0 && endAlphaValue > kShowTarget) chara->SetL2DActive(true);
+}
+
+void L2DFadeCtrl::Reflect(engine::FieldVisitor& v) {
+  v.Field("endAlphaValue", endAlphaValue);
+  v.Field("refAlphaValue", refAlphaValue);
+  v.Field("fadeTimeVelo", fadeTimeVelo);
+  v.Field("refFadeTimeVelo", refFadeTimeVelo);
+  v.Field("fadeEn", fadeEn);
+}
+
+}  // namespace koma::game

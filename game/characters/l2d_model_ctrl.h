@@ -1,0 +1,106 @@
+// L2DModelCtrl: one character on stage, driven by the story's model commands. It sits on the
+// character root (tagged "L2DM_" + identifier, beside the character's voice AudioSource) and
+// expects as the root's children:
+//   - the display object: the child carrying the L2DFadeCtrl, a MeshRenderer whose material
+//     colour is the character's opacity, and an ObjMoveCtrl; its local transform places,
+//     scales and turns the character;
+//   - the pose models: every other child whose name does not contain the display object's
+//     name, named prefix + "_" + pose ("mori_miko"), each with a RigModel drawn through the
+//     display object, an Animator and an L2DParamsCtrl. At most one is shown.
+//
+// A command (SetL2DData) becomes, field by field, a visibility fade, a pose switch, an eased
+// move, animation-state changes on the shown model's animator (motion, idle, face, head, eyes,
+// breathing, ears, tail, hair) and one direct parameter value. The values last applied (the
+// curr… fields) survive hiding and are applied again by L2DModelInit whenever a pose model is
+// activated, so a show or a pose change restores motion, idle and expressions. State names
+// the animator lacks change nothing on their layer.
+//
+// Call moments: Start (finds the display object and the pose models, hides them). The fade
+// component calls SetL2DActive as the opacity crosses its thresholds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/data/story/story_records.h"
+
+namespace koma::engine {
+class Animator;
+class GameObject;
+}  // namespace koma::engine
+
+namespace koma::game {
+
+class L2DFadeCtrl;
+
+class L2DModelCtrl : public engine::Component {
+  KOMA_COMPONENT(L2DModelCtrl)
+
+ public:
+  engine::GameObject* L2DD_Chara = nullptr;               // the display object
+  engine::GameObject* L2DModel_OnShow = nullptr;          // the pose model shown (or to be)
+  engine::GameObject* L2DModel_PreviousOnShow = nullptr;  // shown before the last pose change
+  std::string L2DModel_Pose = "miko";
+  std::vector<engine::GameObject*> L2DModel_List;  // the pose models, in child order
+  bool isL2DVisible = false;
+  float posScale = 0.01388f;  // stage units per script position unit
+  std::string defaultIdle = "idle";
+  std::string currIdleMtn = "idle";
+  std::string currMtn = "idle";
+  std::string currMtnLoop = "idle";
+  std::string currFace = "nor", currHead = "nor", currEye = "nor", currBreath = "nor", currEar = "nor",
+              currTail = "nor", currHair = "nor";
+  std::string currSymName;
+  float currSymValue = -999;
+  float currOpaValue = 1;
+  float modelOnOffTime = 0.5f;  // fade time of showing and hiding, seconds
+  float poseChangeTime = 0.5f;  // fade time of a pose change, seconds
+  // Cross-fade lengths, normalised to the clip length of the state left on the layer.
+  float mtnChangeTime = 0.15f;
+  float expEyeChangeTime = 5;
+  float expFaceChangeTime = 5;
+  float expEarChangeTime = 0.05f;
+  float expHairChangeTime = 0.05f;
+  float expTailChangeTime = 5;
+  float expBreathChangeTime = 0.1f;
+  float expChangeTime = 12;  // head
+
+  void Awake() override;
+  void Start() override;
+  void Reflect(engine::FieldVisitor& v) override;
+  void ReportState(engine::FieldVisitor& v) override;
+
+  void SetL2DData(const directorL2DModel& l2dModelInfoIn);
+  void SetL2DVisible(bool isVisible);
+  void SetL2DActive(bool isActive);
+
+  void SetL2DPose(const std::string& pose);
+  void SetL2DDMoving(float endPosXIn, float endPosYIn, float endPosZIn, float endScaleIn, float angIn, float finTime);
+  void SetL2DIdle(const std::string& idleType, bool isInit);
+  void SetL2DMtn(const std::string& mtnName, const std::string& mtnLoop);
+  void SetL2DFace(const std::string& face);
+  void SetL2DHead(const std::string& head);
+  void SetL2DEye(const std::string& eye);
+  void SetL2DBreath(const std::string& breath);
+  void SetL2DEar(const std::string& ear);
+  void SetL2DTail(const std::string& tail);
+  void SetL2DHair(const std::string& hair);
+  void SetL2DSym(const std::string& symNameIn, float symValueIn);
+  void SetL2DOpa(float opaValue);
+  void L2DModelInit();
+
+ private:
+  L2DFadeCtrl* Fade() const;
+  // The shown model's animator when it is enabled (the expression and motion steps act only
+  // then), else null.
+  engine::Animator* ShownAnimator() const;
+  // Puts a model's enabled animator into the default idle motion at once, writes that pose
+  // and disables the animator (a model leaving the stage starts from idle next time).
+  void ResetToDefaultIdle(engine::GameObject& model) const;
+  void CrossFadeExpression(const char* prefix, const std::string& value, float length);
+  // The group steps of a command in order: an empty or unchanged value leaves the group as it is.
+  void ApplyExpressions(const directorL2DModel& info);
+};
+
+}  // namespace koma::game

@@ -1,0 +1,146 @@
+// The demo characters as the story scene holds them (the scene part content/demo/scenes/parts/
+// characters.xml on the built demo game's rigs), shown side by side by model commands and
+// drawn by the stage camera on the offscreen renderer, compared with golden pictures.
+//
+// Tolerance: the mean difference over all channels at most 1.5 levels of 255, and at most
+// 0.5% of the pixels differing by more than 24 levels in a channel (GPU rasterisers differ a
+// little at edges). A missing or different picture fails the test and leaves the picture
+// drawn as <name>.actual.png in the build's test folder; KOMA_UPDATE_GOLDEN=1 writes it as the
+// new golden picture instead.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/texture.h"
+#include "game/characters/director_l2d_steps.h"
+#include "rig/rig_components.h"
+#include "tests/characters/characters_test_support.h"
+
+namespace koma::game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 960, kHeight = 540;
+
+class CharacterDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    device = engine::CreateSdlRenderDevice({}, &error);
+    if (!device) GTEST_SKIP() << "no offscreen renderer: " << error;
+    engine = std::make_unique<engine::Engine>(nullptr, engine::Paths{fs::path(KOMA_BINARY_DIR) / "games/demo",
+                                                                      dir.path() / "data"});
+    rig::RegisterRigComponents(engine->registry);
+    RegisterCharacterComponents(engine->registry);
+    engine->registry.Register<ObjMoveCtrl>();
+    ASSERT_TRUE(engine->LoadSceneNow("parts/characters")) << engine->error();
+    auto* cameraObject = engine->scene()->CreateObject("StageCamera");
+    cameraObject->localPosition = {0, 0, -10};
+    camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographicSize = 7.5f;
+    camera->backgroundColor = {0.78f, 0.85f, 0.93f, 1};
+    for (size_t i = 0; i < roots.size(); ++i)
+      roots[i] = engine->scene()->FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[i]));
+    engine->Frame(kDt);  // everything starts
+  }
+
+  // Both characters at once, side by side, in `pose`, then `seconds` of animation.
+  void ShowBoth(const std::string& pose, double seconds) {
+    for (const auto& [name, x] : {std::pair{"mori", -380.0f}, std::pair{"ruri", 380.0f}}) {
+      directorL2DModel c;
+      c.name = name;
+      c.pose = pose;
+      c.visible = true;
+      c.posX = x;
+      c.scale = 1;
+      c.opaValue = 1;
+      c.fintime = 0;
+      L2DModelDirector(roots, c);
+    }
+    for (int i = 0; i < int(seconds / kDt); ++i) engine->Frame(kDt);
+  }
+
+  std::vector<uint8_t> Draw() {
+    auto target = engine::RenderTexture::Create(kWidth, kHeight);
+    camera->SetTargetTexture(target);
+    engine::RenderCamera(*device, *camera);
+    EXPECT_TRUE(target->ReadPixels());
+    return target->GetPixels();
+  }
+
+  void ExpectLikeGolden(const std::vector<uint8_t>& rgba, const std::string& name) {
+    const fs::path golden = fs::path(KOMA_SOURCE_DIR) / "tests/characters/golden" / (name + ".png");
+    std::vector<uint8_t> png;
+    std::string error;
+    ASSERT_TRUE(engine::EncodePng(rgba.data(), kWidth, kHeight, png, &error)) << error;
+    if (std::getenv("KOMA_UPDATE_GOLDEN")) {
+      std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+      return;
+    }
+    const fs::path actual = fs::path(KOMA_BINARY_DIR) / "tests" / (name + ".actual.png");
+    std::ofstream(actual, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden picture " << golden << "; the picture drawn is " << actual;
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    engine::DecodedImage expected;
+    ASSERT_TRUE(engine::DecodePng(bytes.data(), bytes.size(), expected, &error)) << error;
+    ASSERT_EQ(expected.width, kWidth);
+    ASSERT_EQ(expected.height, kHeight);
+    double total = 0;
+    long far = 0;
+    for (size_t p = 0; p < rgba.size(); p += 4) {
+      int worst = 0;
+      for (size_t c = 0; c < 4; ++c) {
+        const int d = std::abs(int(rgba[p + c]) - int(expected.rgba[p + c]));
+        total += d;
+        worst = std::max(worst, d);
+      }
+      far += worst > 24;
+    }
+    const double pixels = double(kWidth) * kHeight;
+    EXPECT_LE(total / (pixels * 4), 1.5) << "mean difference; the picture drawn is " << actual;
+    EXPECT_LE(far / pixels, 0.005) << "pixels far off; the picture drawn is " << actual;
+  }
+
+  engine::testing::TempDir dir;
+  std::unique_ptr<engine::RenderDevice> device;
+  std::unique_ptr<engine::Engine> engine;
+  engine::Camera* camera = nullptr;
+  L2DCharaRoots roots{};
+};
+
+TEST_F(CharacterDrawing, SceneHoldsBothCharactersHidden) {
+  for (auto* root : roots) {
+    ASSERT_NE(root, nullptr);
+    auto* ctrl = root->GetComponent<L2DModelCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_NE(root->GetComponent<engine::AudioSource>(), nullptr) << "the character's voice";
+    ASSERT_EQ(ctrl->L2DModel_List.size(), 2u);
+    EXPECT_EQ(ctrl->L2DModel_OnShow->name(), root->name().substr(5) + "_miko") << "the default pose first";
+    for (auto* model : ctrl->L2DModel_List) {
+      EXPECT_FALSE(model->activeSelf());
+      EXPECT_TRUE(model->GetComponent<rig::RigModel>()->loaded()) << model->name();
+      EXPECT_TRUE(model->GetComponent<engine::Animator>()->hasAsset()) << model->name();
+    }
+  }
+}
+
+TEST_F(CharacterDrawing, BothCharactersInTheShrinePose) {
+  ShowBoth("miko", 1.0);
+  ExpectLikeGolden(Draw(), "characters_miko");
+}
+
+TEST_F(CharacterDrawing, BothCharactersInTheEverydayPose) {
+  ShowBoth("casual", 1.0);
+  ExpectLikeGolden(Draw(), "characters_casual");
+}
+
+}  // namespace
+}  // namespace koma::game::testing
