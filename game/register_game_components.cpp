@@ -3,6 +3,7 @@
 
 #include "game/characters/register_character_components.h"
 #include "game/data/register_data_components.h"
+#include "game/director/register_director_components.h"
 #include "game/stage/register_stage_components.h"
 
 namespace koma::game {
@@ -10,6 +11,7 @@ namespace koma::game {
 void RegisterGameComponents(engine::Registry& registry) {
   RegisterDataComponents(registry);
   RegisterStageComponents(registry);
+  RegisterDirectorComponents(registry);
   RegisterCharacterComponents(registry);
 }
 

@@ -84,7 +84,7 @@ void PictureFader::FadeColor(engine::Color target, float duration) {
   Begin(color_, {target.r, target.g, target.b, 0}, duration, false);
 }
 
-void PictureFader::Update() {
+void PictureFader::LateUpdate() {
   Step(alpha_);
   Step(color_);
 }

@@ -4,10 +4,15 @@
 //
 // A fade goes linearly from the value at its start to its target over its duration:
 // value = start + (target − start) × min(1, elapsed / duration). Its first step is taken at
-// once, with the current frame's time, and then one step per frame (a frame that already
-// stepped a fade does not step it again), counting real or scaled time as asked. A new fade
-// replaces the one under way and starts from the current value; a duration at or below 0 sets
-// the target at once. Main thread only.
+// once, with the current frame's time, and then one step per frame, counting real or scaled
+// time as asked. A new fade replaces the one under way and starts from the current value; a
+// duration at or below 0 sets the target at once.
+//
+// The per-frame steps are taken after every component's Update (LateUpdate), and a fade that
+// already took its step in a frame takes no second one there: a fade started, or started again,
+// from an Update steps once in that frame, whatever the order of the components. So a fade
+// re-issued every frame closes the fraction frame time / duration of the remaining gap each
+// frame. Main thread only.
 #pragma once
 
 #include <array>
@@ -25,7 +30,7 @@ class PictureFader : public engine::Component {
   KOMA_COMPONENT(PictureFader)
 
  public:
-  void Update() override;
+  void LateUpdate() override;
   void ReportState(engine::FieldVisitor& v) override;
 
   void FadeAlpha(float target, float duration, bool realTime);

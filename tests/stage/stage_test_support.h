@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +37,15 @@ class NullRenderDevice : public engine::RenderDevice {
   engine::GpuTexture last_ = 0;
 };
 
-// A platform with a screen of the size the test sets, that never renders.
+// A platform with a screen of the size the test sets, that never renders; `events` feeds
+// each frame's input (keys pressed in that frame).
 class ScreenPlatform : public engine::Platform {
  public:
   engine::IntSize screen{1920, 1080};
-  void PollEvents(engine::Engine&) override {}
+  std::function<void(engine::Input&)> events;
+  void PollEvents(engine::Engine& e) override {
+    if (events) events(e.input);
+  }
   double NextFrameDelta(engine::Engine& e) override { return e.time.fixedDeltaTime; }
   bool ShouldRender(engine::Engine&) override { return false; }
   void AfterFrame(engine::Engine&) override {}

@@ -1,0 +1,235 @@
+// DirectorCtrl's element steps: what one record of a cut does to the stage layers.
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/particles/particle_emitter.h"
+#include "engine/render/camera.h"
+#include "engine/render/picture_layer.h"
+#include "engine/render/texture.h"
+#include "game/data/story/db_rs_load_link.h"
+#include "game/director/cg_collection_recorder.h"
+#include "game/director/director_ctrl.h"
+#include "game/stage/bg_move_part_moving_ctrl.h"
+#include "game/stage/camera_move_ctrl.h"
+#include "game/stage/camera_shake_ctrl.h"
+#include "game/stage/layer_primitives.h"
+#include "game/stage/obj_move_linear_ctrl.h"
+
+namespace koma::game {
+namespace {
+
+constexpr const char* kFrontShadeFolder = "image/FrontShade/";
+constexpr const char* kSDObjFolder = "image/SDObj/";
+
+template <class T>
+T* ComponentOf(const engine::GameObject* object) {
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+bool DecodeInto(const std::shared_ptr<engine::Texture>& texture, const std::optional<Blob>& bytes) {
+  return texture && bytes && texture->LoadImage(*bytes);
+}
+
+}  // namespace
+
+float DirectorCtrl::FixedCrossFadeTime() const {
+  return timeScaleFactorForFade * timeScaleFactorForBGFixFade * timeFactor;
+}
+
+float DirectorCtrl::FixedElementFadeTime() const {
+  return timeScaleFactorForFade * timeScaleFactorForNonBGFixFade * timeFactor;
+}
+
+float DirectorCtrl::ShadeFadeTime(float fintime) const { return timeScaleFactorForFade * timeFactor * fintime; }
+
+bool DirectorCtrl::DecodeBG(const std::shared_ptr<engine::Texture>& texture, const std::string& name) {
+  if (!rsLink) return false;
+  auto row = rsLink->GetRsBGInfo(name);
+  return DecodeInto(texture, row ? std::optional<Blob>(std::move(row->value)) : std::nullopt);
+}
+
+bool DirectorCtrl::DecodeCG(const std::shared_ptr<engine::Texture>& texture, const std::string& name) {
+  if (!rsLink) return false;
+  auto row = rsLink->GetRsCGInfo(name);
+  return DecodeInto(texture, row ? std::optional<Blob>(std::move(row->value)) : std::nullopt);
+}
+
+template <class Decode>
+bool DirectorCtrl::CrossFadePicture(engine::PictureLayer* layer, std::shared_ptr<engine::Texture>& texture,
+                                    engine::PictureLayer* copyLayer, std::shared_ptr<engine::Texture>& copyTexture,
+                                    const std::string& name, Decode decode) {
+  if (!texture || !copyTexture) return false;
+  // The copy layer is to show the old picture and the layer the new one. The copy's texture
+  // is overwritten either way, so the new picture is decoded into it and the two textures
+  // change places: the old picture moves over without copying its pixels or uploading them
+  // again. Only when the new picture is missing are the old pixels copied.
+  const bool found = (this->*decode)(copyTexture, name);
+  if (found) std::swap(texture, copyTexture);
+  else CopyPicture(*texture, copyTexture, copyLayer);
+  ShowTexture(layer, texture);
+  ShowTexture(copyLayer, copyTexture);
+  return found;
+}
+
+void DirectorCtrl::BackGroundDirector(const directorBackGround& backGroundInfo) {
+  if (backGroundInfo.image == "b") return Tint(backGroundRes, 0, 0, 0, 1);
+  if (backGroundInfo.image == "w") return Tint(backGroundRes, 1, 1, 1, 1);
+  if (backGroundInfo.isFadeIn) {
+    CrossFadePicture(backGroundRes, backGroundTex, bgForFadeRes, bgForFadeTex, backGroundInfo.image,
+                     &DirectorCtrl::DecodeBG);
+    Tint(bgForFadeRes, 1, 1, 1, 1);
+    Fade(bgForFadeRes, 1, kAtOnce, true);
+    Tint(backGroundRes, 1, 1, 1, 1);
+    Fade(bgForFadeRes, 0, FixedCrossFadeTime());
+    return;
+  }
+  Tint(backGroundRes, 1, 1, 1, 1);
+  DecodeBG(backGroundTex, backGroundInfo.image);
+  ShowTexture(backGroundRes, backGroundTex);
+}
+
+void DirectorCtrl::EffBGMovePartDirector(bool isEnable, const directorEffBGMovePart& bgMovePartInfo) {
+  auto* mover = ComponentOf<BGMovePartMovingCtrl>(bgMovePart);
+  if (!isEnable) {
+    Fade(bgMovePartRes, 0, kAtOnce, true);
+    if (mover) mover->SetBGMovePart(false, true, 0);
+    return;
+  }
+  DecodeBG(bgMovePartTex, bgMovePartInfo.image);
+  ShowTexture(bgMovePartRes, bgMovePartTex);
+  Fade(bgMovePartRes, 1, kAtOnce, true);
+  if (mover) mover->SetBGMovePart(true, bgMovePartInfo.isDirectRight, bgMovePartInfo.velo);
+}
+
+void DirectorCtrl::EffBGShadeDirector(bool isEnable, const directorEffBGShade& bgShadeInfo) {
+  if (!isEnable) return Fade(bgShadeRes, 0, kAtOnce, true);
+  DecodeBG(bgShadeTex, bgShadeInfo.image);
+  ShowTexture(bgShadeRes, bgShadeTex);
+  Fade(bgShadeRes, bgShadeInfo.startAlpha, kAtOnce, true);
+  Fade(bgShadeRes, bgShadeInfo.endAlpha, ShadeFadeTime(bgShadeInfo.fintime));
+}
+
+void DirectorCtrl::EffFGShadeDirector(bool isEnable, const directorEffFGShade& effFGShadeInfo) {
+  if (!isEnable) {
+    ShowTexture(effFgShadeRes, nullptr);
+    return Fade(effFgShadeRes, 0, kAtOnce, true);
+  }
+  if (effFGShadeInfo.image.empty()) {
+    // A plain rectangle of the tint colour: the layer's own texture, white, at that size.
+    if (effFgShadeTex && effFgShadeTex->size() != engine::IntSize{kFgShadePlainWidth, kFgShadePlainHeight}) {
+      effFgShadeTex->Resize(kFgShadePlainWidth, kFgShadePlainHeight);
+      effFgShadeTex->Fill({1, 1, 1, 1});
+    }
+    ShowTexture(effFgShadeRes, effFgShadeTex);
+  } else {
+    LoadAsset(effFgShadeRes, engine().assets(), kFrontShadeFolder + effFGShadeInfo.image);
+  }
+  const float grey = effFGShadeInfo.color;
+  Tint(effFgShadeRes, grey, grey, grey, 1);
+  Fade(effFgShadeRes, effFGShadeInfo.startAlpha, kAtOnce, true);
+  Fade(effFgShadeRes, effFGShadeInfo.endAlpha, ShadeFadeTime(effFGShadeInfo.fintime));
+}
+
+template <class Record>
+void DirectorCtrl::FrontShadeDirector(engine::PictureLayer* layer, bool isEnable, const Record& info) {
+  if (!isEnable) {
+    ShowTexture(layer, nullptr);
+    return Fade(layer, 0, kAtOnce, true);
+  }
+  LoadAsset(layer, engine().assets(), kFrontShadeFolder + info.image);
+  Fade(layer, info.startAlpha, kAtOnce, true);
+  Fade(layer, info.endAlpha, ShadeFadeTime(info.fintime));
+}
+
+void DirectorCtrl::EffMainViewShadeDirector(bool isEnable, const directorEffMainViewShade& effMainViewShadeInfo) {
+  FrontShadeDirector(effMainViewShadeRes, isEnable, effMainViewShadeInfo);
+}
+
+template <class Record>
+void DirectorCtrl::GlidingObjectDirector(engine::GameObject* object, engine::PictureLayer* layer, bool isEnable,
+                                         const Record& info) {
+  if (!isEnable) return Fade(layer, 0, info.isFadeIn ? FixedElementFadeTime() : kAtOnce, !info.isFadeIn);
+  LoadAsset(layer, engine().assets(), kSDObjFolder + info.image);
+  if (info.isFadeIn) {
+    Fade(layer, 0, kAtOnce, true);
+    Fade(layer, 1, FixedElementFadeTime());
+  } else {
+    Fade(layer, 1, kAtOnce, true);
+  }
+  if (!object) return;
+  object->localPosition = {info.startPosX, info.startPosY, 0};
+  if (auto* mover = object->GetComponent<ObjMoveLinearCtrl>())
+    mover->StartToMove({info.endPosX, info.endPosY}, {object->localScale.x, object->localScale.y},
+                       info.fintime * timeFactor, true);
+}
+
+void DirectorCtrl::EffFGMoveShadeDirector(bool isEnable, const directorEffFGMoveShade& effFGMoveShadeInfo) {
+  GlidingObjectDirector(effFgMoveShade, effFgMoveShadeRes, isEnable, effFGMoveShadeInfo);
+}
+
+void DirectorCtrl::EffSDObjDirector(bool isEnable, const directorEffSDObj& effSDObjInfo) {
+  GlidingObjectDirector(effSDObj, effSDObjRes, isEnable, effSDObjInfo);
+}
+
+void DirectorCtrl::EffCGDirector(bool isEnable, const directorEffCG& effCGInfo) {
+  if (!isEnable) {
+    Fade(effCGRes, 0, effCGInfo.isFadeIn ? FixedElementFadeTime() : kAtOnce, !effCGInfo.isFadeIn);
+    Fade(effCGForFadeRes, 0, kAtOnce, true);
+    isCGFin = true;
+    return;
+  }
+  if (!effCGInfo.isFadeIn) {
+    DecodeCG(effCGTex, effCGInfo.image);
+    ShowTexture(effCGRes, effCGTex);
+    Fade(effCGRes, 1, kAtOnce, true);
+  } else if (!isCGFin) {
+    // A CG is on screen: it dissolves, as a copy lying above, into the new one.
+    CrossFadePicture(effCGRes, effCGTex, effCGForFadeRes, effCGForFadeTex, effCGInfo.image, &DirectorCtrl::DecodeCG);
+    Tint(effCGForFadeRes, 1, 1, 1, 1);
+    Fade(effCGForFadeRes, 1, kAtOnce, true);
+    Fade(effCGForFadeRes, 0, FixedCrossFadeTime());
+    Tint(effCGRes, 1, 1, 1, 1);
+    Fade(effCGRes, 1, kAtOnce, true);
+  } else {
+    Tint(effCGRes, 1, 1, 1, 1);
+    DecodeCG(effCGTex, effCGInfo.image);
+    ShowTexture(effCGRes, effCGTex);
+    Fade(effCGRes, 0, kAtOnce, true);
+    Fade(effCGRes, 1, FixedElementFadeTime());
+  }
+  if (userIOLink) userIOLink->setCGCollInfo(effCGInfo.image);
+  isCGFin = false;
+}
+
+void DirectorCtrl::EffParticleDirector(bool, const std::string&) {
+  if (auto* rain = ComponentOf<engine::ParticleEmitter>(effRain)) rain->Stop();
+}
+
+void DirectorCtrl::CameraDirector(bool isEnable, const directorCamera& cameraInfo) {
+  if (!mainCamera) return;
+  auto* mover = mainCamera->GetComponent<CameraMoveCtrl>();
+  if (isEnable) {
+    if (mover) mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, timeFactor * cameraInfo.fintime, true);
+    return;
+  }
+  // Placed at once: a move still under way from an earlier record would carry the camera off
+  // again, so it stops here.
+  if (mover) mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, 0, false);
+  mainCamera->localPosition = {cameraInfo.posX, cameraInfo.posY, mainCamera->localPosition.z};
+  if (auto* camera = mainCamera->GetComponent<engine::Camera>()) camera->orthographicSize = cameraInfo.size;
+}
+
+void DirectorCtrl::ShakeDirector(bool isEnable, const directorShake& shakeInfo) {
+  auto* shake = ComponentOf<CameraShakeCtrl>(mainCamera);
+  if (!shake) return;
+  if (isEnable) shake->CameraShake(true, shakeInfo.durationSet, shakeInfo.amplitudeSet, shakeInfo.decFactor);
+  else shake->CameraShake(false, 0, 0, 0);
+}
+
+void DirectorCtrl::EffAnimeDirector(bool, const directorEffAnime&) {}
+
+void DirectorCtrl::EffMovDirector(bool, const directorEffMov&) {}
+
+void DirectorCtrl::EffFGMoveShadeColorFadeOut() { Fade(effFgMoveShadeColorRes, 0, fadeOutTime); }
+
+}  // namespace koma::game
