@@ -4,6 +4,7 @@
 #include "game/characters/register_character_components.h"
 #include "game/data/register_data_components.h"
 #include "game/director/register_director_components.h"
+#include "game/shell/ads/register_ads_components.h"
 #include "game/stage/register_stage_components.h"
 
 namespace koma::game {
@@ -12,6 +13,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterDataComponents(registry);
   RegisterStageComponents(registry);
   RegisterDirectorComponents(registry);
+  RegisterAdsComponents(registry);
   RegisterCharacterComponents(registry);
 }
 
