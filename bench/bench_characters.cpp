@@ -1,6 +1,7 @@
 // The two demo characters on stage, as the story scene holds them (the scene part
-// content/demo/scenes/parts/characters.xml on the built demo game's rigs), both shown with a
-// looping base motion and a state on every expression layer, blinking and breathing.
+// content/demo/scenes/parts/characters.xml in the stage canvas, on the built demo game's
+// rigs), both shown with a looping base motion and a state on every expression layer,
+// blinking and breathing.
 //
 //   BM_TwoCharactersAnimate: one frame of CPU work for both — the engine frame (animators on
 //     all eight layers, fades, movers, parameter helpers) and each shown model's pose with
@@ -27,6 +28,7 @@
 #include "game/stage/obj_move_ctrl.h"
 #include "rig/rig_components.h"
 #include "rig/rig_model.h"
+#include "tests/characters/character_stage.h"
 
 namespace {
 
@@ -59,18 +61,15 @@ class CountingDevice : public eng::RenderDevice {
 };
 
 struct Stage {
-  Stage() : engine(nullptr, {DemoGame(), MakeDataDir()}) {
+  Stage() : engine(nullptr, {MakeFolder() / "game", dir / "data"}) {
     koma::rig::RegisterRigComponents(engine.registry);
     koma::game::RegisterCharacterComponents(engine.registry);
     engine.registry.Register<koma::game::ObjMoveCtrl>();
-    if (!engine.LoadSceneNow("parts/characters")) {
+    if (!engine.LoadSceneNow("stage")) {
       std::fprintf(stderr, "%s\n", engine.error().c_str());
       std::abort();
     }
-    auto* cameraObject = engine.scene()->CreateObject("StageCamera");
-    cameraObject->localPosition = {0, 0, -10};
-    camera = cameraObject->AddComponent<eng::Camera>();
-    camera->orthographicSize = 7.5f;
+    camera = engine.scene()->Find("StageCamera")->GetComponent<eng::Camera>();
     koma::game::L2DCharaRoots roots{};
     for (size_t i = 0; i < roots.size(); ++i)
       roots[i] = engine.scene()->FindWithTag("L2DM_" + std::string(koma::game::L2DCharaDefine::CHARA[i]));
@@ -102,18 +101,19 @@ struct Stage {
       std::abort();
     }
   }
-  ~Stage() { fs::remove_all(dataDir); }
-  fs::path MakeDataDir() {
+  ~Stage() { fs::remove_all(dir); }
+  fs::path MakeFolder() {
     char pattern[] = "/tmp/koma-bench-XXXXXX";
-    dataDir = ::mkdtemp(pattern);
-    return dataDir;
+    dir = ::mkdtemp(pattern);
+    koma::game::testing::MakeCharacterStage(DemoGame(), dir / "game");
+    return dir;
   }
   void Animate() {
     engine.Frame(kDt);
     for (auto* model : shown) benchmark::DoNotOptimize(model->pose());
   }
 
-  fs::path dataDir;
+  fs::path dir;
   eng::Engine engine;
   eng::Camera* camera = nullptr;
   std::vector<koma::rig::RigModel*> shown;

@@ -1,6 +1,7 @@
 // The demo characters as the story scene holds them (the scene part content/demo/scenes/parts/
-// characters.xml on the built demo game's rigs), shown side by side by model commands and
-// drawn by the stage camera on the offscreen renderer, compared with golden pictures.
+// characters.xml in the stage canvas, on the built demo game's rigs), shown side by side by
+// model commands and drawn by the stage camera on the offscreen renderer, compared with
+// golden pictures.
 //
 // Tolerance: the mean difference over all channels at most 1.5 levels of 255, and at most
 // 0.5% of the pixels differing by more than 24 levels in a channel (GPU rasterisers differ a
@@ -20,6 +21,7 @@
 #include "engine/render/texture.h"
 #include "game/characters/director_l2d_steps.h"
 #include "rig/rig_components.h"
+#include "tests/characters/character_stage.h"
 #include "tests/characters/characters_test_support.h"
 
 namespace koma::game::testing {
@@ -35,17 +37,13 @@ class CharacterDrawing : public ::testing::Test {
     std::string error;
     device = engine::CreateSdlRenderDevice({}, &error);
     if (!device) GTEST_SKIP() << "no offscreen renderer: " << error;
-    engine = std::make_unique<engine::Engine>(nullptr, engine::Paths{fs::path(KOMA_BINARY_DIR) / "games/demo",
-                                                                      dir.path() / "data"});
+    MakeCharacterStage(fs::path(KOMA_BINARY_DIR) / "games/demo", dir.path() / "game");
+    engine = engine::testing::MakeEngine(dir);
     rig::RegisterRigComponents(engine->registry);
     RegisterCharacterComponents(engine->registry);
     engine->registry.Register<ObjMoveCtrl>();
-    ASSERT_TRUE(engine->LoadSceneNow("parts/characters")) << engine->error();
-    auto* cameraObject = engine->scene()->CreateObject("StageCamera");
-    cameraObject->localPosition = {0, 0, -10};
-    camera = cameraObject->AddComponent<engine::Camera>();
-    camera->orthographicSize = 7.5f;
-    camera->backgroundColor = {0.78f, 0.85f, 0.93f, 1};
+    ASSERT_TRUE(engine->LoadSceneNow("stage")) << engine->error();
+    camera = engine->scene()->Find("StageCamera")->GetComponent<engine::Camera>();
     for (size_t i = 0; i < roots.size(); ++i)
       roots[i] = engine->scene()->FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[i]));
     engine->Frame(kDt);  // everything starts
