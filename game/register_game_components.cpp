@@ -6,6 +6,7 @@
 #include "game/director/register_director_components.h"
 #include "game/shell/ads/register_ads_components.h"
 #include "game/stage/register_stage_components.h"
+#include "game/ui/ingame/register_ingame_ui_components.h"
 
 namespace koma::game {
 
@@ -15,6 +16,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterDirectorComponents(registry);
   RegisterAdsComponents(registry);
   RegisterCharacterComponents(registry);
+  RegisterInGameUiComponents(registry);
 }
 
 }  // namespace koma::game

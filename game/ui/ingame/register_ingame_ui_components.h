@@ -1,0 +1,13 @@
+// Registers the components of the story scene's UI object: the text board (DirectorTextCtrl),
+// the typewriter (TypeWriterEffect) and the in-game UI root (DirectorThemeUIRoot).
+#pragma once
+
+namespace koma::engine {
+class Registry;
+}
+
+namespace koma::game {
+
+void RegisterInGameUiComponents(engine::Registry& registry);
+
+}  // namespace koma::game
