@@ -16,6 +16,7 @@ using testing::FlagsOf;
 using testing::RewardedVideoEvent;
 using testing::RewardedVideoEventType;
 using testing::ScriptedClient;
+using enum RewardedVideoEventType;
 
 class GGAdCtrlTest : public ::testing::Test {
  protected:
@@ -75,21 +76,21 @@ TEST_P(EventHandlers, SetOnlyTheirFlagsAndWriteTheirLine) {
 INSTANTIATE_TEST_SUITE_P(
     GGAdCtrl, EventHandlers,
     ::testing::Values(
-        EventCase{"Loaded", RewardedVideoEvent::Of(RewardedVideoEventType::kLoaded), {true, true, true}, {true, false, false},
+        EventCase{"Loaded", RewardedVideoEvent::Of(kLoaded), {true, true, true}, {true, false, false},
                   "HandleRewardBasedVideoLoaded event received"},
         EventCase{"FailedToLoad", RewardedVideoEvent::FailedToLoad("No fill"), {false, false, true},
                   {false, false, true}, "HandleRewardBasedVideoFailedToLoad event received with message: No fill"},
-        EventCase{"Opened", RewardedVideoEvent::Of(RewardedVideoEventType::kOpened), {true, true, true}, {false, false, false},
+        EventCase{"Opened", RewardedVideoEvent::Of(kOpened), {true, true, true}, {false, false, false},
                   "HandleRewardBasedVideoOpened event received"},
-        EventCase{"Started", RewardedVideoEvent::Of(RewardedVideoEventType::kStarted), {true, true, true}, {false, false, false},
+        EventCase{"Started", RewardedVideoEvent::Of(kStarted), {true, true, true}, {false, false, false},
                   "HandleRewardBasedVideoStarted event received"},
-        EventCase{"Closed", RewardedVideoEvent::Of(RewardedVideoEventType::kClosed), {false, false, true}, {false, false, false},
+        EventCase{"Closed", RewardedVideoEvent::Of(kClosed), {false, false, true}, {false, false, false},
                   "HandleRewardBasedVideoClosed event received"},
         EventCase{"Rewarded", RewardedVideoEvent::Rewarded("coins", 10), {false, false, true},
                   {false, false, true}, "HandleRewardBasedVideoRewarded event received for 10 coins"},
         EventCase{"RewardedFraction", RewardedVideoEvent::Rewarded("gems", 2.5), {false, false, true},
                   {false, false, true}, "HandleRewardBasedVideoRewarded event received for 2.5 gems"},
-        EventCase{"LeftApplication", RewardedVideoEvent::Of(RewardedVideoEventType::kLeftApplication), {true, true, true},
+        EventCase{"LeftApplication", RewardedVideoEvent::Of(kLeftApplication), {true, true, true},
                   {false, false, false}, "HandleRewardBasedVideoLeftApplication event received"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -97,10 +98,10 @@ TEST_F(GGAdCtrlTest, EventsRaisedOnAnotherThreadAreHandledInOrderOnTheNextFrame)
   Start();
   std::thread service([&] {
     for (int i = 0; i < 500; ++i) {
-      client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kLoaded));
-      client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kClosed));
+      client->Raise(RewardedVideoEvent::Of(kLoaded));
+      client->Raise(RewardedVideoEvent::Of(kClosed));
     }
-    client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kLoaded));
+    client->Raise(RewardedVideoEvent::Of(kLoaded));
   });
   // Frames run while the service raises; each batch is handled whole, in order.
   for (int i = 0; i < 20; ++i) w.Frames(1);
@@ -117,7 +118,7 @@ TEST_F(GGAdCtrlTest, EventsRaisedOnAnotherThreadAreHandledInOrderOnTheNextFrame)
 
 TEST_F(GGAdCtrlTest, AFlagIsSeenOnlyAfterAFrameHasHandledTheEvent) {
   Start();
-  client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kLoaded));
+  client->Raise(RewardedVideoEvent::Of(kLoaded));
   EXPECT_FALSE(w.ads->CheckAdsPrepared());
   w.Frames(1);
   EXPECT_TRUE(w.ads->CheckAdsPrepared());
@@ -134,7 +135,7 @@ TEST_F(GGAdCtrlTest, PrepareClearsTheRewardAndRequests) {
 TEST_F(GGAdCtrlTest, ShowAdsShowsAPreparedAndLoadedVideo) {
   Start();
   client->loaded = true;
-  client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kLoaded));
+  client->Raise(RewardedVideoEvent::Of(kLoaded));
   w.Frames(1);
   w.ads->ShowAds();
   EXPECT_EQ(client->Count("Show"), 1);
@@ -201,23 +202,23 @@ TEST_F(GGAdCtrlTest, TwoRetryTasksShareTheirCount) {
 TEST_F(GGAdCtrlTest, ClosingEarlyKeepsTheRewardUnearnedAndAskingAgainShowsANewVideo) {
   Start();
   client->loaded = true;
-  client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kLoaded));
+  client->Raise(RewardedVideoEvent::Of(kLoaded));
   w.Frames(1);
   w.ads->ShowAds();
   client->loaded = false;
-  client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kOpened));
-  client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kClosed));
+  client->Raise(RewardedVideoEvent::Of(kOpened));
+  client->Raise(RewardedVideoEvent::Of(kClosed));
   w.Frames(1);
   EXPECT_EQ(FlagsOf(*w.ads), (Flags{false, false, false}));
   // The offer's button: not prepared any more, so a new request and the retry task.
   ASSERT_FALSE(w.ads->CheckAdsPrepared());
   w.ads->RePrepareAds();
   client->loaded = true;
-  client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kLoaded));
+  client->Raise(RewardedVideoEvent::Of(kLoaded));
   w.Frames(1);
   EXPECT_EQ(client->Count("Show"), 2);
   client->Raise(RewardedVideoEvent::Rewarded("coins", 1));
-  client->Raise(RewardedVideoEvent::Of(RewardedVideoEventType::kClosed));
+  client->Raise(RewardedVideoEvent::Of(kClosed));
   w.Frames(1);
   EXPECT_EQ(FlagsOf(*w.ads), (Flags{false, false, true}));
 }
@@ -242,8 +243,9 @@ TEST_F(GGAdCtrlTest, TheFlagsAreInTheStateReport) {
     void Field(std::string_view, std::vector<std::string>&) override {}
   } reader;
   w.ads->Reflect(reader);
-  EXPECT_EQ(reader.seen, (std::map<std::string, std::string>{
-                             {"isAdsPrepared", "true"}, {"isAdsShowed", "false"}, {"isRewardGet", "false"}, {"iCount", "3"}}));
+  const std::map<std::string, std::string> expected{
+      {"isAdsPrepared", "true"}, {"isAdsShowed", "false"}, {"isRewardGet", "false"}, {"iCount", "3"}};
+  EXPECT_EQ(reader.seen, expected);
 }
 
 }  // namespace

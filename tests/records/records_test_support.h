@@ -106,8 +106,8 @@ class RecordsWorld {
 
   // A picture of one colour on `layer`, centred on the origin.
   static engine::PictureLayer* Picture(engine::Scene& scene, const std::string& name, const std::string& layer,
-                                       engine::Color color, int width, int height, engine::GameObject* parent = nullptr) {
-    engine::GameObject* object = scene.CreateObject(name, parent);
+                                       engine::Color color, int width, int height) {
+    engine::GameObject* object = scene.CreateObject(name);
     object->SetLayer(layer);
     auto* picture = object->AddComponent<engine::PictureLayer>();
     auto texture = engine::Texture::Create(width, height);

@@ -194,24 +194,25 @@ TEST_F(UserIOLinkTest, IdsOfZeroOrLessAreLoggedAndReplaced) {
   w.link().AddSaveInfo();  // slot 1
   w.At(8, 1, "Gate");
   w.link().AddAchievedInfo("bg_gate");  // scene 1
+  auto idOf = [](const auto& record) { return record ? record->id : -1; };  // -1: none
   struct Case {
     const char* what;
-    std::function<bool()> call;  // whether a record came back
+    std::function<int()> call;  // the id of the record that came back
     const char* line;
-    bool found;
+    int id;
   } cases[] = {
-      {"LoadSaveInfo(0)", [&] { return w.link().LoadSaveInfo(0).has_value(); }, "Load SaveInfo Err in UserIOLink", true},
-      {"LoadSaveInfo(-4)", [&] { return w.link().LoadSaveInfo(-4)->id == 1; }, "Load SaveInfo Err in UserIOLink", true},
-      {"LoadAchievedInfo(0)", [&] { return w.link().LoadAchievedInfo(0)->id == 1; }, "Load AchievedInfo Err in UserIOLink",
-       true},
-      {"GetAchievedInfoByScene(0)", [&] { return w.link().GetAchievedInfoByScene(0).has_value(); },
-       "Load AchievedInfoByScene Err in UserIOLink", false},
-      {"GetAchievedInfoByScene(-2)", [&] { return w.link().GetAchievedInfoByScene(-2).has_value(); },
-       "Load AchievedInfoByScene Err in UserIOLink", false},
+      {"LoadSaveInfo(0)", [&] { return idOf(w.link().LoadSaveInfo(0)); }, "Load SaveInfo Err in UserIOLink", 1},
+      {"LoadSaveInfo(-4)", [&] { return idOf(w.link().LoadSaveInfo(-4)); }, "Load SaveInfo Err in UserIOLink", 1},
+      {"LoadAchievedInfo(0)", [&] { return idOf(w.link().LoadAchievedInfo(0)); }, "Load AchievedInfo Err in UserIOLink",
+       1},
+      {"GetAchievedInfoByScene(0)", [&] { return idOf(w.link().GetAchievedInfoByScene(0)); },
+       "Load AchievedInfoByScene Err in UserIOLink", -1},
+      {"GetAchievedInfoByScene(-2)", [&] { return idOf(w.link().GetAchievedInfoByScene(-2)); },
+       "Load AchievedInfoByScene Err in UserIOLink", -1},
   };
   for (const auto& c : cases) {
     w.log.clear();
-    EXPECT_EQ(c.call(), c.found) << c.what;
+    EXPECT_EQ(c.call(), c.id) << c.what;
     EXPECT_EQ(w.log, std::vector<std::string>{c.line}) << c.what;
   }
   // Once slot 1 is gone, a load of id 0 finds nothing.

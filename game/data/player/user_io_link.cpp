@@ -69,7 +69,8 @@ void UserIOLink::SaveWithScreenShot(const std::function<int(const Position&)>& w
 }
 
 void UserIOLink::AddSaveInfo() {
-  SaveWithScreenShot([&](const Position& p) { return ds->AddSaveInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText); });
+  SaveWithScreenShot(
+      [&](const Position& p) { return ds->AddSaveInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText); });
 }
 
 void UserIOLink::RewriteSaveInfo(int id) {
@@ -93,8 +94,12 @@ void UserIOLink::DelSaveInfo(int Id) {
   }
   if (!ds) return;
   ds->DeleteSaveInfo(Id);
-  if (ScreenShotCtrl* shots = screenShotCtrl()) shots->DelSaveScreenShot(Id);
-  else DeleteScreenShot(ScreenShotPathDefine::saveScreenShotDir(engine()), ScreenShotPathDefine::screenShotNamePrefix, Id);
+  if (ScreenShotCtrl* shots = screenShotCtrl()) {
+    shots->DelSaveScreenShot(Id);
+  } else {
+    // A scene whose camera takes no pictures still removes the slot's picture.
+    DeleteScreenShot(ScreenShotPathDefine::saveScreenShotDir(engine()), ScreenShotPathDefine::screenShotNamePrefix, Id);
+  }
 }
 
 // ---- Progress
