@@ -166,7 +166,8 @@ def bindings():
 
 def model_json(chara, pose, placed, atlas_size):
     """The model file of one pose model: `placed` maps each drawn part's id to its place on the
-    canvas and in the atlas, (x, y, width, height, atlas x, atlas y)."""
+    canvas and in the atlas, (x, y, width, height, atlas x, atlas y); `atlas_size` is the
+    atlas's (width, height)."""
     parts = []
     for pid, picture, parent, pivot, order, grid, part_pose in part_table():
         if part_pose not in (None, pose):
@@ -177,7 +178,7 @@ def model_json(chara, pose, placed, atlas_size):
         if picture:
             x, y, w, h, ax, ay = placed[pid]
             part.update({'texture': f'L2D/{chara}/atlas', 'rect': [x, y, w, h],
-                         'uv': [ax / atlas_size, ay / atlas_size, w / atlas_size, h / atlas_size]})
+                         'uv': [ax / atlas_size[0], ay / atlas_size[1], w / atlas_size[0], h / atlas_size[1]]})
         if grid:
             part['grid'] = list(grid)
         parts.append(part)

@@ -53,7 +53,8 @@ POSES = ('miko', 'casual')
 
 
 def pack(pictures):
-    """Shelf packing, tallest first: maps each part id to its corner in the atlas."""
+    """Shelf packing, tallest first, into an atlas ATLAS pixels wide: maps each part id to its
+    corner in the atlas."""
     placed, x, y, shelf = {}, 0, 0, 0
     for pid, (picture, _, _) in sorted(pictures.items(), key=lambda kv: -kv[1][0].get_height()):
         w, h = picture.get_width(), picture.get_height()
@@ -74,7 +75,9 @@ def make_character(out, chara, style):
         if picture:
             pictures[pid] = render_part(lambda ctx, draw=picture: draw(ctx, style))
     corners = pack(pictures)
-    atlas = cairo.ImageSurface(cairo.FORMAT_ARGB32, ATLAS, ATLAS)
+    # The atlas is only as tall as its parts need (less to decode when the game loads it).
+    height = max(corners[pid][1] + picture.get_height() for pid, (picture, _, _) in pictures.items())
+    atlas = cairo.ImageSurface(cairo.FORMAT_ARGB32, ATLAS, (height + 7) // 8 * 8)
     ctx = cairo.Context(atlas)
     placed = {}
     for pid, (picture, x, y) in pictures.items():
@@ -84,7 +87,7 @@ def make_character(out, chara, style):
         placed[pid] = (x, y, picture.get_width(), picture.get_height(), ax, ay)
     atlas.write_to_png(os.path.join(folder, 'atlas.png'))
     for pose in POSES:
-        write_json(os.path.join(folder, f'{chara}_{pose}.json'), chara_rig.model_json(chara, pose, placed, ATLAS))
+        write_json(os.path.join(folder, f'{chara}_{pose}.json'), chara_rig.model_json(chara, pose, placed, (atlas.get_width(), atlas.get_height())))
     write_json(os.path.join(folder, f'{chara}_anim.json'), chara_anim.animator_json(style))
 
 
