@@ -33,7 +33,7 @@ void PictureFader::ReportState(engine::FieldVisitor& v) {
 void PictureFader::Write(engine::Color& color, const Run& run, float fraction) {
   for (int i = run.first; i < run.first + run.count; ++i) {
     const auto k = static_cast<size_t>(i);
-    Channel(color, i) = run.from[k] + (run.to[k] - run.from[k]) * fraction;
+    Channel(color, i) = fraction >= 1 ? run.to[k] : run.from[k] + (run.to[k] - run.from[k]) * fraction;
   }
 }
 
