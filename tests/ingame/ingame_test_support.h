@@ -121,13 +121,13 @@ class FakeSceneSwitch : public engine::Component, public OpThemeSceneSwitch {
 };
 
 // A stage picture of a dusk sky over a dark hill, so screenshots show the UI over a scene.
-inline void WriteStagePicture(const fs::path& file, int w = 480, int h = 270) {
+inline void WriteStagePicture(const fs::path& file, int w, int h) {
   auto texture = engine::Texture::Create(w, h);
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const float t = float(y) / h;
-      const bool hill = y > h * 0.62f + 18 * std::sin(x * 0.018f);
+      const bool hill = y > h * (0.62f + 0.07f * std::sin(x * 8.6f / w));
       uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
       p[0] = hill ? 28 : uint8_t(70 + 150 * t);
       p[1] = hill ? 30 : uint8_t(80 + 60 * t);
@@ -145,7 +145,8 @@ class InGameUiTest : public ::testing::Test {
  protected:
   virtual engine::IntSize window() const { return {1920, 1080}; }
   virtual double frameTime() const { return 1.0 / 64; }
-  // Called after the game folder is made and before the scene loads.
+  // Called after the game folder is made and before the scene loads. The stage picture is
+  // drawn at its own size: 240 × 135 unless replaced here.
   virtual void PrepareGame() {}
 
   void SetUp() override {
@@ -155,8 +156,8 @@ class InGameUiTest : public ::testing::Test {
     fs::copy(BuiltDemoGame() / "AVGUI", game() / "AVGUI", fs::copy_options::recursive);
     fs::create_directories(game() / "scenes" / "parts");
     fs::copy(BuiltDemoGame() / "scenes" / "parts" / "ingame_ui.xml", game() / "scenes" / "parts" / "ingame_ui.xml");
-    WriteStagePicture(game() / "image" / "bg" / "stage.png");
-    WriteStagePicture(dir.path() / "pictures" / "bg" / "scene01.png", 64, 36);
+    WriteStagePicture(game() / "image" / "bg" / "stage.png", 240, 135);
+    WriteStagePicture(dir.path() / "pictures" / "bg" / "scene01.png", 320, 180);
     const tools::PackResult packed = tools::PackPictures(dir.path() / "pictures", game() / "rsinfo.db", kTestKey);
     ASSERT_TRUE(packed.errors.empty());
     dir.Write("game/scenes/story.xml", std::string(R"(<scene>
@@ -172,7 +173,7 @@ class InGameUiTest : public ::testing::Test {
     <component type="Camera" orthographicSize="7.5" depth="0" layers="Default" backgroundColor="#000000"/>
   </object>
   <object name="Canvas" scale="0.0138889 0.0138889 1">
-    <object name="BackGround" scale="4 4 1"><component type="PictureLayer" image="image/bg/stage"/></object>
+    <object name="BackGround"><component type="PictureLayer" image="image/bg/stage"/></object>
   </object>
   <include file="parts/ingame_ui.xml"/>
 </scene>)");

@@ -308,8 +308,8 @@ TEST_F(UIRootTest, TheSceneBoardShowsItsPictureAndIsAvailableWhenItsEntranceEnds
   auto* loader = dynamic_cast<toolkit::UILoader*>(main->FindChild("SceneShowBoard/SceneImgLoader"));
   ASSERT_NE(loader, nullptr);
   ASSERT_NE(loader->texture(), nullptr);
-  EXPECT_EQ(loader->texture()->width(), 64);
-  EXPECT_EQ(loader->texture()->height(), 36);
+  EXPECT_EQ(loader->texture()->width(), 320);
+  EXPECT_EQ(loader->texture()->height(), 180);
   EXPECT_FALSE(uiRoot->GetTextBoardAvalible());
   const int frames = FramesUntil([&] { return uiRoot->GetTextBoardAvalible(); });
   const float entrance = main->GetTransition("SceneShowBoard_OnInside")->totalDuration();
@@ -339,7 +339,7 @@ TEST_F(UIRootTest, AnUnknownPictureKeepsTheLastOneAndTheEndBoardDecodesItsPictur
   auto* loader = dynamic_cast<toolkit::UILoader*>(main->FindChild("SceneShowBoard/SceneImgLoader"));
   const uint64_t version = loader->texture()->version();
   uiRoot->SceneShowBoardOnInside("", "no-such-picture");
-  EXPECT_EQ(loader->texture()->width(), 64);
+  EXPECT_EQ(loader->texture()->width(), 320);
   Wait(3.1);
   for (int i = 0; i < 30; ++i) {
     uiRoot->SceneShowBoardOnEnd("", "scene01");

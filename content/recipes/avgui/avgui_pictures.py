@@ -49,7 +49,7 @@ def text_board(path):
     size, r = 96, 22
     s, ctx = canvas(size, size)
     rounded_rect(ctx, 1, 1, size - 2, size - 2, r)
-    ctx.set_source(vertical_gradient(rgba('#18213a', 0.80), rgba('#0a0f1e', 0.88), size))
+    ctx.set_source(vertical_gradient(rgba('#18213a', 0.72), rgba('#0a0f1e', 0.84), size))
     ctx.fill_preserve()
     ctx.set_line_width(2)
     ctx.set_source_rgba(*rgba('#ffffff', 0.16))
