@@ -1,5 +1,6 @@
-// Clip length from the container: the demuxer reads the bytes through a custom AVIOContext.
-// When the container states no duration (raw streams), the audio packets' durations are summed.
+// Clip length: a PCM WAV's from its header; any other clip's from the container, which the
+// demuxer reads through a custom AVIOContext. When the container states no duration (raw
+// streams), the audio packets' durations are summed.
 #include "engine/audio/clip_probe.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
 }
+
+#include "engine/media/wav_file.h"
 
 namespace koma::engine {
 namespace {
@@ -87,6 +90,7 @@ std::optional<double> Fail(std::string* error, std::string message) {
 
 std::optional<double> ProbeClipLength(const std::vector<uint8_t>& bytes, std::string* error) {
   if (bytes.empty()) return Fail(error, "empty sound data");
+  if (const media::WavHeader wav = media::ReadWavHeader(bytes); wav.kind == media::WavKind::kPcm) return wav.seconds;
   av_log_set_level(AV_LOG_ERROR);
   MemoryReader reader{bytes.data(), bytes.size()};
   constexpr int kBufferSize = 64 * 1024;

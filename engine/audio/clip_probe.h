@@ -1,6 +1,7 @@
-// Finds the length of an encoded sound clip (WAV, OGG, Opus, MP3, FLAC) without playing it,
-// by reading its container from memory with FFmpeg's libavformat. Used by the silent audio
-// device, which needs each clip's length but never its samples.
+// Finds the length of an encoded sound clip (WAV, OGG, Opus, MP3, FLAC) without playing it:
+// a PCM WAV's from its RIFF header alone, any other clip's by reading its container from
+// memory with FFmpeg's libavformat. Used by the silent audio device, which needs each clip's
+// length but never its samples.
 #pragma once
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 #include "engine/video/audio_track.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <utility>
 
+#include "engine/media/wav_file.h"
 #include "engine/video/ffmpeg_handles.h"
 
 namespace koma::engine::video {
@@ -81,38 +81,6 @@ double LeadIn(const AVFormatContext& format, const AVStream& stream, const AVFra
 
 }  // namespace
 
-std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, int channels, int sampleRate) {
-  const uint32_t dataSize = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
-  std::vector<uint8_t> wav(44 + static_cast<size_t>(dataSize));
-  uint8_t* out = wav.data();
-  auto text = [&](const char* s) {
-    std::memcpy(out, s, 4);
-    out += 4;
-  };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) *out++ = static_cast<uint8_t>(v >> (8 * i));
-  };
-  auto u16 = [&](uint32_t v) {
-    *out++ = static_cast<uint8_t>(v);
-    *out++ = static_cast<uint8_t>(v >> 8);
-  };
-  text("RIFF");
-  u32(36 + dataSize);
-  text("WAVE");
-  text("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(static_cast<uint32_t>(channels));
-  u32(static_cast<uint32_t>(sampleRate));
-  u32(static_cast<uint32_t>(sampleRate) * channels * 2);
-  u16(static_cast<uint32_t>(channels) * 2);
-  u16(16);
-  text("data");
-  u32(dataSize);
-  for (int16_t s : samples) u16(static_cast<uint16_t>(s));
-  return wav;
-}
-
 std::optional<std::vector<uint8_t>> ExtractAudioTrackAsWav(const std::filesystem::path& file, std::stop_token stop,
                                                            std::string* error) {
   FormatHandle format = OpenContainer(file, error);
@@ -162,7 +130,7 @@ std::optional<std::vector<uint8_t>> ExtractAudioTrackAsWav(const std::filesystem
     if (error) *error = file.string() + ": the sound track holds no samples that decode";
     return std::nullopt;
   }
-  return MakeWav(pcm.samples, kWavChannels, kWavSampleRate);
+  return media::MakeWav(pcm.samples, kWavChannels, kWavSampleRate);
 }
 
 AudioTrackLoader::AudioTrackLoader(std::filesystem::path file)

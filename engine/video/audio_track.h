@@ -30,9 +30,6 @@ inline constexpr int kWavChannels = 2;
 std::optional<std::vector<uint8_t>> ExtractAudioTrackAsWav(const std::filesystem::path& file, std::stop_token stop,
                                                            std::string* error);
 
-// A WAV file (RIFF, 16-bit PCM) holding interleaved samples.
-std::vector<uint8_t> MakeWav(const std::vector<int16_t>& samples, int channels, int sampleRate);
-
 class AudioTrackLoader {
  public:
   explicit AudioTrackLoader(std::filesystem::path file);
