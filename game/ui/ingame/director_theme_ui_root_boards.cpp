@@ -1,7 +1,5 @@
 // DirectorThemeUIRoot: the pop-up panels, the platform's quit request, the scene title board
 // and the voice replay button.
-#include <string_view>
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/texture.h"
