@@ -40,9 +40,13 @@ void DirectorCtrl::Reflect(engine::FieldVisitor& v) {
   v.Field("bgmFadeIn", bgmFadeIn);
   v.Field("isPlayingOP", isPlayingOP);
   v.Field("isCGFin", isCGFin);
+  ReflectCoreLoop(v);
 }
 
-void DirectorCtrl::Start() { LinkStage(); }
+void DirectorCtrl::Start() {
+  LinkStage();
+  LinkCoreLoop();
+}
 
 void DirectorCtrl::LinkStage() {
   const engine::Scene& s = scene();
@@ -87,9 +91,5 @@ void DirectorCtrl::LinkStage() {
         &backGroundTex, &bgForFadeTex, &bgMovePartTex, &bgShadeTex})
     *texture = engine::Texture::Create(1, 1);
 }
-
-// The advance belongs to the director's core loop, which defines what follows a finished
-// movie; the element steps only ask for it.
-void DirectorCtrl::refreshDialog() {}
 
 }  // namespace koma::game

@@ -16,15 +16,20 @@
 // and the resource database's bound queries. A scene without some layer or link loses only
 // what would have been shown there.
 //
-// Field names follow the director's data model; the fields of the director's core loop
-// (cursor, text board, auto mode, skipping, ads) belong with that loop.
+// Field names follow the director's data model. The core loop's half (the cut cursor, the
+// text board, auto mode, skipping, passes, scene boards, ads, the ending, sound and voice) is
+// declared in the second part of the class and lives in director_core_loop.cpp,
+// director_cut_steps.cpp and director_sound_steps.cpp.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/characters/director_l2d_steps.h"
 #include "game/data/story/story_records.h"
+#include "game/director/director_text_ctrl_links.h"
 
 namespace koma::engine {
 class AudioSource;
@@ -38,9 +43,16 @@ class VideoPlayer;
 namespace koma::game {
 
 class CGCollectionRecorder;
+class DataLink;
 class DBRsLoadLink;
+class DirectorTextCtrl;
+class DirectorThemeUIRoot;
+class GGAdCtrl;
+class SysSettingLink;
+class TypeWriterEffect;
+class UserIOLink;
 
-class DirectorCtrl : public engine::Component {
+class DirectorCtrl : public engine::Component, public DirectorRequests {
   KOMA_COMPONENT(DirectorCtrl)
 
  public:
@@ -147,6 +159,104 @@ class DirectorCtrl : public engine::Component {
   // The advance to the next cut, which a finished movie calls.
   virtual void refreshDialog();
 
+  // ---- The core loop: cursor, text board, timers, scene boards, ads, ending, sound. ----
+
+  // Links of the core loop, found when the director starts.
+  DataLink* dataLink = nullptr;
+  UserIOLink* userIOLinkForRecords = nullptr;  // progress and scenes reached
+  engine::GameObject* UIPanel = nullptr;
+  DirectorTextCtrl* TextPanel = nullptr;
+  DirectorThemeUIRoot* DirectorThemeUI = nullptr;
+  TypeWriterEffect* typeWriterCtrl = nullptr;
+  GGAdCtrl* ADSystem = nullptr;
+
+  // Sound sources besides the music (soundBGM above).
+  engine::GameObject* soundSE = nullptr;
+  engine::GameObject* soundSE2 = nullptr;
+  engine::GameObject* soundCharaVoice = nullptr;
+  engine::AudioSource* soundSERes = nullptr;
+  engine::AudioSource* soundSE2Res = nullptr;
+  engine::AudioSource* soundCharaVoiceRes = nullptr;
+  engine::AudioSource* replayVoiceRes = nullptr;  // "ReplayVoice", only its volume is set here
+
+  L2DCharaRoots l2DM_Chara{};
+
+  // The last record handed to each element step; none at first.
+  std::optional<directorBackGround> bgInfo;
+  std::optional<directorEffBGMovePart> bgmoveInfo;
+  std::optional<directorEffBGShade> bgsInfo;
+  std::optional<directorEffFGShade> fgsInfo;
+  std::optional<directorEffFGMoveShade> fgmsInfo;
+  std::optional<directorEffMainViewShade> mvsInfo;
+  std::optional<directorEffAnime> aniInfo;
+  std::optional<directorEffSDObj> sdoInfo;
+  std::optional<directorEffCG> cgInfo;
+  std::optional<directorEffMov> efvInfo;
+  std::optional<directorFullScreenMov> fsmInfo;
+  std::optional<directorEffParticle> parInfo;
+  std::optional<directorSEBGM> bgmInfo;
+  std::optional<directorSEEff> seInfo;
+  std::optional<directorSE2Eff> se2Info;
+  std::optional<directorCamera> camInfo;
+  std::optional<directorShake> shkInfo;
+
+  // Play state of the core loop.
+  bool isAllSysPause = false;
+  float pressKeyCDtime = 0;
+  float pressEnterCD = 0;
+  bool autoMode = false;
+  float autoModeCDtime = 0;
+  float autoModeCD = 0.8f;
+  float passModetime = 0;
+  float passModeCD = 0;
+  bool FreshDialogEn = false;
+  bool sceneInfoIn = false;
+  bool isForcedNonActive = false;
+  float sceneInfoWaitingTimeInit = 5;  // kept for the data model; nothing reads them
+  float sceneInfoWaitingTime = 6;
+  float bgmFadeInc = 0.05f;
+  bool seFadeOut = false;
+  float seFadeInc = 0.05f;
+  bool isTheEnd = false;
+  float endingTime = 0;
+  float endingCD = 9;
+  bool isEndingHandedOver = false;  // the ending's records and scene request are made once
+  bool intoNewCut = false;
+  int lastCutNo = 0;
+  int cutNoNow = 0;
+  int cutNoPrev = 0;
+  int textNoRolling = 0;
+  int currTextNo = 0;
+  int textNoForRoll = 0;
+  bool isGoToCut = false;
+  bool isGameInit = false;
+  int cutNoGoto = 0;
+  bool isADon = false;
+  bool isADCanBeSkiped = false;
+  bool isAutoplayRun = false;  // the run plays on its own (run setting "run.autoplay")
+
+  void Update() override;
+
+  // What the text board, the typewriter and the in-game UI root ask of the director.
+  void onClickForRefresh() override;
+  void SetAutoMode(bool autoModeEn) override { autoMode = autoModeEn; }
+  void ToShowAds() override;
+  bool isIntoNewCut() const override { return intoNewCut; }
+  int GetLastCut() const override { return lastCutNo; }
+
+  // Sound and voice.
+  void SEBGMDirector(bool isEnable, const directorSEBGM& sebgmInfo);
+  void SEEffDirector(bool isEnable, const directorSEEff& effseInfo);
+  void SE2EffDirector(bool isEnable, const directorSE2Eff& effse2Info);
+  void VoiceDirector(const std::string& l2dName, const std::string& voiceFile);
+  bool IsVoicePlaying() const;
+  void StopVoicePlaying();
+  // The music and effect fades, one step per frame (not per second).
+  void AudioFadeStep();
+
+  // The restore of the stage at the cursor's cut, following jump markers.
+  void GameInit();
+
  private:
   engine::PictureLayer* MovieSurface() const;
   engine::VideoPlayer* MoviePlayer() const;
@@ -171,6 +281,37 @@ class DirectorCtrl : public engine::Component {
   float FixedCrossFadeTime() const;
   float FixedElementFadeTime() const;
   float ShadeFadeTime(float fintime) const;
+
+  // Core loop.
+  void LinkCoreLoop();
+  void ReflectCoreLoop(engine::FieldVisitor& v);
+  void TextDirector(const std::string& charaname, const std::string& dial);
+  void rollingDialog(bool rollingDirectUp);
+  void PassTimingForSceneBoard();
+  void ShowADsFunc();
+  // One restore pass at the cursor's cut; `followJump` false shows a jump marker's line
+  // without following it.
+  void RestoreCut(bool followJump);
+  // The dialogue of a scene marker, for a restore (`inside` false) or an advance.
+  void EnterSceneMarker(int sceneNo, const std::string& sceneName, const std::string& picture, bool inside);
+  // A jump marker's target noted and its line put on the board.
+  void ShowDialogueLine(const std::string& name, const std::string& text, bool followJump);
+  // The elements of the cursor's cut: its own records (advance) or the last at or before it,
+  // changed to appear without animation (restore).
+  void DirectCutElements();
+  void RestoreCutElements();
+  void SkipKeyStep(bool reading);
+  void AutoModeStep();
+  void PassStep();
+  void InputStep(bool reading);
+  void EndingStep();
+  void ApplyVolumeSettings();
+  void ReadFadeSettings();  // the music and effect volume settings the fades step by
+  int Setting(const char* name) const;
+  engine::AudioSource* CharaVoiceSource(int chara) const;
+
+  int bgmVolumeSetting_ = 100;  // "SliderBGMVol" as last read
+  int seVolumeSetting_ = 100;   // "SliderSEVol" as last read
 };
 
 }  // namespace koma::game
