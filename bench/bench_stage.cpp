@@ -14,8 +14,10 @@
 // Movie: the opening movie (1280 x 720, 30 fps, 6 s) played full screen by the movie step in
 // real time at 60 game frames a second, the player never waiting for its decoder; each
 // frame's main-thread work is timed — the engine frame (the player taking the due picture)
-// and the upload of the movie surface's texture. Counters: worst_ms, dropped (pictures passed
-// over because they were not decoded in time, over all clips played), clips.
+// and the upload of the movie surface's texture. The benchmark's time is the mean per game
+// frame. Counters: picture_ms, the mean over the frames that show a new picture; worst_ms;
+// dropped (pictures passed over because they were not decoded in time, over all clips
+// played); clips.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -166,8 +168,9 @@ void BM_Movie(benchmark::State& state) {
   auto* surface = surfaceObject->GetComponent<engine::PictureLayer>();
   player->frameWait = engine::VideoPlayer::FrameWait::kNever;
   const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
-  long dropped = 0, clips = 0;
-  double worst = 0;
+  long dropped = 0, clips = 0, pictures = 0;
+  double worst = 0, pictureMs = 0;
+  int shown = -1;
   auto next = Clock::now();
   for (auto _ : state) {
     if (!d.isPlayingOP) {
@@ -182,11 +185,17 @@ void BM_Movie(benchmark::State& state) {
     const double ms = Ms(Clock::now() - t0);
     state.SetIterationTime(ms / 1000);
     worst = std::max(worst, ms);
+    if (player->frame() != shown && player->frame() >= 0) {
+      pictureMs += ms;
+      ++pictures;
+    }
+    shown = player->frame();
     next += frameTime;
     std::this_thread::sleep_until(next);
   }
   dropped += player->droppedFrames();
   state.counters["worst_ms"] = worst;
+  state.counters["picture_ms"] = pictureMs / std::max(1L, pictures);
   state.counters["dropped"] = static_cast<double>(dropped);
   state.counters["clips"] = static_cast<double>(clips);
   if (!player->error().empty()) state.SkipWithError(("the movie does not play: " + player->error()).c_str());

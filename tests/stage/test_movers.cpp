@@ -160,6 +160,7 @@ TEST_F(Movers, ObjMoveLinearCtrlWithZeroOrNegativeTimeIsAtItsTargetAfterOneFrame
     Frames(1);
     EXPECT_FALSE(mover->GetMovingState()) << factor;
     EXPECT_EQ(o->localPosition, (Vec3{800, -200, 0})) << factor;
+    EXPECT_EQ(o->localScale, (Vec3{1, 1, 0})) << factor;  // the scale's depth is written as 0
     o->Destroy();
   }
 }
