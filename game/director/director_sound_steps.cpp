@@ -111,7 +111,8 @@ void DirectorCtrl::AudioFadeStep() {
     bgmFadeInc = static_cast<float>(setting) * kFadeOutPerFrame;
     if (soundBGMRes) {
       soundBGMRes->SetVolume(soundBGMRes->volume() - bgmFadeInc);
-      if (soundBGMRes->volume() <= 0) {
+      // A setting of 0 steps by nothing: the fade then ends at once instead of never.
+      if (soundBGMRes->volume() <= 0 || bgmFadeInc <= 0) {
         bgmFadeOut = false;
         soundBGMRes->Stop();
         soundBGMRes->SetVolume(static_cast<float>(setting) * kPercent);
@@ -134,7 +135,7 @@ void DirectorCtrl::AudioFadeStep() {
     const int setting = seVolumeSetting_;
     seFadeInc = static_cast<float>(setting) * kFadeOutPerFrame;
     if (soundSERes) soundSERes->SetVolume(soundSERes->volume() - seFadeInc);
-    if (!soundSERes || soundSERes->volume() <= 0) {
+    if (!soundSERes || soundSERes->volume() <= 0 || seFadeInc <= 0) {
       seFadeOut = false;
       if (soundSERes) {
         soundSERes->Stop();
