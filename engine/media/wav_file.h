@@ -1,6 +1,6 @@
 // WAV (RIFF) files without a codec library: writing 16-bit PCM, and reading the length of a
 // PCM or floating-point WAV from its header alone (a few microseconds, where opening it with a
-// demuxer costs milliseconds).
+// demuxer costs milliseconds). Compiled into the engine and into the media module.
 #pragma once
 
 #include <cstdint>

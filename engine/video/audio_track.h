@@ -3,7 +3,8 @@
 // is the format the SDL sound device plays, so loading the WAV there is a copy on the main
 // thread (a 2-minute track: about 16 ms, against 220 ms when it has to convert from 48 kHz).
 // A track that starts after the clip's start is led in with silence, so the sound stays in
-// step with the pictures.
+// step with the pictures. The decoding is the media module's (media_codecs.h): without it no
+// clip has sound, with the reason naming the module.
 //
 // AudioTrackLoader does this on a worker thread of its own when a clip opens, so that a long
 // track never holds up the main thread; it is cancelled and joined when destroyed.
@@ -22,11 +23,8 @@
 
 namespace koma::engine::video {
 
-inline constexpr int kWavSampleRate = 44100;
-inline constexpr int kWavChannels = 2;
-
-// The WAV bytes of the track; nothing, with the reason in `error`, when the clip has no audio
-// track, it cannot be decoded, or `stop` was requested.
+// The WAV bytes of the track; nothing, with the reason in `error`, when the media module is
+// missing, the clip has no audio track, it cannot be decoded, or `stop` was requested.
 std::optional<std::vector<uint8_t>> ExtractAudioTrackAsWav(const std::filesystem::path& file, std::stop_token stop,
                                                            std::string* error);
 

@@ -3,9 +3,11 @@
 //
 // Open reads the container and its stream parameters on the calling thread (a few
 // milliseconds, once per clip) so a missing or damaged clip is known at once; Start begins
-// decoding. The worker converts each picture to RGBA (swscale, honouring the stream's colour
-// matrix and range) and waits while the queue holds `kQueueFrames` frames, so it runs at most
-// that far ahead. Timestamps are seconds from the clip's start.
+// decoding. The decoding itself is the media module's (media_codecs.h), loaded by the first
+// Open of the process (some 40 ms more, to map FFmpeg's libraries): without it every clip is
+// refused, with the reason naming the module. The worker decodes and converts each picture to
+// RGBA and waits while the queue holds `kQueueFrames` frames, so it runs at most that far
+// ahead. Timestamps are seconds from the clip's start.
 //
 // Threading: Open, Start and every query are for one thread (the main thread); the worker is
 // stopped and joined by the destructor.
@@ -23,31 +25,20 @@
 #include <thread>
 #include <vector>
 
+#include "engine/media/media_codecs.h"
+
 namespace koma::engine::video {
 
-struct VideoFrame {
-  double pts = 0;       // seconds from the clip's start at which it is shown
-  double duration = 0;  // seconds it stands
-  int width = 0, height = 0;
-  bool opaque = true;   // the picture format has no alpha
-  std::vector<uint8_t> rgba;  // width × height × 4, rows top to bottom
-};
-
-struct VideoInfo {
-  int width = 0, height = 0;
-  double frameRate = 0;   // frames per second the stream states (0 when unknown)
-  double duration = 0;    // seconds the container states (0 when unknown)
-  double tick = 0;        // the resolution of the timestamps, seconds (1 ms in WebM)
-  bool hasAudio = false;  // the clip has an audio track
-};
+using media::VideoFrame;
+using media::VideoInfo;
 
 class VideoDecoder {
  public:
   static constexpr size_t kQueueFrames = 4;
-  static constexpr int kMaxSide = 4096;  // larger pictures are refused before any decoding
+  static constexpr int kMaxSide = media::kMaxPictureSide;  // larger pictures are refused before any decoding
 
-  // Null, with the reason in `error`, when the file cannot be opened, holds no video track,
-  // has no decoder or states a picture size outside 1..kMaxSide.
+  // Null, with the reason in `error`, when the media module is missing, or the file cannot be
+  // opened, holds no video track, has no decoder or states a picture size outside 1..kMaxSide.
   static std::unique_ptr<VideoDecoder> Open(const std::filesystem::path& file, std::string* error);
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
@@ -67,14 +58,13 @@ class VideoDecoder {
   std::string error();
 
  private:
-  struct Impl;  // the FFmpeg state, used by the worker alone once started
-  explicit VideoDecoder(std::unique_ptr<Impl> impl);
+  explicit VideoDecoder(std::unique_ptr<media::VideoStream> stream);
   void Run(std::stop_token stop);
   // Called by the worker: waits for room and queues the frame; false when asked to stop.
   bool Push(VideoFrame frame, std::stop_token stop);
   void EndDecoding(std::string error);
 
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<media::VideoStream> stream_;  // used by the worker alone once started
   VideoInfo info_;
   std::mutex mutex_;
   std::condition_variable_any changed_;  // a frame was queued or taken, or decoding ended

@@ -1,9 +1,9 @@
-// Opening clips and decoders with FFmpeg, shared by the video and audio track decoders.
-#include "engine/video/ffmpeg_handles.h"
+// Opening clips and decoders with FFmpeg, shared by the module's readers.
+#include "engine/media/ffmpeg/ffmpeg_handles.h"
 
 #include <mutex>
 
-namespace koma::engine::video {
+namespace koma::engine::media::ffmpeg {
 
 std::string AvErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -11,9 +11,13 @@ std::string AvErrorText(int code) {
   return text;
 }
 
-FormatHandle OpenContainer(const std::filesystem::path& file, std::string* error) {
+void QuietLogging() {
   static std::once_flag quiet;
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+FormatHandle OpenContainer(const std::filesystem::path& file, std::string* error) {
+  QuietLogging();
   AVFormatContext* raw = nullptr;
   if (int r = avformat_open_input(&raw, file.c_str(), nullptr, nullptr); r < 0) {
     if (error) *error = "cannot open " + file.string() + ": " + AvErrorText(r);
@@ -75,4 +79,4 @@ CodecHandle OpenDecoder(const AVStream& stream, int threads, std::string* error)
   return context;
 }
 
-}  // namespace koma::engine::video
+}  // namespace koma::engine::media::ffmpeg

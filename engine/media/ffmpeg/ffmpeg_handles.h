@@ -1,4 +1,4 @@
-// Internal to engine/video: owning handles for FFmpeg's contexts, the opening of a clip's
+// Internal to the media module: owning handles for FFmpeg's contexts, the opening of a clip's
 // container and one of its streams' decoders, and FFmpeg error codes as text. No promises
 // beyond this folder.
 #pragma once
@@ -14,7 +14,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace koma::engine::video {
+namespace koma::engine::media::ffmpeg {
 
 struct FormatCloser {
   void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
@@ -44,8 +44,10 @@ using ResamplerHandle = std::unique_ptr<SwrContext, ResamplerFreer>;
 
 std::string AvErrorText(int code);
 
+// Turns FFmpeg's own logging down to errors (stream timestamps of some clips warn a lot).
+void QuietLogging();
+
 // Opens the container and reads its stream parameters; null with the reason in `error`.
-// Quiets FFmpeg's own logging to errors only (stream timestamps of some clips warn a lot).
 FormatHandle OpenContainer(const std::filesystem::path& file, std::string* error);
 
 // The first stream of `type` (its track 0); -1 when the container has none.
@@ -60,4 +62,4 @@ double ClipOrigin(const AVFormatContext& format);
 // A decoder opened for the stream, on up to `threads` threads; null with the reason in `error`.
 CodecHandle OpenDecoder(const AVStream& stream, int threads, std::string* error);
 
-}  // namespace koma::engine::video
+}  // namespace koma::engine::media::ffmpeg
