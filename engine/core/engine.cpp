@@ -97,7 +97,7 @@ void Engine::Frame(double realSeconds) {
     scene_->StartPending();
     for (int i = 0; i < fixedSteps; ++i) scene_->FixedUpdate();
     scene_->Update();
-    scene_->RunTimersAndTasks(time.time, time.unscaledTime);
+    scene_->RunTimersAndTasks();
     scene_->LateUpdate();
   }
   if (AudioDevice* device = audio()) device->Update(time.unscaledDeltaTime);

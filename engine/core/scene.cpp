@@ -10,7 +10,7 @@ namespace koma::engine {
 // A scene loaded mid-run starts its clocks at the engine's time, so that a timer its
 // components set before its first timer pass counts from now, not from zero.
 Scene::Scene(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), scaledNow_(engine.time.time), realNow_(engine.time.unscaledTime) {}
+    : engine_(&engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
   // The whole scene goes at once: every live component is disabled and destroyed, in order,
@@ -156,7 +156,8 @@ void Scene::ApplicationQuit() {
 }
 
 void Scene::AddTimer(Component* owner, std::function<void()> op, double delay) {
-  timers_.push_back({owner, scaledNow_ + std::max(0.0, delay), timerOrder_++, std::move(op)});
+  // Counted from this frame's time, whenever in the frame the timer is set.
+  timers_.push_back({owner, engine_->time.time + std::max(0.0, delay), timerOrder_++, std::move(op)});
 }
 
 void Scene::CancelTimers(Component* owner) {
@@ -189,8 +190,8 @@ bool Scene::Resume(RunningTask& t) {
   }
   if (handle.done()) return false;
   auto& wait = handle.promise().wait;
-  if (wait.kind == TaskWait::Kind::kScaledTime) wait.until = scaledNow_ + wait.seconds;
-  if (wait.kind == TaskWait::Kind::kRealTime) wait.until = realNow_ + wait.seconds;
+  if (wait.kind == TaskWait::Kind::kScaledTime) wait.until = engine_->time.time + wait.seconds;
+  if (wait.kind == TaskWait::Kind::kRealTime) wait.until = engine_->time.unscaledTime + wait.seconds;
   t.suspendedAt = engine_->time.frameCount;
   return true;
 }
@@ -200,21 +201,19 @@ bool Scene::WaitOver(const RunningTask& t) const {
   const auto& wait = t.task.handle().promise().wait;
   switch (wait.kind) {
     case TaskWait::Kind::kNextFrame: return true;
-    case TaskWait::Kind::kScaledTime: return scaledNow_ >= wait.until;
-    case TaskWait::Kind::kRealTime: return realNow_ >= wait.until;
+    case TaskWait::Kind::kScaledTime: return engine_->time.time >= wait.until;
+    case TaskWait::Kind::kRealTime: return engine_->time.unscaledTime >= wait.until;
     case TaskWait::Kind::kCondition: return !wait.condition || wait.condition();
   }
   return true;
 }
 
-void Scene::RunTimersAndTasks(double scaledTime, double realTime) {
-  scaledNow_ = scaledTime;
-  realNow_ = realTime;
+void Scene::RunTimersAndTasks() {
 
   // Due timers run in the order they fall due; timers they add wait for a later pass.
   std::vector<Timer> due;
   auto split = std::stable_partition(timers_.begin(), timers_.end(),
-                                     [&](const Timer& t) { return t.due > scaledNow_; });
+                                     [&](const Timer& t) { return t.due > engine_->time.time; });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
   timers_.erase(split, timers_.end());
   std::sort(due.begin(), due.end(),

@@ -51,7 +51,7 @@ class Scene {
   void StartPending();
   void FixedUpdate();
   void Update();
-  void RunTimersAndTasks(double scaledTime, double realTime);
+  void RunTimersAndTasks();  // at the engine's current frame time
   void LateUpdate();
   void ApplicationQuit();
   void FlushDestroyed();
@@ -110,7 +110,6 @@ class Scene {
   std::vector<RunningTask> tasks_;
   bool loading_ = false;
   std::vector<Component*> awaitingAwake_;
-  double scaledNow_ = 0, realNow_ = 0;
 };
 
 }  // namespace koma::engine

@@ -96,12 +96,14 @@ TEST(PlayHeadless, ScreenshotsArePngsOfTheWindowSize) {
 }
 
 TEST(PlayHeadless, ScenesSwitchAtTheFrameTheirTimersSay) {
-  // Frames of 0.25 s: "first" runs frames 1-6 (1.5 s), "second" 7-14 (2 s), then "first" again.
+  // Frames of 0.25 s. A timer counts from its scene's start, the first frame after the load:
+  // "first" runs frames 1-7 (1.5 s from t = 0.25), "second" 8-16 (2 s from t = 2), then
+  // "first" again.
   struct Case {
     std::string frames;
     std::string scene;
   };
-  const Case cases[] = {{"6", "first"}, {"7", "second"}, {"14", "second"}, {"15", "first"}};
+  const Case cases[] = {{"7", "first"}, {"8", "second"}, {"16", "second"}, {"17", "first"}};
   for (const auto& c : cases) {
     PlayFixture fx;
     ProcessResult r = RunKoma(fx.Headless({"--fixed-dt", "0.25", "--frames", c.frames, "--report",
@@ -117,8 +119,8 @@ TEST(PlayHeadless, ScenesSwitchAtTheFrameTheirTimersSay) {
                                "{\"until\": {\"scene\": \"first\"}, \"timeout\": 5}\n{\"report\": \"b\"}\n");
   ProcessResult r = RunKoma(fx.Headless({"--fixed-dt", "0.25", "--input", script.string()}));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_EQ(ReadJson(fx.out() / "a.json")["frame"], 7);
-  EXPECT_EQ(ReadJson(fx.out() / "b.json")["frame"], 15);
+  EXPECT_EQ(ReadJson(fx.out() / "a.json")["frame"], 8);
+  EXPECT_EQ(ReadJson(fx.out() / "b.json")["frame"], 17);
 }
 
 TEST(PlayHeadless, TwoRunsOfOneScriptGiveIdenticalReports) {
@@ -149,12 +151,12 @@ TEST(PlayHeadless, LangIsStoredBeforeTheStartAndTheExitStepSetsTheCode) {
 TEST(PlayHeadless, AutoplayReportsEachSceneAndScreenshotsIt) {
   PlayFixture fx;
   ProcessResult r = RunKoma({"play", "--game", fx.game().string(), "--data-dir", fx.data().string(), "--autoplay",
-                             "--autoplay-limit", "5", "--fixed-dt", "0.25", "--window", "320x180"});
+                             "--autoplay-limit", "5.5", "--fixed-dt", "0.25", "--window", "320x180"});
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   const std::filesystem::path shots = fx.data() / "screenshots";
   EXPECT_EQ(r.out,
-            "scene first at 0.0 s\nscene second at 1.5 s\nscene first at 3.5 s\n"
-            "autoplay: stopped at the game-time limit of 5 s\nscreenshots: " + shots.string() + "\n");
+            "scene first at 0.0 s\nscene second at 1.8 s\nscene first at 4.0 s\n"
+            "autoplay: stopped at the game-time limit of 5.5 s\nscreenshots: " + shots.string() + "\n");
   for (const char* name : {"first.png", "second.png", "first-2.png"})
     EXPECT_EQ(PngSize(shots / name), std::make_pair(320u, 180u)) << name;
 }

@@ -134,3 +134,34 @@ TEST_F(TimerTest, ScaledTimeWaitsFollowTheTimeScale) {
 
 }  // namespace
 }  // namespace koma::engine
+
+namespace koma::engine {
+namespace {
+
+// Sets a timer of 0.15 s during its first Update.
+class LateSetter : public Component {
+  KOMA_COMPONENT(LateSetter)
+ public:
+  std::vector<double>* firedAt = nullptr;
+  bool set = false;
+  void Update() override {
+    if (set) return;
+    set = true;
+    Invoke([this] { firedAt->push_back(engine().time.time); }, 0.15);
+  }
+};
+
+TEST_F(TimerTest, ADelaySetDuringAFrameCountsFromThatFramesTime) {
+  Run(3, 1.0 / 64);
+  std::vector<double> firedAt;
+  auto* setter = object->AddComponent<LateSetter>();
+  setter->firedAt = &firedAt;
+  const double setAt = engine->time.time + 1.0 / 64;  // it first updates in the next frame
+  Run(20, 1.0 / 64);
+  ASSERT_EQ(firedAt.size(), 1u);
+  EXPECT_GE(firedAt[0] - setAt, 0.15 - 1e-9);
+  EXPECT_LT(firedAt[0] - setAt, 0.15 + 1.0 / 64);
+}
+
+}  // namespace
+}  // namespace koma::engine

@@ -33,11 +33,10 @@ TEST(SceneSwitchTimer, EachSceneRunsItsSecondsBeforeTheSwitch) {
   dir.Write("game/scenes/b.xml", TimerScene("a", "0.5"));
   auto engine = MakeEngine(dir);
   ASSERT_TRUE(engine->LoadSceneNow("a")) << engine->error();
-  // Frames of 0.25 s: "a" runs 4 frames (to t = 1), "b" 2 (to t = 1.5), "a" again 4.
-  const std::vector<std::string> a4 = {"a", "a", "a", "a"};
-  std::vector<std::string> expected = a4;
-  expected.insert(expected.end(), {"b", "b"});
-  expected.insert(expected.end(), a4.begin(), a4.end());
+  // Frames of 0.25 s. A scene's timer starts when its components start, in the first frame
+  // after the load: "a" (loaded at t = 0, started at 0.25) runs 5 frames, to t = 1.25; "b"
+  // (started at 1.5) 3 frames, to t = 2; then "a" again.
+  std::vector<std::string> expected = {"a", "a", "a", "a", "a", "b", "b", "b", "a", "a"};
   // After each frame the scene shown is the one the next frame runs.
   std::vector<std::string> seen = ScenesPerFrame(*engine, 10, 0.25);
   seen.insert(seen.begin(), "a");

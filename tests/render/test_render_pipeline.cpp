@@ -281,6 +281,19 @@ TEST_P(RenderPipelineTest, MeshesDrawWithMaterialAndVertexColours) {
   EXPECT_EQ(Draw(*camera).draws, 0);
 }
 
+TEST_P(RenderPipelineTest, UntexturedTranslucentMeshesBlendAfterAClear) {
+  Camera* camera = AddCamera("Camera");
+  camera->backgroundColor = {0, 0, 1, 1};
+  GameObject* o = scene->CreateObject("Shade");
+  auto* mesh = o->AddComponent<MeshRenderer>();
+  mesh->SetQuad({20, 20});
+  mesh->materialColor = {1, 0, 0, 0.5f};
+  // Twice: the second frame's clear must not leave the device drawing colours unblended.
+  Draw(*camera);
+  Draw(*camera);
+  EXPECT_TRUE(Near(Pixel(32, 24), {0.5f, 0, 0.5f, 1})) << "the shade hides the background instead of tinting it";
+}
+
 TEST_P(RenderPipelineTest, FrameDrawsCamerasInDepthOrder) {
   // The front camera comes first in the scene but draws last.
   Camera* front = AddCamera("Front");

@@ -59,6 +59,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const SdlRenderOptions&
   if (!device->window_) return Fail(error, "cannot open a window");
   device->renderer_ = MakeRenderer(device->window_, options.renderer);
   if (!device->renderer_) return Fail(error, "cannot create a renderer");
+  SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);  // untextured triangles blend too
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(device->renderer_, &info);
   device->name_ = info.name ? info.name : "unknown";
@@ -159,6 +160,8 @@ void SdlRenderDevice::Clear(Color color) {
   } else {
     SDL_RenderClear(renderer_);
   }
+  // Untextured triangles draw with the renderer's own blend mode: back to blending.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderDevice::DrawTriangles(GpuTexture texture, const Vertex* vertices, int vertexCount, const int* indices,
