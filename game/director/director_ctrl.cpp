@@ -9,7 +9,7 @@
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
 #include "game/data/story/db_rs_load_link.h"
-#include "game/director/cg_collection_recorder.h"
+#include "game/data/player/cg_collection_recorder.h"
 
 namespace koma::game {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
 #include "game/data/story/db_rs_load_link.h"
-#include "game/director/cg_collection_recorder.h"
+#include "game/data/player/cg_collection_recorder.h"
 #include "game/director/director_ctrl.h"
 #include "game/stage/bg_move_part_moving_ctrl.h"
 #include "game/stage/camera_move_ctrl.h"

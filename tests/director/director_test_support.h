@@ -18,7 +18,7 @@
 #include "engine/render/texture.h"
 #include "engine/video/video_player.h"
 #include "game/data/register_data_components.h"
-#include "game/director/cg_collection_recorder.h"
+#include "game/data/player/cg_collection_recorder.h"
 #include "game/director/director_ctrl.h"
 #include "game/stage/picture_fader.h"
 #include "game/stage/register_stage_components.h"

@@ -180,7 +180,9 @@ TEST_F(UserIOLinkTest, SceneMarkersOutsideTheSceneRangeNeverOverwriteTheProgress
 }
 
 TEST_F(UserIOLinkTest, UnlockingACgOnEveryVisitStoresItOnce) {
-  for (int visit = 0; visit < 3; ++visit) w.link().setCGCollInfo("ev_3a");
+  // Through the interface the story's CG step finds on the shared data object.
+  CGCollectionRecorder& recorder = w.link();
+  for (int visit = 0; visit < 3; ++visit) recorder.setCGCollInfo("ev_3a");
   w.link().setCGCollInfo("ev_3b");
   const auto pages = w.link().GetCGCollectionInfo(3);
   ASSERT_EQ(pages.size(), 2u);

@@ -25,13 +25,14 @@
 
 #include "engine/core/component.h"
 #include "game/data/data_service.h"
+#include "game/data/player/cg_collection_recorder.h"
 
 namespace koma::game {
 
 class DataLink;
 class ScreenShotCtrl;
 
-class UserIOLink : public engine::Component {
+class UserIOLink : public engine::Component, public CGCollectionRecorder {
   KOMA_COMPONENT(UserIOLink)
  public:
   static constexpr const char* kEndingContentsText = "The End";
@@ -60,7 +61,7 @@ class UserIOLink : public engine::Component {
   void UpdateLastAchievedInfo(int lastCutNo);
 
   // Unlocked CGs.
-  void setCGCollInfo(const std::string& CGName);
+  void setCGCollInfo(const std::string& CGName) override;
   std::vector<CGCollectionInfo> GetCGCollectionInfo(int CGIdx);
 
   DataService* dataService() const { return ds.get(); }
