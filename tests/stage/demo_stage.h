@@ -41,7 +41,9 @@ struct DemoStage {
       error = engine->error();
       return false;
     }
-    engine->Frame(1.0 / 64);
+    // Past the director's rebuild of the stage from the story's cut 0 (0.1 s after the
+    // start), so that what a test puts on the stage stays there.
+    for (int frame = 0; frame < 8; ++frame) engine->Frame(1.0 / 64);
     if (!engine->error().empty()) {
       error = engine->error();
       return false;

@@ -94,6 +94,9 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_option("--lang", o.lang, "Text language index stored as \"langIdx\" before the start (0 to 3)")
       ->type_name("N")
       ->check(CLI::Range(0, 3));
+  cmd->add_option("--cut", o.cut, "Hand over cut N to the story scene, which then starts there (as a loaded save would)")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber);
   cmd->add_option("--window", args->window, "Window (or offscreen frame) size in pixels, such as 1280x720 (default 1920x1080)")
       ->type_name("WxH")
       ->check(kWindowSize);

@@ -22,6 +22,7 @@ struct PlayOptions {
   bool autoplay = false;
   double autoplayLimit = 1800;                       // game seconds before autoplay stops
   std::optional<int> lang;                           // "langIdx" before the start, 0..3
+  std::optional<int> cut;                            // the story's cut hand-over before the start
   engine::IntSize window{1920, 1080};
   bool fullscreen = false;
   std::optional<std::string> scene;                  // instead of game.ini's start_scene
