@@ -1,13 +1,7 @@
 // The demo characters as the story scene holds them (the scene part content/demo/scenes/parts/
 // characters.xml in the stage canvas, on the built demo game's rigs), shown side by side by
 // model commands and drawn by the stage camera on the offscreen renderer, compared with
-// golden pictures.
-//
-// Tolerance: the mean difference over all channels at most 1.5 levels of 255, and at most
-// 0.5% of the pixels differing by more than 24 levels in a channel (GPU rasterisers differ a
-// little at edges). A missing or different picture fails the test and leaves the picture
-// drawn as <name>.actual.png in the build's test folder; KOMA_UPDATE_GOLDEN=1 writes it as the
-// new golden picture instead.
+// golden pictures (tolerance and updating: tests/support/golden_image.h).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +17,7 @@
 #include "rig/rig_components.h"
 #include "tests/characters/character_stage.h"
 #include "tests/characters/characters_test_support.h"
+#include "tests/support/golden_image.h"
 
 namespace koma::game::testing {
 namespace {
@@ -73,40 +68,6 @@ class CharacterDrawing : public ::testing::Test {
     return target->GetPixels();
   }
 
-  void ExpectLikeGolden(const std::vector<uint8_t>& rgba, const std::string& name) {
-    const fs::path golden = fs::path(KOMA_SOURCE_DIR) / "tests/characters/golden" / (name + ".png");
-    std::vector<uint8_t> png;
-    std::string error;
-    ASSERT_TRUE(engine::EncodePng(rgba.data(), kWidth, kHeight, png, &error)) << error;
-    if (std::getenv("KOMA_UPDATE_GOLDEN")) {
-      std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-      return;
-    }
-    const fs::path actual = fs::path(KOMA_BINARY_DIR) / "tests" / (name + ".actual.png");
-    std::ofstream(actual, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-    std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden picture " << golden << "; the picture drawn is " << actual;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    engine::DecodedImage expected;
-    ASSERT_TRUE(engine::DecodePng(bytes.data(), bytes.size(), expected, &error)) << error;
-    ASSERT_EQ(expected.width, kWidth);
-    ASSERT_EQ(expected.height, kHeight);
-    double total = 0;
-    long far = 0;
-    for (size_t p = 0; p < rgba.size(); p += 4) {
-      int worst = 0;
-      for (size_t c = 0; c < 4; ++c) {
-        const int d = std::abs(int(rgba[p + c]) - int(expected.rgba[p + c]));
-        total += d;
-        worst = std::max(worst, d);
-      }
-      far += worst > 24;
-    }
-    const double pixels = double(kWidth) * kHeight;
-    EXPECT_LE(total / (pixels * 4), 1.5) << "mean difference; the picture drawn is " << actual;
-    EXPECT_LE(far / pixels, 0.005) << "pixels far off; the picture drawn is " << actual;
-  }
-
   engine::testing::TempDir dir;
   std::unique_ptr<engine::RenderDevice> device;
   std::unique_ptr<engine::Engine> engine;
@@ -132,12 +93,12 @@ TEST_F(CharacterDrawing, SceneHoldsBothCharactersHidden) {
 
 TEST_F(CharacterDrawing, BothCharactersInTheShrinePose) {
   ShowBoth("miko", 1.0);
-  ExpectLikeGolden(Draw(), "characters_miko");
+  ExpectLikeGolden(Draw(), kWidth, kHeight, "characters", "characters_miko");
 }
 
 TEST_F(CharacterDrawing, BothCharactersInTheEverydayPose) {
   ShowBoth("casual", 1.0);
-  ExpectLikeGolden(Draw(), "characters_casual");
+  ExpectLikeGolden(Draw(), kWidth, kHeight, "characters", "characters_casual");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "game/stage/camera_move_ctrl.h"
 #include "game/stage/camera_shake_ctrl.h"
 #include "tests/stage/demo_stage.h"
-#include "tests/stage/golden_image.h"
+#include "tests/support/golden_image.h"
 #include "tests/support/temp_dir.h"
 
 namespace koma::game::testing {
@@ -160,7 +160,7 @@ TEST_F(StageDrawing, BackgroundCrossFadeAtItsMidpoint) {
   stage.director->BackGroundDirector({0, "bg_dusk", true});
   Frames(23);  // 24 of the 48 steps of 0.75 s
   ASSERT_FLOAT_EQ(stage.director->bgForFadeRes->fadeColor.a, 0.5f);
-  ExpectLikeGolden(Draw(), kWidth, kHeight, "stage_crossfade_midpoint");
+  ExpectLikeGolden(Draw(), kWidth, kHeight, "stage", "stage_crossfade_midpoint");
 }
 
 TEST_F(StageDrawing, CgFadingInOverABackground) {
@@ -169,7 +169,7 @@ TEST_F(StageDrawing, CgFadingInOverABackground) {
   stage.director->EffCGDirector(true, {0, true, "ev_1a", true});
   Frames(15);  // 16 of the 32 steps of 0.5 s
   ASSERT_FLOAT_EQ(stage.director->effCGRes->fadeColor.a, 0.5f);
-  ExpectLikeGolden(Draw(), kWidth, kHeight, "stage_cg_over_background");
+  ExpectLikeGolden(Draw(), kWidth, kHeight, "stage", "stage_cg_over_background");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Golden pictures of the stage tests: a picture drawn is compared with tests/stage/golden/
+// Golden pictures of the drawing tests: a picture drawn is compared with tests/AREA/golden/
 // NAME.png within a tolerance (GPU and software rasterisers differ a little at edges): the
 // mean difference over all channels at most 1.5 levels of 255, and at most 0.5% of the pixels
 // differing by more than 24 levels in a channel. A missing or different picture fails the test
@@ -19,9 +19,10 @@
 
 namespace koma::game::testing {
 
-inline void ExpectLikeGolden(const std::vector<uint8_t>& rgba, int width, int height, const std::string& name) {
+inline void ExpectLikeGolden(const std::vector<uint8_t>& rgba, int width, int height, const std::string& area,
+                             const std::string& name) {
   namespace fs = std::filesystem;
-  const fs::path golden = fs::path(KOMA_SOURCE_DIR) / "tests/stage/golden" / (name + ".png");
+  const fs::path golden = fs::path(KOMA_SOURCE_DIR) / "tests" / area / "golden" / (name + ".png");
   std::vector<uint8_t> png;
   std::string error;
   ASSERT_TRUE(engine::EncodePng(rgba.data(), width, height, png, &error)) << error;
