@@ -1,6 +1,7 @@
 // End-to-end runs of the built demo game's story: autoplay plays it from its first cut to its
 // end marker and quits by itself; `--cut N` starts the story scene at cut N.
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -16,11 +17,14 @@ namespace fs = std::filesystem;
 fs::path DemoGame() { return fs::path(KOMA_BINARY_DIR) / "games" / "demo"; }
 
 // What the demo's story sources say about themselves: the number of cuts (one per `*` line
-// over all files) and the number of the last scene marker.
+// over all files), the last scene marker, and the first jump (the cut holding `goto:` and the
+// cut its label names).
 struct StoryOutline {
   int cuts = 0;
   int lastSceneNo = 0;
   std::string lastSceneName;
+  int jumpCut = -1;
+  int jumpTarget = -1;
 };
 
 StoryOutline ReadStoryOutline() {
@@ -29,18 +33,27 @@ StoryOutline ReadStoryOutline() {
     if (entry.path().extension() == ".story") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   StoryOutline outline;
-  const std::regex sceneLine(R"(^scene (\d+) (\S+) \S+)");
+  const std::regex sceneLine(R"(^scene (\d+) (\S+) \S+)"), cutLine(R"(^\*\s*([A-Za-z_]\w*)?(\s|$))"),
+      gotoLine(R"(^goto: *(\S+))");
+  std::map<std::string, int> labels;
+  std::string jumpLabel;
   for (const auto& file : files) {
     std::istringstream lines(ReadText(file));
     for (std::string line; std::getline(lines, line);) {
       std::smatch m;
-      if (line.starts_with("*")) ++outline.cuts;
-      if (std::regex_search(line, m, sceneLine)) {
+      if (std::regex_search(line, m, cutLine)) {
+        ++outline.cuts;
+        if (m[1].matched) labels[m[1]] = outline.cuts - 1;
+      } else if (std::regex_search(line, m, sceneLine)) {
         outline.lastSceneNo = std::stoi(m[1]);
         outline.lastSceneName = m[2];
+      } else if (std::regex_search(line, m, gotoLine) && outline.jumpCut < 0) {
+        outline.jumpCut = outline.cuts - 1;
+        jumpLabel = m[1];
       }
     }
   }
+  if (labels.contains(jumpLabel)) outline.jumpTarget = labels[jumpLabel];
   return outline;
 }
 
@@ -113,6 +126,25 @@ TEST(DemoStory, TheCutHandOverStartsTheStorySceneAtThatCut) {
     EXPECT_EQ(Field(restored, "DirectorSystem", "DirectorCtrl", "cutNoNow"), cut);
     EXPECT_EQ(Field(restored, "DataBase", "DataLink", "CutNo"), cut);
   }
+}
+
+TEST(DemoStory, AdvancingOntoTheJumpLineMovesTheCursorToItsTarget) {
+  const StoryOutline story = ReadStoryOutline();
+  ASSERT_GT(story.jumpCut, 0);
+  // The jump leaves out at least the cut after its line, so its target cannot be reached by
+  // a plain advance.
+  ASSERT_GT(story.jumpTarget, story.jumpCut + 1);
+  DemoFixture fx;
+  // Started on the line before the jump: once it is typed out, Return advances onto the jump
+  // line, which shows its text and sets the cursor to the target at once.
+  const fs::path script =
+      fx.Write("input.jsonl", "{\"wait\": 5}\n{\"key\": \"Return\"}\n{\"wait\": 0.5}\n{\"report\": \"jumped\"}\n");
+  const ProcessResult r = RunKoma(fx.Play({"--headless", "--scene", "gamestart", "--cut",
+                                           std::to_string(story.jumpCut - 1), "--input", script.string()}));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const nlohmann::json jumped = ReadJson(fx.out() / "jumped.json");
+  ASSERT_TRUE(jumped.is_object());
+  EXPECT_EQ(Field(jumped, "DirectorSystem", "DirectorCtrl", "cutNoNow"), story.jumpTarget);
 }
 
 TEST(DemoStory, ACutBelowZeroOrNotANumberIsRefusedBeforeTheStart) {
