@@ -1,8 +1,8 @@
 // End-to-end runs of the built demo game's story: autoplay plays it from its first cut to its
 // end marker and quits by itself; `--cut N` starts the story scene at cut N.
 #include <algorithm>
+#include <cctype>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,23 +33,38 @@ StoryOutline ReadStoryOutline() {
     if (entry.path().extension() == ".story") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   StoryOutline outline;
-  const std::regex sceneLine(R"(^scene (\d+) (\S+) \S+)"), cutLine(R"(^\*\s*([A-Za-z_]\w*)?(\s|$))"),
-      gotoLine(R"(^goto: *(\S+))");
+  // Words of a line, split at white space.
+  auto words = [](const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  };
+  auto isLabel = [](const std::string& w) {
+    if (w.empty() || !(std::isalpha(static_cast<unsigned char>(w[0])) || w[0] == '_')) return false;
+    return std::all_of(w.begin(), w.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+  };
   std::map<std::string, int> labels;
   std::string jumpLabel;
   for (const auto& file : files) {
     std::istringstream lines(ReadText(file));
     for (std::string line; std::getline(lines, line);) {
-      std::smatch m;
-      if (std::regex_search(line, m, cutLine)) {
+      if (line.rfind("*", 0) == 0) {  // a cut, "*" or "* label", with fields after it
         ++outline.cuts;
-        if (m[1].matched) labels[m[1]] = outline.cuts - 1;
-      } else if (std::regex_search(line, m, sceneLine)) {
-        outline.lastSceneNo = std::stoi(m[1]);
-        outline.lastSceneName = m[2];
-      } else if (std::regex_search(line, m, gotoLine) && outline.jumpCut < 0) {
-        outline.jumpCut = outline.cuts - 1;
-        jumpLabel = m[1];
+        const auto w = words(line.substr(1));
+        if (!w.empty() && isLabel(w[0])) labels[w[0]] = outline.cuts - 1;
+      } else if (line.rfind("scene ", 0) == 0) {  // "scene NUMBER NAME PICTURE"
+        const auto w = words(line);
+        if (w.size() >= 4) {
+          outline.lastSceneNo = std::stoi(w[1]);
+          outline.lastSceneName = w[2];
+        }
+      } else if (line.rfind("goto:", 0) == 0 && outline.jumpCut < 0) {
+        const auto w = words(line.substr(5));
+        if (!w.empty()) {
+          outline.jumpCut = outline.cuts - 1;
+          jumpLabel = w[0];
+        }
       }
     }
   }
