@@ -10,9 +10,6 @@
 namespace koma::game {
 namespace {
 
-constexpr float kMaxSpeed = 100000;
-constexpr float kStepFactor = 4;
-constexpr float kShortestSmoothTime = 0.01f;
 constexpr float kArrivedPosition = 0.00001f;
 constexpr float kArrivedSize = 0.001f;
 
@@ -47,12 +44,12 @@ void CameraMoveCtrl::Update() {
   if (!MovingEn) return;
   engine::Camera* camera = OwnCamera();
   if (!camera) return;
-  if (tf <= kShortestSmoothTime) return EndMove(*camera);
+  if (tf <= kMoverShortestSmoothTime) return EndMove(*camera);
   engine::GameObject& o = gameObject();
-  const float h = static_cast<float>(engine().time.deltaTime) * kStepFactor;
-  const engine::Vec2 p = SmoothingStep({o.localPosition.x, o.localPosition.y}, endLocPos, vV, tf, kMaxSpeed, h);
+  const float h = static_cast<float>(engine().time.deltaTime) * kMoverStepFactor;
+  const engine::Vec2 p = SmoothingStep({o.localPosition.x, o.localPosition.y}, endLocPos, vV, tf, kMoverMaxSpeed, h);
   o.localPosition = {p.x, p.y, oriZ};
-  camera->orthographicSize = SmoothingStep(camera->orthographicSize, endSize, SRV, tf, kMaxSpeed, h);
+  camera->orthographicSize = SmoothingStep(camera->orthographicSize, endSize, SRV, tf, kMoverMaxSpeed, h);
   SetChildCameraSizes(camera->orthographicSize);
   const bool placed = std::abs(p.x - endLocPos.x) + std::abs(p.y - endLocPos.y) < kArrivedPosition;
   if (placed && std::abs(camera->orthographicSize - endSize) < kArrivedSize) EndMove(*camera);

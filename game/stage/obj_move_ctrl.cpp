@@ -9,9 +9,6 @@
 namespace koma::game {
 namespace {
 
-constexpr float kMaxSpeed = 100000;
-constexpr float kStepFactor = 4;
-constexpr float kShortestSmoothTime = 0.01f;
 constexpr float kArrivedPosition = 0.01f;
 constexpr float kArrivedScale = 0.1f;
 
@@ -41,12 +38,12 @@ void ObjMoveCtrl::StartToMove(engine::Vec2 endLocPosIn, engine::Vec2 endLocScale
 
 void ObjMoveCtrl::Update() {
   if (!MovingEn) return;
-  if (tf <= kShortestSmoothTime) return EndMove();
+  if (tf <= kMoverShortestSmoothTime) return EndMove();
   engine::GameObject& o = gameObject();
-  const float h = static_cast<float>(engine().time.deltaTime) * kStepFactor;
-  const engine::Vec2 p = SmoothingStep({o.localPosition.x, o.localPosition.y}, endLocPos, vV, tf, kMaxSpeed, h);
+  const float h = static_cast<float>(engine().time.deltaTime) * kMoverStepFactor;
+  const engine::Vec2 p = SmoothingStep({o.localPosition.x, o.localPosition.y}, endLocPos, vV, tf, kMoverMaxSpeed, h);
   o.localPosition = {p.x, p.y, oriZ};
-  const engine::Vec2 s = SmoothingStep({o.localScale.x, o.localScale.y}, endLocScale, SRV, tf, kMaxSpeed, h);
+  const engine::Vec2 s = SmoothingStep({o.localScale.x, o.localScale.y}, endLocScale, SRV, tf, kMoverMaxSpeed, h);
   o.localScale = {s.x, s.y, 0};
   const bool placed = std::abs(p.x - endLocPos.x) + std::abs(p.y - endLocPos.y) < kArrivedPosition;
   const bool sized = std::abs(s.x - endLocScale.x) + std::abs(s.y - endLocScale.y) < kArrivedScale;

@@ -14,6 +14,13 @@
 
 namespace koma::game {
 
+// How the eased movers (objects and the camera) drive SmoothingStep: the frame time is
+// multiplied by kMoverStepFactor, the speed limit is kMoverMaxSpeed, and a time factor of
+// kMoverShortestSmoothTime or less ends the move at once.
+inline constexpr float kMoverMaxSpeed = 100000;
+inline constexpr float kMoverStepFactor = 4;
+inline constexpr float kMoverShortestSmoothTime = 0.01f;
+
 float SmoothingStep(float current, float target, float& velocity, float smoothTime, float maxSpeed, float step);
 engine::Vec2 SmoothingStep(engine::Vec2 current, engine::Vec2 target, engine::Vec2& velocity, float smoothTime,
                            float maxSpeed, float step);
