@@ -43,6 +43,17 @@ C* ComponentOf(engine::GameObject* object) {
   return object ? object->GetComponent<C>() : nullptr;
 }
 
+// The cursor's scene becomes the one its cut lies in, from the last scene marker at or before
+// the cut (none before the first marker): a restore in the middle of a scene, after a hand-over
+// or a jump, shows and records that scene as a read-through would have.
+void RestoreSceneOfCut(DataLink& link) {
+  DataService* ds = link.dataService();
+  const auto row = ds ? ds->GetSceneNoByCutNo(link.GetCutNo()) : std::nullopt;
+  if (!row) return link.SetSceneInfo(0, "");
+  if (const auto marker = ParseDialogMarker(row->GetDialog()); const auto* s = std::get_if<SceneMarker>(&marker))
+    link.SetSceneInfo(s->sceneNo, s->sceneName);
+}
+
 }  // namespace
 
 void DirectorCtrl::ReflectCoreLoop(engine::FieldVisitor& v) {
@@ -142,6 +153,7 @@ void DirectorCtrl::RestoreCut(bool followJump) {
   const std::string name = dataLink->GetCharaName();
   const std::string text = dataLink->GetDialText();
   const DialogMarker marker = ParseDialogMarker(text);
+  if (!std::holds_alternative<SceneMarker>(marker)) RestoreSceneOfCut(*dataLink);
   if (const auto* sceneMarker = std::get_if<SceneMarker>(&marker)) {
     EnterSceneMarker(sceneMarker->sceneNo, sceneMarker->sceneName, sceneMarker->picture, false);
   } else if (std::holds_alternative<PassMarker>(marker) || std::holds_alternative<EndMarker>(marker)) {

@@ -88,8 +88,8 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   engine.settings["run.autoplay"] = options.autoplay ? "1" : "0";
   engine.settings["run.headless"] = options.headless ? "1" : "0";
   if (options.lang) engine.prefs.SetInt("langIdx", *options.lang);
-  // The cut hand-over the story scene takes when it starts; the scene number and name are
-  // handed over empty and set by the next scene marker.
+  // The cut hand-over the story scene takes when it starts. The scene number and name are
+  // handed over empty: the story's restore takes them from the scene the cut lies in.
   if (options.cut) {
     engine.prefs.SetInt("CutNo", *options.cut);
     engine.prefs.SetInt("SceneNo", 0);
