@@ -148,6 +148,33 @@ TEST_F(UIRootTest, TheAutoButtonSwitchesAutoModeAndItsLookWhileCoveringKeepsTheL
   EXPECT_FLOAT_EQ(AutoLook(), 0);
 }
 
+TEST_F(UIRootTest, TheAutoButtonLightsWhenTheDirectorSwitchesAutoModeItself) {
+  // As an autoplay run does: through the typewriter, without a click on the button.
+  typewriter->SetAutoModeEn(true);
+  Wait(0.3);
+  EXPECT_FLOAT_EQ(AutoLook(), 1);
+  typewriter->SetAutoModeEn(false);
+  Wait(0.3);
+  EXPECT_FLOAT_EQ(AutoLook(), 0);
+}
+
+TEST_F(UIRootTest, TheAutoButtonIsLitWhenTheResumeSwitchesAutoModeBackOn) {
+  AutoOn();
+  Click("BtnDirectorBtm/BtnReview");
+  Click("ReviewMainPanel/BtnReturn");
+  Wait(0.3);  // the backlog has faded out and no longer takes the clicks
+  // Within the resume's 2 s the player switches auto mode on and off again; the resume, still
+  // pending, switches it back on.
+  Click("BtnDirectorBtm/BtnAutoText");
+  ASSERT_TRUE(typewriter->GetAutoModeState());
+  Click("BtnDirectorBtm/BtnAutoText");
+  ASSERT_FALSE(typewriter->GetAutoModeState());
+  ASSERT_TRUE(uiRoot->autoStateReg);
+  Wait(1.8);
+  ASSERT_TRUE(typewriter->GetAutoModeState());
+  EXPECT_FLOAT_EQ(AutoLook(), 1);
+}
+
 TEST_F(UIRootTest, AFurtherCoverWhileAutoModeIsRememberedChangesNothing) {
   AutoOn();
   Click("BtnDirectorBtm/BtnMenu");

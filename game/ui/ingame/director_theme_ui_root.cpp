@@ -55,6 +55,8 @@ void DirectorThemeUIRoot::Start() {
   quitHandler_ = engine().app.AddQuitHandler([this] { return OnQuitRequest(); });
 }
 
+void DirectorThemeUIRoot::LateUpdate() { ShowAutoModeLook(); }
+
 void DirectorThemeUIRoot::OnDestroy() {
   if (quitHandler_) engine().app.RemoveQuitHandler(quitHandler_);
   quitHandler_ = 0;
@@ -218,10 +220,16 @@ void DirectorThemeUIRoot::OnBtnExit() {
 
 void DirectorThemeUIRoot::OnBtnAutoText() {
   if (!typeWriter_) return;
-  const bool on = typeWriter_->GetAutoModeState();
-  if (toolkit::Transition* look = btnAutoText ? btnAutoText->GetTransition(on ? "AutoOff" : "AutoOn") : nullptr)
+  typeWriter_->SetAutoModeEn(!typeWriter_->GetAutoModeState());
+  ShowAutoModeLook();
+}
+
+void DirectorThemeUIRoot::ShowAutoModeLook() {
+  const bool lit = typeWriter_ && (typeWriter_->GetAutoModeState() || autoStateReg);
+  if (lit == autoLookLit_) return;
+  autoLookLit_ = lit;
+  if (toolkit::Transition* look = btnAutoText ? btnAutoText->GetTransition(lit ? "AutoOn" : "AutoOff") : nullptr)
     look->Play();
-  typeWriter_->SetAutoModeEn(!on);
 }
 
 void DirectorThemeUIRoot::OnBtnHideUI() {

@@ -15,13 +15,17 @@
 // enables reading at once and switches remembered auto mode back on 2 s later (a timer that a
 // later request does not cancel).
 //
+// The auto button "BtnAutoText" is lit (its transition "AutoOn", unlit "AutoOff") while auto
+// mode is on or is to come back after an interruption, whoever switched it: the button, the
+// delayed resume, or the director itself (an autoplay run). A cover thus keeps the lit look.
+//
 // It sits on the story scene's UI object with the UI panel, DirectorTextCtrl and
 // TypeWriterEffect, and finds the director (DirectorRequests) by the tag "DirectorSystem", the
 // links on the object tagged "DataBase" (player records UserIOLink, pictures DBRsLoadLink, the
 // scene switch) and the replay voice source by the tag "ReplayVoice".
 // The bar's "BtnRestoreUI" covers the frame exactly while the page "DirectorTextOut" is
 // selected (the package's transitions cannot reach into the bar's own component).
-// No per-frame work; main thread only.
+// Per frame it only compares the auto state with the button's look; main thread only.
 #pragma once
 
 #include <memory>
@@ -83,6 +87,7 @@ class DirectorThemeUIRoot : public engine::Component {
   std::shared_ptr<engine::Texture> ImgTexture;  // the scene board's picture
 
   void Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void Reflect(engine::FieldVisitor& v) override;
 
@@ -131,6 +136,8 @@ class DirectorThemeUIRoot : public engine::Component {
   void OnBtnHome();
   void OnBtnExit();
   void OnBtnAutoText();
+  // Plays the auto button's transition when its look no longer matches the auto state.
+  void ShowAutoModeLook();
   void OnBtnHideUI();
   void OnBtnRestoreUI();
   void OnBtnMenu();
@@ -157,6 +164,7 @@ class DirectorThemeUIRoot : public engine::Component {
   UserIOLink* userIOLink_ = nullptr;
   int quitHandler_ = 0;
   std::string boardImage_;  // the picture name ImgTexture holds
+  bool autoLookLit_ = false;  // the auto button's look, as its last transition left it
 };
 
 }  // namespace koma::game
