@@ -1,103 +1,13 @@
 // End-to-end runs of the built demo game's story: autoplay plays it from its first cut to its
 // end marker and quits by itself; `--cut N` starts the story scene at cut N.
-#include <algorithm>
-#include <cctype>
-#include <map>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "tests/e2e/koma_process.h"
+#include "tests/e2e/demo_story.h"
 
 namespace koma::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path DemoGame() { return fs::path(KOMA_BINARY_DIR) / "games" / "demo"; }
-
-// What the demo's story sources say about themselves: the number of cuts (one per `*` line
-// over all files), the last scene marker, and the first jump (the cut holding `goto:` and the
-// cut its label names).
-struct StoryOutline {
-  int cuts = 0;
-  int lastSceneNo = 0;
-  std::string lastSceneName;
-  int jumpCut = -1;
-  int jumpTarget = -1;
-};
-
-StoryOutline ReadStoryOutline() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(KOMA_SOURCE_DIR) / "content" / "demo" / "story"))
-    if (entry.path().extension() == ".story") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  StoryOutline outline;
-  // Words of a line, split at white space.
-  auto words = [](const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-  };
-  auto isLabel = [](const std::string& w) {
-    if (w.empty() || !(std::isalpha(static_cast<unsigned char>(w[0])) || w[0] == '_')) return false;
-    return std::all_of(w.begin(), w.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-  };
-  std::map<std::string, int> labels;
-  std::string jumpLabel;
-  for (const auto& file : files) {
-    std::istringstream lines(ReadText(file));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("*", 0) == 0) {  // a cut, "*" or "* label", with fields after it
-        ++outline.cuts;
-        const auto w = words(line.substr(1));
-        if (!w.empty() && isLabel(w[0])) labels[w[0]] = outline.cuts - 1;
-      } else if (line.rfind("scene ", 0) == 0) {  // "scene NUMBER NAME PICTURE"
-        const auto w = words(line);
-        if (w.size() >= 4) {
-          outline.lastSceneNo = std::stoi(w[1]);
-          outline.lastSceneName = w[2];
-        }
-      } else if (line.rfind("goto:", 0) == 0 && outline.jumpCut < 0) {
-        const auto w = words(line.substr(5));
-        if (!w.empty()) {
-          outline.jumpCut = outline.cuts - 1;
-          jumpLabel = w[0];
-        }
-      }
-    }
-  }
-  if (labels.contains(jumpLabel)) outline.jumpTarget = labels[jumpLabel];
-  return outline;
-}
-
-// A copy of the built demo game in a temporary folder, with its own data directory.
-class DemoFixture {
- public:
-  DemoFixture() { fs::copy(DemoGame(), game(), fs::copy_options::recursive); }
-  fs::path game() const { return dir_.path() / "game"; }
-  fs::path data() const { return dir_.path() / "data"; }
-  fs::path out() const { return dir_.path() / "out"; }
-  fs::path Write(const std::string& relative, const std::string& text) const { return dir_.Write(relative, text); }
-  std::vector<std::string> Play(std::vector<std::string> more) const {
-    std::vector<std::string> args = {"play", "--game", game().string(), "--data-dir", data().string(),
-                                     "--screenshot-dir", out().string()};
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-  }
-
- private:
-  engine::testing::TempDir dir_;
-};
-
-const nlohmann::json& Field(const nlohmann::json& report, const std::string& object, const std::string& type,
-                            const std::string& field) {
-  static const nlohmann::json missing;
-  const auto* o = FindObject(report["objects"], object);
-  const auto* c = o ? FindComponent(*o, type) : nullptr;
-  return c && c->contains(field) ? (*c)[field] : missing;
-}
 
 TEST(DemoStory, TheBuiltGameHasNoAdvertisingService) {
   // The runs below count on no advertisement standing between the scenes.
@@ -107,7 +17,8 @@ TEST(DemoStory, TheBuiltGameHasNoAdvertisingService) {
 
 TEST(DemoStory, AutoplayPlaysTheStoryFromTheFirstCutToTheEndAndQuits) {
   const StoryOutline story = ReadStoryOutline();
-  ASSERT_GE(story.cuts, 80);
+  ASSERT_GE(story.count(), 80);
+  const StoryCut& lastScene = story.at(story.SceneCutOf(story.count() - 1));
   DemoFixture fx;
   const fs::path report = fx.out() / "last.json";
   const ProcessResult r =
@@ -120,13 +31,13 @@ TEST(DemoStory, AutoplayPlaysTheStoryFromTheFirstCutToTheEndAndQuits) {
   const nlohmann::json last = ReadJson(report);
   ASSERT_TRUE(last.is_object()) << report;
   EXPECT_EQ(last["scene"], "gamestart");
-  EXPECT_EQ(Field(last, "DirectorSystem", "DirectorCtrl", "cutNoNow"), story.cuts - 1);
-  EXPECT_EQ(Field(last, "DataBase", "DataLink", "sceneNo"), story.lastSceneNo);
-  EXPECT_EQ(Field(last, "DataBase", "DataLink", "sceneName"), story.lastSceneName);
+  EXPECT_EQ(Field(last, "DirectorSystem", "DirectorCtrl", "cutNoNow"), story.count() - 1);
+  EXPECT_EQ(Field(last, "DataBase", "DataLink", "sceneNo"), lastScene.sceneNo);
+  EXPECT_EQ(Field(last, "DataBase", "DataLink", "sceneName"), lastScene.sceneName);
 }
 
 TEST(DemoStory, TheCutHandOverStartsTheStorySceneAtThatCut) {
-  const int lastCut = ReadStoryOutline().cuts - 1;
+  const int lastCut = ReadStoryOutline().count() - 1;
   for (const int cut : {0, 40, lastCut}) {
     SCOPED_TRACE("cut " + std::to_string(cut));
     DemoFixture fx;

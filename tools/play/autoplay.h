@@ -1,8 +1,8 @@
 // Autoplay of a headless run: a progress line for each scene reached, a screenshot of each
 // scene one second (of frame time) after it is reached, and a stop at a game-time limit.
 //
-// Until the story can drive itself, this is all autoplay does beyond telling the game that it
-// runs in auto mode (the run setting "run.autoplay", see docs/headless.md).
+// The game plays itself: it reads the run setting "run.autoplay" (see docs/headless.md), and
+// its story then runs in auto mode, skips movies and accepts an offered rewarded video.
 #pragma once
 
 #include <filesystem>
