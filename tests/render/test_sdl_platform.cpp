@@ -1,5 +1,6 @@
-// The SDL platform on the offscreen video driver: its window and renderer, resolution
-// changes, frame pacing bounds, and the window size option's text form.
+// The SDL platform on the offscreen video driver: its window and renderer, frames not presented
+// again while nothing changes, resolution changes, frame pacing bounds, and the window size
+// option's text form.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,8 @@
 
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/frame_recorder.h"
 #include "engine/render/render_pipeline.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -68,6 +71,25 @@ TEST_F(SdlPlatformTest, OpensAtTheAskedSizeAndDraws) {
   EXPECT_TRUE(engine->error().empty());
 }
 
+TEST_F(SdlPlatformTest, AnUnchangedFrameIsPresentedOnceAndAResizedWindowOnceMore) {
+  auto* recorder = dynamic_cast<FrameRecorder*>(&platform->renderer());
+  ASSERT_NE(recorder, nullptr) << "the engine draws through the frame recorder";
+  InstallRenderPipeline(*engine);
+  Scene& scene = engine->SetScene(std::make_unique<Scene>(*engine, "still"));
+  scene.CreateObject("Camera")->AddComponent<Camera>()->backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+  for (int i = 0; i < 5 && !recorder->lastFrameSkipped(); ++i) engine->Frame(1 / 60.0);
+  const uint64_t presented = recorder->presentedFrames();
+  for (int i = 0; i < 3; ++i) engine->Frame(1 / 60.0);
+  EXPECT_EQ(recorder->presentedFrames(), presented);
+  // Resized and back before the next frame: the same commands, but the window lost its picture.
+  platform->SetResolution(400, 300, false);
+  platform->SetResolution(320, 180, false);
+  engine->Frame(1 / 60.0);
+  EXPECT_EQ(recorder->presentedFrames(), presented + 1);
+  engine->Frame(1 / 60.0);
+  EXPECT_EQ(recorder->presentedFrames(), presented + 1);
+}
+
 TEST_F(SdlPlatformTest, ResolutionChangesResizeTheWindow) {
   platform->SetResolution(400, 300, false);
   EXPECT_EQ(platform->screenSize(), (IntSize{400, 300}));
@@ -79,8 +101,11 @@ TEST_F(SdlPlatformTest, FramePacingWaitsForTheTargetAndCapsStalls) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_DOUBLE_EQ(platform->NextFrameDelta(*engine), 0.1);  // a stall counts as 0.1 s
   engine->time.targetFrameRate = 50;
-  platform->NextFrameDelta(*engine);
-  for (int i = 0; i < 3; ++i) EXPECT_GE(platform->NextFrameDelta(*engine), 0.02);
+  // Frames are due on a steady schedule from the first at this rate: one that starts late
+  // shortens the next, but together they keep to the rate.
+  double paced = 0;
+  for (int i = 0; i < 4; ++i) paced += platform->NextFrameDelta(*engine);
+  EXPECT_GE(paced, 4 * 0.02);
 }
 
 TEST_F(SdlPlatformTest, SystemLanguageFollowsTheEnvironment) {

@@ -1,7 +1,8 @@
 // The SDL backend's public entry points; SDL's own headers stay inside this folder.
 //
 // CreateSdlPlatform opens a resizable window with an SDL renderer (accelerated, software as a
-// fallback) and SDL_mixer audio (the dummy driver when no sound device opens). The headless
+// fallback) and SDL_mixer audio (the dummy driver when no sound device opens). The engine
+// draws on it through a FrameRecorder, so a frame that shows nothing new is not drawn again. The headless
 // backend uses CreateSdlRenderDevice alone, on a hidden window of the offscreen video driver
 // (the caller sets SDL_VIDEODRIVER=offscreen before the first SDL call).
 #pragma once

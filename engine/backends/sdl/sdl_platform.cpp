@@ -1,16 +1,20 @@
-// The desktop platform on SDL: a resizable window, its renderer, SDL_mixer audio, events into
-// the engine's input, and frame pacing to the target frame rate without vsync.
+// The desktop platform on SDL: a resizable window, its renderer behind a frame recorder (a
+// frame that shows nothing new is neither drawn nor presented), SDL_mixer audio, events into
+// the engine's input, and frame pacing to the target frame rate by precise sleeps.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/audio/silent_audio_device.h"
+#include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_mixer_audio_device.h"
 #include "engine/backends/sdl/sdl_render_device.h"
 #include "engine/core/engine.h"
+#include "engine/render/frame_recorder.h"
 
 namespace koma::engine {
 namespace sdl {
@@ -18,6 +22,7 @@ namespace {
 
 constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
 constexpr double kLongestFrame = 0.1;  // seconds; a stall (a drag of the window) counts as this
+constexpr int kFallbackRefreshRate = 60;  // frames per second, when the display does not say
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -38,7 +43,8 @@ std::string_view EnvironmentLocale() {
 class SdlPlatform : public Platform {
  public:
   SdlPlatform(std::unique_ptr<SdlRenderDevice> renderer, std::unique_ptr<AudioDevice> audio)
-      : renderer_(std::move(renderer)), audio_(std::move(audio)), lastFrame_(SDL_GetPerformanceCounter()) {}
+      : renderer_(std::move(renderer)), recorder_(*renderer_), audio_(std::move(audio)),
+        lastFrame_(FramePacer::Clock::now()) {}
 
   void PollEvents(Engine& engine) override {
     SDL_Event e;
@@ -47,10 +53,13 @@ class SdlPlatform : public Platform {
 
   double NextFrameDelta(Engine& engine) override {
     ApplyScreenSettings(engine.time);
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    if (engine.time.targetFrameRate > 0) WaitUntil(lastFrame_ + frequency / engine.time.targetFrameRate);
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double delta = static_cast<double>(now - lastFrame_) / static_cast<double>(frequency);
+    if (const int rate = PacingRate(engine.time); rate > 0) {
+      FramePacer::SleepUntil(pacer_.NextDue(FramePacer::Clock::now(), rate));
+    } else {
+      pacer_.Reset();
+    }
+    const auto now = FramePacer::Clock::now();
+    const double delta = std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
     return std::min(delta, kLongestFrame);
   }
@@ -60,7 +69,7 @@ class SdlPlatform : public Platform {
   }
   void AfterFrame(Engine&) override {}
 
-  RenderDevice& renderer() override { return *renderer_; }
+  RenderDevice& renderer() override { return recorder_; }
   AudioDevice& audio() override { return *audio_; }
 
   IntSize screenSize() const override { return renderer_->OutputSize(); }
@@ -107,7 +116,10 @@ class SdlPlatform : public Platform {
       }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+        if (LosesWindowContent(e.window.event)) recorder_.Invalidate();
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: recorder_.Invalidate(); break;
       default: break;
     }
   }
@@ -120,13 +132,28 @@ class SdlPlatform : public Platform {
     return {x * kDesignWidth / w, y * kDesignHeight / h};
   }
 
-  // Sleeps most of the way, then spins: SDL_Delay alone overshoots by a millisecond or more.
-  static void WaitUntil(Uint64 due) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
-      const Uint64 leftMs = (due - now) * 1000 / frequency;
-      if (leftMs > 2) SDL_Delay(static_cast<Uint32>(leftMs - 2));
+  // Window events after which the window may no longer show the last frame presented.
+  static bool LosesWindowContent(Uint8 windowEvent) {
+    switch (windowEvent) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+      default: return false;
     }
+  }
+
+  // Frames per second to sleep to, 0 for none. With vsync the present waits for the display,
+  // but a frame that was not presented would not wait at all: it sleeps a refresh instead.
+  int PacingRate(const Time& time) const {
+    if (time.targetFrameRate > 0) return time.targetFrameRate;
+    if (!vsync_ || !recorder_.lastFrameSkipped()) return 0;
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetWindowDisplayMode(renderer_->window(), &mode) == 0 && mode.refresh_rate > 0;
+    return known ? mode.refresh_rate : kFallbackRefreshRate;
   }
 
   void ApplyScreenSettings(const Time& time) {
@@ -143,8 +170,10 @@ class SdlPlatform : public Platform {
   }
 
   std::unique_ptr<SdlRenderDevice> renderer_;
+  FrameRecorder recorder_;  // what the engine draws on; destroyed before the device it sends to
   std::unique_ptr<AudioDevice> audio_;
-  Uint64 lastFrame_;
+  FramePacer pacer_;
+  FramePacer::Clock::time_point lastFrame_;
   bool screenSaverOff_ = false;
   bool vsync_ = false;
 };
