@@ -97,6 +97,12 @@ std::vector<directorText> DataService::GetReviewTextFromStartToEnd(int startIdx,
 
 int DataService::GetRowNum() { return Count(directorText::kTable, ""); }
 
+void DataService::PrepareStoryReading() {
+  if (_connection->TableExists(directorText::kTable))
+    _connection->Execute("create index if not exists directorText_textNo on directorText (textNo)");
+  _connection->Execute("pragma locking_mode=exclusive");
+}
+
 int DataService::GetCutTextNo(int idx) {
   if (idx < 2) return 0;
   auto q = _connection->Query("select textNo from directorText where id <= ? and textNo > -1 order by id desc limit 1");

@@ -59,6 +59,11 @@ class DataService {
   std::optional<directorText> GetCutTextByTextNo(int idx);
   std::vector<directorText> GetReviewTextFromStartToEnd(int startIdx, int endIdx);
   int GetRowNum();
+  // Readies the story database for the cut cursor, which only reads it from then on: an index
+  // of directorText by text number (for the scroll-back, the backlog and the row count, which
+  // would otherwise read the whole table), and the file's lock kept while the connection is
+  // open, so that each query does not lock it again and look for a journal left by a crash.
+  void PrepareStoryReading();
   int GetCutTextNo(int idx);
   std::optional<directorText> GetSceneNoByCutNo(int idx);
   std::vector<directorEffCG> GetAllCutEffCG();

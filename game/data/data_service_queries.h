@@ -36,6 +36,14 @@ const TableInfo& Table() {
   return table;
 }
 
+// The select of every column of R, quoted once: a query's text is this and its clause, and
+// it is the key of the prepared statement, so the columns are not listed again on every call.
+template <class R>
+const std::string& SelectAll() {
+  static const std::string sql = SelectSql(Table<R>());
+  return sql;
+}
+
 }  // namespace detail
 
 template <class R>
@@ -49,7 +57,7 @@ R DataService::Read(SqlQuery& query) {
 
 template <class R, class... Args>
 std::optional<R> DataService::One(const std::string& whereAndOrder, const Args&... args) {
-  auto q = _connection->Query(SelectSql(detail::Table<R>()) + " " + whereAndOrder + " limit 1");
+  auto q = _connection->Query(detail::SelectAll<R>() + " " + whereAndOrder + " limit 1");
   detail::BindAll(q, args...);
   if (!q.Step()) return std::nullopt;
   return Read<R>(q);
@@ -57,7 +65,7 @@ std::optional<R> DataService::One(const std::string& whereAndOrder, const Args&.
 
 template <class R, class... Args>
 std::vector<R> DataService::All(const std::string& whereAndOrder, const Args&... args) {
-  auto q = _connection->Query(SelectSql(detail::Table<R>()) + " " + whereAndOrder);
+  auto q = _connection->Query(detail::SelectAll<R>() + " " + whereAndOrder);
   detail::BindAll(q, args...);
   std::vector<R> rows;
   while (q.Step()) rows.push_back(Read<R>(q));
@@ -84,8 +92,9 @@ std::optional<R> DataService::LastCutRow(int idx) {
 
 template <class R>
 int DataService::Write(const R& record, bool orReplace) {
-  const TableInfo& table = detail::Table<R>();
-  auto q = _connection->Query(InsertSql(table, orReplace, orReplace));
+  static const std::string replacing = InsertSql(detail::Table<R>(), true, true);
+  static const std::string inserting = InsertSql(detail::Table<R>(), false, false);
+  auto q = _connection->Query(orReplace ? replacing : inserting);
   int i = 1;
   const_cast<R&>(record).Columns([&](const char* name, auto& field) {
     if (orReplace || std::string_view(name) != "id") detail::BindField(q, i++, field);

@@ -74,6 +74,79 @@ TEST_F(Links, CursorStaysWithinTheStory) {
   EXPECT_TRUE(engine.error().empty()) << engine.error();
 }
 
+// A story whose cuts and text numbers part: markers (no text number) at cuts 2 and 5, and
+// two rows sharing text number 4 (the first of them answers for it).
+void MixedStory(DataService& ds) {
+  const int textNos[] = {0, 1, -1, 2, 3, -1, 4, 4, 5};
+  for (int cut = 0; cut < 9; ++cut)
+    testing::Put(ds, Line(cut, textNos[cut], "name " + std::to_string(cut), "line " + std::to_string(cut),
+                          "voice " + std::to_string(cut)));
+}
+
+TEST_F(Links, TheCursorAnswersForWhereItIsAfterEveryMove) {
+  Story(0, MixedStory);
+  auto& link = *Scene("gamestart").GetComponent<DataLink>();
+  struct Move {
+    const char* what;
+    std::function<void(DataLink&)> move;
+    int cut;     // the cut the cursor's answers are about
+    int textNo;  // the text number asked about, and the cut whose row answers for it
+    int textCut;
+  };
+  const Move moves[] = {
+      {"set", [](DataLink& l) { l.SetCutNo(3); }, 3, 2, 3},
+      {"advance", [](DataLink& l) { l.CutNoAdd(1); }, 4, 3, 4},
+      {"advance onto a marker", [](DataLink& l) { l.CutNoAdd(1); }, 5, 4, 6},
+      {"back", [](DataLink& l) { l.CutNoAdd(-1); }, 4, 4, 6},
+      {"the same cut again", [](DataLink& l) { l.SetCutNo(4); }, 4, 1, 1},
+      {"past the end", [](DataLink& l) { l.SetCutNo(20); }, 8, 5, 8},
+      {"to the start", [](DataLink& l) { l.SetCutNo(0); }, 0, 0, 0},
+  };
+  for (const Move& m : moves) {
+    m.move(link);
+    ASSERT_EQ(link.GetCutNo(), m.cut) << m.what;
+    const std::string cut = std::to_string(m.cut), textCut = std::to_string(m.textCut);
+    EXPECT_EQ(link.GetCharaName(), "name " + cut) << m.what;
+    EXPECT_EQ(link.GetDialText(), "line " + cut) << m.what;
+    EXPECT_EQ(link.GetSpeakingL2DVoiceFile(), "voice " + cut) << m.what;
+    EXPECT_EQ(link.GetCharaNameByInputTextNo(m.textNo), "name " + textCut) << m.what;
+    EXPECT_EQ(link.GetDialTextByInputTextNo(m.textNo), "line " + textCut) << m.what;
+    EXPECT_EQ(link.GetSpeakingL2DVoiceFileByInputTextNo(m.textNo), "voice " + textCut) << m.what;
+  }
+  EXPECT_EQ(link.GetDialTextByInputTextNo(9), "") << "a text number no row has";
+  EXPECT_EQ(link.GetDialTextByInputTextNo(-1), "line 2") << "the first row without a text number";
+}
+
+TEST_F(Links, TheStoryStaysReadableBesideTheCursor) {
+  Story(0, MixedStory);
+  auto& link = *Scene("gamestart").GetComponent<DataLink>();
+  link.SetCutNo(6);
+  ASSERT_EQ(link.GetDialText(), "line 6");
+  EXPECT_EQ(link.GetMaxCutNo(), 8) << "every row counts, those without a text number too";
+  // Another connection, as the tools or a second look at the player's copy would open.
+  DataService other(f.setup(), "gamedata.db");
+  EXPECT_EQ(other.GetCutText(7)->dialog, "line 7");
+  EXPECT_EQ(other.GetRowNum(), 9);
+  EXPECT_EQ(link.GetDialTextByInputTextNo(2), "line 3");
+}
+
+TEST_F(Links, TextNumberLookupsAndTheRowCountUseTheStorysIndex) {
+  Story(50);
+  auto& link = *Scene("gamestart").GetComponent<DataLink>();
+  auto plan = [&](const std::string& sql) {
+    std::string steps;
+    auto q = link.dataService()->connection().Query("explain query plan " + sql);
+    while (q.Step()) steps += q.Text(3) + "; ";
+    return steps;
+  };
+  // A look-up that read the whole table would take a story's length on every wheel step.
+  for (const char* sql : {"select * from directorText where textNo = 7 order by id limit 1",
+                          "select * from directorText where textNo >= 3 and textNo <= 9 order by id",
+                          "select count(*) from directorText"})
+    EXPECT_NE(plan(sql).find("INDEX directorText_textNo"), std::string::npos) << sql << ": " << plan(sql);
+  EXPECT_EQ(link.GetDialTextByInputTextNo(7), "line 7");
+}
+
 TEST_F(Links, EmptyStoryHasLastCutZero) {
   Story(0);
   auto& link = *Scene("gamestart").GetComponent<DataLink>();

@@ -19,9 +19,11 @@ void DataLink::Reflect(engine::FieldVisitor& v) {
 }
 
 void DataLink::LinkDataBase() {
+  keptCut_ = keptTextNo_ = KeptRow{};
   try {
     ds = std::make_unique<DataService>(engine(), DataBasePathDefine::GAME_DATA_BASE_NAME);
     ds->CreateCGNDB();
+    ds->PrepareStoryReading();
   } catch (const DataServiceError& e) {
     ds.reset();
     engine().Fail(e.what());
@@ -36,6 +38,16 @@ void DataLink::LinkDataBase() {
     }
   }
   maxCutNo = std::max(ds->GetRowNum() - 1, 0);
+}
+
+const std::optional<directorText>& DataLink::Kept(KeptRow& kept, int key,
+                                                  std::optional<directorText> (DataService::*query)(int)) {
+  if (!kept.read || kept.key != key) {
+    kept.row = ds ? (ds.get()->*query)(key) : std::nullopt;
+    kept.read = true;
+    kept.key = key;
+  }
+  return kept.row;
 }
 
 int DataLink::Clamp(int cutNo) const { return std::min(std::max(cutNo, 0), maxCutNo); }
@@ -55,33 +67,33 @@ std::string DataLink::GetSceneInfoByCutNo(int cutNoInput) {
 }
 
 std::string DataLink::GetCharaName() {
-  auto row = Cut(CutNo);
+  const auto& row = Cut(CutNo);
   return row ? row->GetName() : std::string();
 }
 std::string DataLink::GetDialText() {
-  auto row = Cut(CutNo);
+  const auto& row = Cut(CutNo);
   return row ? row->GetDialog() : std::string();
 }
 std::string DataLink::GetSpeakingL2DName() {
-  auto row = Cut(CutNo);
+  const auto& row = Cut(CutNo);
   return row ? row->l2dname : std::string();
 }
 std::string DataLink::GetSpeakingL2DVoiceFile() {
-  auto row = Cut(CutNo);
+  const auto& row = Cut(CutNo);
   return row ? row->l2dvoice : std::string();
 }
 int DataLink::GetTextNo() { return GetTextNoByInputCutNo(CutNo); }
 int DataLink::GetTextNoByInputCutNo(int cutNoInput) { return ds ? ds->GetCutTextNo(cutNoInput) : 0; }
 std::string DataLink::GetCharaNameByInputTextNo(int textNoInput) {
-  auto row = ByTextNo(textNoInput);
+  const auto& row = ByTextNo(textNoInput);
   return row ? row->GetName() : std::string();
 }
 std::string DataLink::GetDialTextByInputTextNo(int textNoInput) {
-  auto row = ByTextNo(textNoInput);
+  const auto& row = ByTextNo(textNoInput);
   return row ? row->GetDialog() : std::string();
 }
 std::string DataLink::GetSpeakingL2DVoiceFileByInputTextNo(int textNoInput) {
-  auto row = ByTextNo(textNoInput);
+  const auto& row = ByTextNo(textNoInput);
   return row ? row->l2dvoice : std::string();
 }
 

@@ -98,11 +98,23 @@ class DataLink : public engine::Component {
   std::optional<R> Ask(std::optional<R> (DataService::*query)(int)) {
     return ds ? (ds.get()->*query)(CutNo) : std::nullopt;
   }
-  std::optional<directorText> Cut(int cutNo) { return ds ? ds->GetCutText(cutNo) : std::nullopt; }
-  std::optional<directorText> ByTextNo(int textNo) { return ds ? ds->GetCutTextByTextNo(textNo) : std::nullopt; }
+  // The dialogue row last read by cut and by text number is kept: the director asks for the
+  // name, the line, the speaker and the voice of one row in turn. The story does not change
+  // while the link is open.
+  struct KeptRow {
+    bool read = false;
+    int key = 0;
+    std::optional<directorText> row;
+  };
+  const std::optional<directorText>& Kept(KeptRow& kept, int key, std::optional<directorText> (DataService::*query)(int));
+  const std::optional<directorText>& Cut(int cutNo) { return Kept(keptCut_, cutNo, &DataService::GetCutText); }
+  const std::optional<directorText>& ByTextNo(int textNo) {
+    return Kept(keptTextNo_, textNo, &DataService::GetCutTextByTextNo);
+  }
   int Clamp(int cutNo) const;
 
   std::unique_ptr<DataService> ds;
+  KeptRow keptCut_, keptTextNo_;
   int CutNo = 0;
   int maxCutNo = 0;
   int sceneNo = 0;
