@@ -3,7 +3,8 @@
 // the built demo game's in-game UI, the sound sources, two character roots with voice sources
 // and a rewarded-video component whose client the test drives. The story is compiled from a
 // source text given by the test; voices are WAV clips of chosen lengths. Frames run at a fixed
-// 1/64 s with the input the test sets for each frame.
+// 1/64 s (or the frame time the test sets before Start()) with the input the test sets for
+// each frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ class DirectorLoopTest : public ::testing::Test {
   std::string story;
   std::map<std::string, double> voices;
   int handOverCut = -1;
+  double frameTime = kFrame;
 
   fs::path game() const { return dir.path() / "game"; }
 
@@ -111,7 +113,7 @@ class DirectorLoopTest : public ::testing::Test {
   <include file="parts/ingame_ui.xml"/>
 </scene>)");
 
-    platform = std::make_unique<FeedPlatform>(engine::IntSize{1920, 1080}, kFrame);
+    platform = std::make_unique<FeedPlatform>(engine::IntSize{1920, 1080}, frameTime);
     engine = std::make_unique<engine::Engine>(platform.get(), engine::Paths{game(), dir.path() / "data"});
     engine::InstallRenderPipeline(*engine);
     RegisterToolkitComponents(engine->registry);
@@ -138,13 +140,13 @@ class DirectorLoopTest : public ::testing::Test {
 
   void Frame(const std::function<void(engine::Input&)>& input = nullptr) {
     platform->feed = input;
-    engine->Frame(kFrame);
+    engine->Frame(frameTime);
     platform->feed = nullptr;
   }
   void Frames(int count, const std::function<void(engine::Input&)>& input = nullptr) {
     for (int i = 0; i < count; ++i) Frame(input);
   }
-  void Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kFrame - 1e-9))); }
+  void Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds / frameTime - 1e-9))); }
   // Frames until `done` holds after a frame, at most `limit`; the count, or -1.
   int FramesUntil(const std::function<bool()>& done, int limit = 4000,
                   const std::function<void(engine::Input&)>& input = nullptr) {
