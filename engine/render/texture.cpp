@@ -1,4 +1,5 @@
-// Texture pixels on the CPU and their lazily made GPU copy.
+// Texture pixels on the CPU (dropped and decoded again when they can be) and their lazily
+// made GPU copy.
 #include "engine/render/texture.h"
 
 #include <algorithm>
@@ -6,18 +7,22 @@
 
 #include "engine/core/assets.h"
 #include "engine/render/image_codec.h"
+#include "engine/render/texture_cache.h"
 
 namespace koma::engine {
 namespace {
 
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 
-size_t ByteCount(int width, int height) { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+bool Decode(const uint8_t* data, size_t size, int scaleDenominator, DecodedImage& image, std::string* error) {
+  return DetectImageFormat(data, size) == ImageFormat::kJpeg ? DecodeJpeg(data, size, scaleDenominator, image, error)
+                                                             : DecodeImage(data, size, image, error);
+}
 
 }  // namespace
 
-Texture::Texture(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(ByteCount(width_, height_), 0) {}
+// Transparent black needs no pixels until someone reads them.
+Texture::Texture(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {}
 
 Texture::~Texture() { ReleaseGpu(); }
 
@@ -27,35 +32,63 @@ void Texture::Assign(int width, int height, std::vector<uint8_t> rgba, int opaqu
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  source_.reset();
   cleared_ = false;
   Touch();
   opaque_ = opaque;
   opaqueVersion_ = version_;
 }
 
+bool Texture::LoadImage(ImageBytes bytes, std::string* error, int scaleDenominator) {
+  if (!bytes) bytes = std::make_shared<const std::vector<uint8_t>>();
+  DecodedImage image;
+  if (!Decode(bytes->data(), bytes->size(), scaleDenominator, image, error)) return false;
+  Assign(image.width, image.height, std::move(image.rgba), image.opaque ? 1 : -1);
+  source_ = std::move(bytes);
+  sourceScale_ = scaleDenominator;
+  return true;
+}
+
 bool Texture::LoadImage(const std::vector<uint8_t>& bytes, std::string* error, int scaleDenominator) {
-  return LoadImage(bytes.data(), bytes.size(), error, scaleDenominator);
+  return LoadImage(std::make_shared<const std::vector<uint8_t>>(bytes), error, scaleDenominator);
 }
 
 bool Texture::LoadImage(const uint8_t* data, size_t size, std::string* error, int scaleDenominator) {
+  return LoadImage(std::make_shared<const std::vector<uint8_t>>(data, data + size), error, scaleDenominator);
+}
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+  if (!pixelsHeld()) RestorePixels();
+  return pixels_;
+}
+
+void Texture::RestorePixels() const {
   DecodedImage image;
-  const bool ok = DetectImageFormat(data, size) == ImageFormat::kJpeg
-                      ? DecodeJpeg(data, size, scaleDenominator, image, error)
-                      : DecodeImage(data, size, image, error);
-  if (!ok) return false;
-  Assign(image.width, image.height, std::move(image.rgba), image.opaque ? 1 : -1);
+  // The kept bytes decoded to this size once; the same decoder gives the same pixels again.
+  if (!cleared_ && source_ && Decode(source_->data(), source_->size(), sourceScale_, image, nullptr) &&
+      image.width == width_ && image.height == height_) {
+    pixels_ = std::move(image.rgba);
+    return;
+  }
+  pixels_.assign(ByteCount(width_, height_), 0);
+}
+
+bool Texture::ReleasePixels() {
+  if (!pixelsReproducible()) return false;
+  if (pixelsHeld()) isOpaque();  // known from the pixels at hand, not from a decode later
+  std::vector<uint8_t>().swap(pixels_);
   return true;
 }
 
 std::vector<uint8_t> Texture::EncodeToJPG(int quality) const {
   std::vector<uint8_t> bytes;
-  if (!EncodeJpeg(pixels_.data(), width_, height_, quality, bytes, nullptr)) bytes.clear();
+  if (!EncodeJpeg(Pixels().data(), width_, height_, quality, bytes, nullptr)) bytes.clear();
   return bytes;
 }
 
 std::vector<uint8_t> Texture::EncodeToPNG() const {
   std::vector<uint8_t> bytes;
-  if (!EncodePng(pixels_.data(), width_, height_, bytes, nullptr)) bytes.clear();
+  if (!EncodePng(Pixels().data(), width_, height_, bytes, nullptr)) bytes.clear();
   return bytes;
 }
 
@@ -65,7 +98,8 @@ void Texture::Resize(int width, int height) {
   if (width == width_ && height == height_ && cleared_) return;
   width_ = width;
   height_ = height;
-  pixels_.assign(ByteCount(width, height), 0);
+  std::vector<uint8_t>().swap(pixels_);
+  source_.reset();
   cleared_ = true;
   Touch();
 }
@@ -73,6 +107,7 @@ void Texture::Resize(int width, int height) {
 std::shared_ptr<Texture> Texture::ScaledCopy(int width, int height) const {
   auto copy = Create(width, height);
   if (width_ == 0 || height_ == 0 || copy->width_ == 0 || copy->height_ == 0) return copy;
+  const std::vector<uint8_t>& pixels = Pixels();
   std::vector<uint8_t> out(ByteCount(copy->width_, copy->height_));
   // Sample at pixel centres so that a same-size copy is exact.
   const float sx = static_cast<float>(width_) / copy->width_, sy = static_cast<float>(height_) / copy->height_;
@@ -84,10 +119,10 @@ std::shared_ptr<Texture> Texture::ScaledCopy(int width, int height) const {
       const float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.0f, static_cast<float>(width_ - 1));
       const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, width_ - 1);
       const float wx = fx - x0;
-      const uint8_t* p00 = &pixels_[ByteCount(width_, y0) + x0 * 4];
-      const uint8_t* p01 = &pixels_[ByteCount(width_, y0) + x1 * 4];
-      const uint8_t* p10 = &pixels_[ByteCount(width_, y1) + x0 * 4];
-      const uint8_t* p11 = &pixels_[ByteCount(width_, y1) + x1 * 4];
+      const uint8_t* p00 = &pixels[ByteCount(width_, y0) + x0 * 4];
+      const uint8_t* p01 = &pixels[ByteCount(width_, y0) + x1 * 4];
+      const uint8_t* p10 = &pixels[ByteCount(width_, y1) + x0 * 4];
+      const uint8_t* p11 = &pixels[ByteCount(width_, y1) + x1 * 4];
       uint8_t* o = &out[ByteCount(copy->width_, y) + x * 4];
       for (int c = 0; c < 4; ++c) {
         const float top = p00[c] + (p01[c] - p00[c]) * wx, bottom = p10[c] + (p11[c] - p10[c]) * wx;
@@ -101,8 +136,14 @@ std::shared_ptr<Texture> Texture::ScaledCopy(int width, int height) const {
 
 void Texture::CopyFrom(const Texture& other) {
   if (&other == this) return;
-  Assign(other.width_, other.height_, other.pixels_, other.opaqueVersion_ == other.version_ ? other.opaque_ : -1);
+  const int opaque = other.opaqueVersion_ == other.version_ ? other.opaque_ : -1;
+  // Pixels that can be had again are copied as what makes them, not decoded for the copy.
+  Assign(other.width_, other.height_, other.pixelsReproducible() && !other.pixelsHeld() ? std::vector<uint8_t>()
+                                                                                          : other.pixels_,
+         opaque);
   cleared_ = other.cleared_;
+  source_ = other.source_;
+  sourceScale_ = other.sourceScale_;
 }
 
 bool Texture::SetPixels(std::vector<uint8_t> rgba) {
@@ -122,13 +163,14 @@ Color Texture::GetPixel(int x, int y) const {
   if (width_ == 0 || height_ == 0) return {0, 0, 0, 0};
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const uint8_t* p = &pixels_[ByteCount(width_, y) + static_cast<size_t>(x) * 4];
+  const uint8_t* p = &Pixels()[ByteCount(width_, y) + static_cast<size_t>(x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 bool Texture::isOpaque() const {
   if (opaqueVersion_ != version_ || opaque_ < 0) {
-    opaque_ = !cleared_ && width_ > 0 && height_ > 0 && AllOpaque(pixels_.data(), pixels_.size() / 4) ? 1 : 0;
+    const bool any = !cleared_ && width_ > 0 && height_ > 0;
+    opaque_ = any && AllOpaque(Pixels().data(), ByteCount(width_, height_) / 4) ? 1 : 0;
     opaqueVersion_ = version_;
   }
   return opaque_ == 1;
@@ -159,15 +201,18 @@ GpuTexture Texture::PrepareOn(RenderDevice& device, bool asTarget) {
       device.SetTarget(gpu_);
       device.Clear({0, 0, 0, 0});
     } else {
-      device.UploadTexture(gpu_, pixels_.data(), width_, height_);
+      device.UploadTexture(gpu_, Pixels().data(), width_, height_);
     }
     uploadedVersion_ = version_;
   }
+  // The GPU holds the picture now; the CPU copy is only kept if nothing else could give it.
+  ReleasePixels();
   return gpu_;
 }
 
 void Texture::AcceptGpuPixels(std::vector<uint8_t> rgba) {
   pixels_ = std::move(rgba);
+  source_.reset();
   cleared_ = false;
   Touch();
   uploadedVersion_ = version_;
@@ -184,29 +229,27 @@ GpuTexture RenderTexture::BindAsTarget(RenderDevice& device) {
 }
 
 bool RenderTexture::ReadPixels() {
+  std::vector<uint8_t> rgba;
+  if (!ReadPixels(rgba)) return false;
+  AcceptGpuPixels(std::move(rgba));
+  return true;
+}
+
+bool RenderTexture::ReadPixels(std::vector<uint8_t>& rgba) const {
   RenderDevice* dev = device();
   if (!dev || !gpuHandle()) return false;
-  std::vector<uint8_t> rgba;
   IntSize read;
   dev->SetTarget(gpuHandle());
-  const bool ok = dev->ReadPixels(rgba, read) && read == size() && rgba.size() == GetPixels().size();
+  const bool ok = dev->ReadPixels(rgba, read) && read == size() && rgba.size() == ByteCount(width(), height());
   dev->SetTarget(0);
-  if (ok) AcceptGpuPixels(std::move(rgba));
   return ok;
 }
 
 std::shared_ptr<Texture> LoadTextureAsset(const Assets& assets, const std::string& path, std::string* error) {
-  auto bytes = assets.LoadBytes(path, AssetKind::kImage);
-  if (!bytes) {
-    if (error) *error = "picture \"" + path + "\" not found";
-    return nullptr;
-  }
-  auto texture = std::make_shared<Texture>();
+  const auto file = assets.Resolve(path, AssetKind::kImage);
   std::string why;
-  if (!texture->LoadImage(*bytes, &why)) {
-    if (error) *error = "picture \"" + path + "\": " + why;
-    return nullptr;
-  }
+  auto texture = file ? TextureCache::Shared().Load(*file, &why) : nullptr;
+  if (!texture && error) *error = "picture \"" + path + "\"" + (file ? ": " + why : " not found");
   return texture;
 }
 
