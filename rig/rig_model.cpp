@@ -70,12 +70,19 @@ void RigModel::SetModel(std::shared_ptr<const RigModelData> data) {
   for (size_t i = 0; i < values_.size(); ++i) parameters_.emplace_back(*this, static_cast<int>(i));
   posed_ = false;
   ++layoutVersion_;
-  LoadTextures();
+  textures_.clear();
+  texturesLoaded_ = false;
 }
 
 void RigModel::LoadTextures() {
+  texturesLoaded_ = true;
   textures_.clear();
   for (const std::string& path : pose_->data().textures) textures_.push_back(engine::LoadPictureFor(*this, path));
+}
+
+const std::vector<std::shared_ptr<engine::Texture>>& RigModel::textures() {
+  if (pose_ && !texturesLoaded_) LoadTextures();
+  return textures_;
 }
 
 std::vector<RigParameter>& RigModel::parameters() {
@@ -139,8 +146,9 @@ void RigModel::Draw(engine::DrawContext& context) {
   const Color color = DrawColor();
   if (!pose_ || engine::IsInvisible(color)) return;
   const Affine2D transform = DrawTransform();
+  const auto& atlases = textures();
   for (const DrawBatch& batch : pose()->batches()) {
-    engine::Texture* texture = textures_[batch.texture].get();
+    engine::Texture* texture = atlases[batch.texture].get();
     if (!texture || texture->width() == 0 || texture->height() == 0) continue;
     context.DrawMesh(texture, transform, batch.vertices, batch.indices, color);
   }

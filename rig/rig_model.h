@@ -13,6 +13,10 @@
 // MeshRenderer; the whole model fades with that colour. Without a display object (or when the
 // name finds none) the model is drawn at its own object, untinted.
 //
+// Textures: the model's atlases are loaded when it is first drawn visible, not with the model
+// file, so a model that is on the stage but not shown yet (every pose of every character is
+// loaded with the scene) holds no pixels. Models on one atlas share its texture (texture_cache.h).
+//
 // Scene-file fields: model (asset path of the model file, loaded when the component wakes),
 // display, sortingOrder.
 #pragma once
@@ -66,11 +70,14 @@ class RigModel : public engine::Renderable, public engine::AnimatedParameters {
   void Draw(engine::DrawContext& context) override;
 
   // Replaces the model (from text: false with `error` naming `source` when it is not valid).
-  // Textures are loaded from the game's assets; a missing one leaves its parts undrawn.
+  // Textures come from the game's assets at the first visible draw; a missing one leaves its
+  // parts undrawn.
   bool LoadModel(std::string_view text, std::string_view source, std::string* error);
   void SetModel(std::shared_ptr<const RigModelData> data);
   bool loaded() const { return pose_ != nullptr; }
   const RigModelData* data() const { return pose_ ? &pose_->data() : nullptr; }
+  // The textures of the model's atlases, in its texture order, loaded now if not yet.
+  const std::vector<std::shared_ptr<engine::Texture>>& textures();
 
   // The parameters, loading the model file first if the component has not woken yet.
   std::vector<RigParameter>& parameters();
@@ -101,6 +108,7 @@ class RigModel : public engine::Renderable, public engine::AnimatedParameters {
   bool posed_ = false;
   std::vector<RigParameter> parameters_;
   std::vector<std::shared_ptr<engine::Texture>> textures_;
+  bool texturesLoaded_ = false;
   uint64_t layoutVersion_ = 0;
   bool loadTried_ = false;
 };

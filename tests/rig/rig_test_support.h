@@ -19,7 +19,8 @@ namespace koma::rig::testing {
 
 using engine::testing::TempDir;
 
-// Keeps the triangles of every draw; textures are handed out and forgotten.
+// Keeps the triangles of every draw and counts texture uploads; textures are handed out and
+// forgotten.
 class RecordingDevice : public engine::RenderDevice {
  public:
   struct Draw {
@@ -28,9 +29,10 @@ class RecordingDevice : public engine::RenderDevice {
     std::vector<int> indices;
   };
   std::vector<Draw> draws;
+  int uploads = 0;
 
   engine::GpuTexture CreateTexture(int, int, bool) override { return ++lastTexture_; }
-  void UploadTexture(engine::GpuTexture, const uint8_t*, int, int) override {}
+  void UploadTexture(engine::GpuTexture, const uint8_t*, int, int) override { ++uploads; }
   void DestroyTexture(engine::GpuTexture) override {}
   engine::IntSize OutputSize() const override { return {1000, 1000}; }
   void SetTarget(engine::GpuTexture) override {}
@@ -67,12 +69,13 @@ class RigTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(model->LoadModel(json, "model.json", &error)) << error;
   }
-  // Draws the model with world units as target pixels (y up, no flip) into the recorder.
-  void DrawModel() {
+  // Draws the model (or `other`) with world units as target pixels (y up, no flip) into the
+  // recorder.
+  void DrawModel(RigModel* other = nullptr) {
     auto* cameraObject = scene->CreateObject("camera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     engine::DrawContext context(device, *camera, engine::Affine2D{}, {-500, -500, 1000, 1000});
-    model->Draw(context);
+    (other ? other : model)->Draw(context);
   }
 
   TempDir dir;
