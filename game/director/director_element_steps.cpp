@@ -26,8 +26,19 @@ T* ComponentOf(const engine::GameObject* object) {
   return object ? object->GetComponent<T>() : nullptr;
 }
 
-bool DecodeInto(const std::shared_ptr<engine::Texture>& texture, const std::optional<Blob>& bytes) {
-  return texture && bytes && texture->LoadImage(*bytes);
+// The texture keeps the picture's bytes (far smaller than its pixels) to decode them again
+// after drawing has dropped the pixels.
+bool DecodeInto(const std::shared_ptr<engine::Texture>& texture, std::optional<Blob> bytes) {
+  return texture && bytes && texture->LoadImage(std::make_shared<const Blob>(std::move(*bytes)));
+}
+
+// A layer hidden at once keeps its picture only as the picture's bytes: its GPU copy and its
+// pixels go at once, and come back (decoded again) if the picture is ever read or shown.
+void HideAtOnce(engine::PictureLayer* layer, const std::shared_ptr<engine::Texture>& picture) {
+  Fade(layer, 0, kAtOnce, true);
+  if (!picture) return;
+  picture->ReleaseGpu();
+  picture->ReleasePixels();
 }
 
 }  // namespace
@@ -91,7 +102,7 @@ void DirectorCtrl::BackGroundDirector(const directorBackGround& backGroundInfo) 
 void DirectorCtrl::EffBGMovePartDirector(bool isEnable, const directorEffBGMovePart& bgMovePartInfo) {
   auto* mover = ComponentOf<BGMovePartMovingCtrl>(bgMovePart);
   if (!isEnable) {
-    Fade(bgMovePartRes, 0, kAtOnce, true);
+    HideAtOnce(bgMovePartRes, bgMovePartTex);
     if (mover) mover->SetBGMovePart(false, true, 0);
     return;
   }
@@ -102,7 +113,7 @@ void DirectorCtrl::EffBGMovePartDirector(bool isEnable, const directorEffBGMoveP
 }
 
 void DirectorCtrl::EffBGShadeDirector(bool isEnable, const directorEffBGShade& bgShadeInfo) {
-  if (!isEnable) return Fade(bgShadeRes, 0, kAtOnce, true);
+  if (!isEnable) return HideAtOnce(bgShadeRes, bgShadeTex);
   DecodeBG(bgShadeTex, bgShadeInfo.image);
   ShowTexture(bgShadeRes, bgShadeTex);
   Fade(bgShadeRes, bgShadeInfo.startAlpha, kAtOnce, true);
@@ -173,8 +184,9 @@ void DirectorCtrl::EffSDObjDirector(bool isEnable, const directorEffSDObj& effSD
 
 void DirectorCtrl::EffCGDirector(bool isEnable, const directorEffCG& effCGInfo) {
   if (!isEnable) {
-    Fade(effCGRes, 0, effCGInfo.isFadeIn ? FixedElementFadeTime() : kAtOnce, !effCGInfo.isFadeIn);
-    Fade(effCGForFadeRes, 0, kAtOnce, true);
+    if (effCGInfo.isFadeIn) Fade(effCGRes, 0, FixedElementFadeTime());
+    else HideAtOnce(effCGRes, effCGTex);
+    HideAtOnce(effCGForFadeRes, effCGForFadeTex);
     isCGFin = true;
     return;
   }

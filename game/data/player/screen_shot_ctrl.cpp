@@ -8,6 +8,7 @@
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_codec.h"
 #include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "game/data/player/screen_shot_path_define.h"
@@ -73,11 +74,17 @@ std::string ScreenShotCtrl::CaptureCamera(const std::vector<engine::Camera*>& ca
     c->Render();
     c->SetTargetTexture(std::move(ownTarget));
   }
-  if (!screenShot->ReadPixels()) return {};
+  // The picture is read into a buffer of this call alone and encoded from there: the capture
+  // image keeps no CPU copy, and its GPU copy goes too (a save is rare; the next one makes
+  // the target again), so a capture holds its pixels only while it runs.
+  std::vector<uint8_t> rgba;
+  const bool read = screenShot->ReadPixels(rgba);
+  screenShot->ReleaseGpu();
+  if (!read) return {};
   screenRes = {0, 0, static_cast<float>(width), static_cast<float>(height)};
 
-  const std::vector<uint8_t> jpeg = screenShot->EncodeToJPG(kJpegQuality);
-  if (jpeg.empty()) return {};
+  std::vector<uint8_t> jpeg;
+  if (!engine::EncodeJpeg(rgba.data(), width, height, kJpegQuality, jpeg, nullptr)) return {};
   const std::string name = ScreenShotPathDefine::FileName(screenShotNamePrefix, screenShotIdx);
   const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
   if (!engine::WriteFileAtomically(fileDir + "/" + name, bytes)) return {};

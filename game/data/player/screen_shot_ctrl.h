@@ -40,7 +40,7 @@ class ScreenShotCtrl : public engine::Component {
   // camera added or destroyed since is never missed or left dangling.
   std::vector<engine::Camera*> cameraSet;
   // The reusable capture image. The cameras draw straight into it (it is the off-screen
-  // target), so a capture neither makes a target nor copies pixels out of one.
+  // target); its pixels are read back once, into the buffer the JPEG is encoded from.
   std::shared_ptr<engine::RenderTexture> screenShot;
   engine::Rect screenRes;  // the region read back by the last capture
 

@@ -139,9 +139,11 @@ void DirectorThemeUIRoot::ShowSceneBoard(const std::string& sceneImg, const char
     sceneShowBoard->SetTouchable(true);
   }
   // The end board asks every frame for the same picture: it is looked up and decoded once.
-  // A name the resource database does not hold keeps the picture shown before.
+  // A name the resource database does not hold keeps the picture shown before. The texture
+  // keeps the picture's bytes, so it holds no pixels once the board has been drawn.
   if (sceneImg != boardImage_ && rsLink) {
-    if (auto record = rsLink->GetRsBGInfo(sceneImg); record && ImgTexture->LoadImage(record->value))
+    auto record = rsLink->GetRsBGInfo(sceneImg);
+    if (record && ImgTexture->LoadImage(std::make_shared<const std::vector<uint8_t>>(std::move(record->value))))
       boardImage_ = sceneImg;
   }
   auto* loader =
