@@ -1,0 +1,122 @@
+// Peak resident memory of the whole player: `koma play` on the demo story, started at a cut
+// and read for a number of frames, every frame of it drawn (headless: a screenshot every
+// kFramesPerShot frames keeps the renderer working; in a window every frame is drawn anyway).
+// The peak is the child's own maximum resident set (wait4's ru_maxrss), reported in MB as the
+// counter peak_rss_MB; a steady reading shows the same peak after 1,000 and 10,000 frames.
+// Cut 17 shows the background with its shades and both characters, cut 21 a CG over them,
+// both with music. The window cases need a display (run under
+// `xvfb-run -a -s "-screen 0 1920x1080x24"`) and are skipped without one. Build Release.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFramesPerShot = 250;
+
+fs::path BuildFolder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+}
+
+fs::path BenchFolder() { return fs::temp_directory_path() / "koma-bench-memory"; }
+
+// An input script that lets `frames` frames pass, drawing one of every kFramesPerShot.
+fs::path ReadingScript(int frames) {
+  const fs::path script = BenchFolder() / ("reading-" + std::to_string(frames) + ".jsonl");
+  std::ofstream out(script);
+  for (int done = 0; done < frames; done += kFramesPerShot) {
+    out << R"({"frames": )" << kFramesPerShot - 1 << "}\n";
+    out << R"({"screenshot": "frame)" << done + kFramesPerShot << "\"}\n";
+  }
+  return script;
+}
+
+// Runs `args` to its end, its output out of the way; its peak resident set in kB, or -1 when
+// it did not end well.
+long PeakResidentKb(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+std::vector<std::string> PlayArgs(int cut) {
+  const fs::path data = BenchFolder() / "data";
+  std::error_code ec;
+  fs::remove_all(data, ec);  // every run starts from the same first launch
+  return {(BuildFolder() / "koma").string(), "play", "--game", (BuildFolder() / "games" / "demo").string(),
+          "--data-dir", data.string(), "--scene", "gamestart", "--cut", std::to_string(cut)};
+}
+
+void Report(benchmark::State& state, long kb) {
+  if (kb < 0) return state.SkipWithError("koma play failed");
+  state.counters["peak_rss_MB"] = static_cast<double>(kb) / 1024;
+}
+
+// Args: the cut, the frames read.
+void BM_PeakResidentMemoryHeadless(benchmark::State& state) {
+  std::error_code ec;
+  fs::create_directories(BenchFolder(), ec);
+  const int cut = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
+  long kb = -1;
+  for (auto _ : state) {
+    std::vector<std::string> args = PlayArgs(cut);
+    for (const std::string& a : {std::string("--headless"), std::string("--input"), ReadingScript(frames).string(),
+                                 std::string("--screenshot-dir"), (BenchFolder() / "shots").string()})
+      args.push_back(a);
+    kb = PeakResidentKb(args);
+  }
+  Report(state, kb);
+}
+BENCHMARK(BM_PeakResidentMemoryHeadless)
+    ->ArgsProduct({{17, 21}, {1000, 10000}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+void BM_PeakResidentMemoryInAWindow(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return state.SkipWithError("no display: run under xvfb-run -a");
+  std::error_code ec;
+  fs::create_directories(BenchFolder(), ec);
+  long kb = -1;
+  for (auto _ : state) {
+    std::vector<std::string> args = PlayArgs(static_cast<int>(state.range(0)));
+    args.push_back("--frames");
+    args.push_back(std::to_string(state.range(1)));
+    kb = PeakResidentKb(args);
+  }
+  Report(state, kb);
+}
+BENCHMARK(BM_PeakResidentMemoryInAWindow)
+    ->ArgsProduct({{17, 21}, {1000, 10000}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
