@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,10 @@ struct ProcessResult {
 inline std::filesystem::path KomaBinary() { return std::filesystem::path(KOMA_BINARY_DIR) / "koma"; }
 inline std::filesystem::path TestGame() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests" / "game"; }
 
-// Runs koma with `args`; kills it after `limitSeconds`.
-inline ProcessResult RunKoma(const std::vector<std::string>& args, double limitSeconds = 60) {
+// Runs koma with `args`; kills it after `limitSeconds`. With `terminateAfterSeconds`, sends it
+// SIGTERM once that time has passed, as a system shutting down would.
+inline ProcessResult RunKoma(const std::vector<std::string>& args, double limitSeconds = 60,
+                             double terminateAfterSeconds = 0) {
   ProcessResult result;
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
@@ -62,18 +65,27 @@ inline ProcessResult RunKoma(const std::vector<std::string>& args, double limitS
     result.err = "cannot start " + all[0];
     return result;
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline = start + std::chrono::duration<double>(limitSeconds);
+  const auto terminateAt = start + std::chrono::duration<double>(terminateAfterSeconds);
+  bool terminated = terminateAfterSeconds <= 0;
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open = 2;
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto now = std::chrono::steady_clock::now();
+    if (!terminated && now >= terminateAt) {
+      terminated = true;
+      kill(pid, SIGTERM);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
     if (left.count() <= 0) {
       result.timedOut = true;
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+    const auto wake = terminated ? left : std::chrono::duration_cast<std::chrono::milliseconds>(terminateAt - now);
+    if (poll(fds, 2, static_cast<int>(std::max<long long>(1, std::min(left, wake).count()))) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
       char buffer[4096];

@@ -12,6 +12,9 @@ RenderDevice* OffscreenRenderDevice::Device() {
     startTried_ = true;
     // Headless never needs a display, whatever the environment says.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Nothing reads SDL's events here, so a signal SDL caught would be lost and the run
+    // could not be stopped; without its handlers a signal acts as it does on any program.
+    ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     SdlRenderOptions options;
     options.width = size_.width;
     options.height = size_.height;

@@ -92,7 +92,10 @@ class SdlPlatform : public Platform {
   void Handle(Engine& engine, const SDL_Event& e) {
     Input& input = engine.input;
     switch (e.type) {
-      case SDL_QUIT: engine.app.RequestQuit(); break;
+      // Closing the window asks the game, which may cancel and confirm first; SDL_QUIT
+      // comes only from a signal or the session ending (the device turns off SDL's own quit
+      // on closing), and those end the run.
+      case SDL_QUIT: engine.app.Quit(); break;
       case SDL_KEYDOWN:
         if (auto key = KeyFromName(SDL_GetKeyName(e.key.keysym.sym)); key && !e.key.repeat) input.KeyDown(*key);
         break;
@@ -115,6 +118,7 @@ class SdlPlatform : public Platform {
         break;
       }
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.app.RequestQuit();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
         if (LosesWindowContent(e.window.event)) recorder_.Invalidate();
         break;

@@ -50,6 +50,7 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const SdlRenderOptions& options, Uint32 windowFlags,
                                                          std::string* error) {
   std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice());
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "cannot start SDL video");
   device->videoInitialised_ = true;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
