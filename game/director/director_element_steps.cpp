@@ -213,8 +213,14 @@ void DirectorCtrl::EffCGDirector(bool isEnable, const directorEffCG& effCGInfo) 
   isCGFin = false;
 }
 
-void DirectorCtrl::EffParticleDirector(bool, const std::string&) {
-  if (auto* rain = ComponentOf<engine::ParticleEmitter>(effRain)) rain->Stop();
+// A record that enables the rain starts it and one that disables it stops it: had every record
+// stopped the rain, as its presence alone once did, no story could ever start it. The type is
+// not read, rain being the only kind.
+void DirectorCtrl::EffParticleDirector(bool isEnable, const std::string&) {
+  auto* rain = ComponentOf<engine::ParticleEmitter>(effRain);
+  if (!rain) return;
+  if (isEnable) rain->Play();
+  else rain->Stop();
 }
 
 void DirectorCtrl::CameraDirector(bool isEnable, const directorCamera& cameraInfo) {

@@ -71,14 +71,19 @@ TEST_F(CameraSteps, ShakeRunsItsDurationAndAStopPutsTheCameraBack) {
   EXPECT_FALSE(main()->GetComponent<CameraShakeCtrl>()->camShakeEn);
 }
 
-TEST_F(CameraSteps, TheParticleStepStopsTheRainWhateverItsArguments) {
+TEST_F(CameraSteps, TheParticleStepStartsTheRainWhenEnabledAndStopsItOtherwise) {
   auto* rain = scene->FindWithTag("EffRain")->GetComponent<engine::ParticleEmitter>();
-  for (const bool isEnable : {true, false}) {
-    rain->Play();
+  struct Case {
+    bool emittingBefore, isEnable;
+    const char* particleType;
+  };
+  for (const Case c : {Case{false, true, "rain"}, Case{true, true, ""}, Case{true, false, "rain"}, Case{false, false, ""}}) {
+    if (c.emittingBefore) rain->Play();
+    else rain->Stop();
     Frames(5);
-    ASSERT_TRUE(rain->isEmitting());
-    director->EffParticleDirector(isEnable, isEnable ? "rain" : "");
-    EXPECT_FALSE(rain->isEmitting());
+    director->EffParticleDirector(c.isEnable, c.particleType);
+    Frames(5);
+    EXPECT_EQ(rain->isEmitting(), c.isEnable) << c.emittingBefore << " " << c.isEnable << " " << c.particleType;
   }
 }
 
