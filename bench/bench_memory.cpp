@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,8 @@ fs::path BuildFolder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
 }
 
-fs::path BenchFolder() { return fs::temp_directory_path() / "koma-bench-memory"; }
+// One folder per bench process, so that two runs side by side do not share a data directory.
+fs::path BenchFolder() { return fs::temp_directory_path() / ("koma-bench-memory-" + std::to_string(getpid())); }
 
 // An input script that lets `frames` frames pass, drawing one of every kFramesPerShot.
 fs::path ReadingScript(int frames) {
@@ -40,7 +42,7 @@ fs::path ReadingScript(int frames) {
   std::ofstream out(script);
   for (int done = 0; done < frames; done += kFramesPerShot) {
     out << R"({"frames": )" << kFramesPerShot - 1 << "}\n";
-    out << R"({"screenshot": "frame)" << done + kFramesPerShot << "\"}\n";
+    out << R"({"screenshot": "reading"})" << "\n";  // one file, written over each time
   }
   return script;
 }
@@ -119,4 +121,12 @@ BENCHMARK(BM_PeakResidentMemoryInAWindow)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(BenchFolder(), ec);
+  return 0;
+}
