@@ -1,5 +1,9 @@
 // The story source compiler: what each kind of line makes, text numbers, jumps, parallel
-// language files, and every error reported with its file and line.
+// language files, model rows filled in from the character's previous row, and every error
+// reported with its file and line.
+#include <map>
+
+#include "game/characters/l2d_model_ctrl.h"
 #include "game/data/story/dialog_markers.h"
 #include "tests/story_tools/story_test_support.h"
 
@@ -157,6 +161,129 @@ TEST(StoryCompiler, EveryErrorIsReportedWithFileAndLine) {
     EXPECT_EQ(result.errors.size(), c.expected.size()) << c.what << "\n" << all;
     for (const auto& e : c.expected) EXPECT_NE(all.find(e), std::string::npos) << c.what << ": missing " << e << "\n" << all;
   }
+}
+
+// What a character's first model row stands for where its line leaves keys out, written out
+// here as the story format documents it.
+const std::vector<std::pair<std::string, std::string>> kFirstModelRow = {
+    {"pose", "miko"}, {"visible", "1"},  {"posX", "0"},   {"posY", "0"},  {"posZ", "0"},     {"scale", "1"},
+    {"ang", "0"},     {"fintime", "0"},  {"idle", "idle"}, {"mtn", ""},   {"mtnLoop", "idle"}, {"face", "nor"},
+    {"head", "nor"},  {"eye", "nor"},    {"symName", ""}, {"symValue", "0"}, {"breath", "nor"}, {"ear", "nor"},
+    {"tail", "nor"},  {"hair", "nor"},   {"opaValue", "1"}};
+
+std::string ValueText(const game::SqlValue& value) {
+  if (auto* i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+  if (auto* d = std::get_if<double>(&value)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", *d);
+    return buf;
+  }
+  if (auto* t = std::get_if<std::string>(&value)) return *t;
+  return "NULL";
+}
+
+// A stored model row as "id name key=value ..." over every column after the name.
+std::string ModelRowText(const StoryRow& row) {
+  const auto& table = StoryTables()[size_t(StoryTableIndex("directorL2DModel"))].table;
+  std::string text = std::to_string(row.id()) + " " + TextOf(row, 1);
+  for (size_t c = 2; c < table.columns.size(); ++c) text += " " + table.columns[c].name + "=" + ValueText(row.values[c]);
+  return text;
+}
+
+// The same text for a row at `id` of `name` whose columns are those of a first row except for
+// the "key=value" pairs of `changes`.
+std::string ExpectedModelRow(int64_t id, const std::string& name, const std::string& changes) {
+  std::map<std::string, std::string> values(kFirstModelRow.begin(), kFirstModelRow.end());
+  std::istringstream in(changes);
+  for (std::string pair; in >> pair;) {
+    const auto eq = pair.find('=');
+    EXPECT_TRUE(values.count(pair.substr(0, eq))) << pair;
+    values[pair.substr(0, eq)] = pair.substr(eq + 1);
+  }
+  std::string text = std::to_string(id) + " " + name;
+  for (const auto& [column, unused] : kFirstModelRow) text += " " + column + "=" + values[column];
+  return text;
+}
+
+TEST(StoryCompiler, ModelLinesLeaveOutWhatKeepsThePreviousRowOfTheCharacter) {
+  struct Expected {
+    int64_t id;
+    std::string name, changes;  // the columns that differ from a first row's
+  };
+  struct Case {
+    std::string what;
+    std::vector<SourceFile> files;
+    std::vector<Expected> rows;
+  };
+  const std::string full =
+      "model name=ruri pose=casual visible=true posX=360 posY=10 posZ=2 scale=1.1 ang=1 fintime=0.8 idle=idle2 "
+      "mtn=wave mtnLoop=loop face=laugh head=tilt eye=wide symName=ParamSweat symValue=0.8 breath=fast ear=perk "
+      "tail=wag hair=wind opaValue=0.9\n";
+  const std::string fullState =
+      "pose=casual posX=360 posY=10 posZ=2 scale=1.1 ang=1 idle=idle2 face=laugh head=tilt eye=wide "
+      "symName=ParamSweat symValue=0.8 breath=fast ear=perk tail=wag hair=wind opaValue=0.9";
+  const std::vector<Case> cases = {
+      {"a first row that names only the character", {{"a.story", "*\nmodel name=mori\n"}}, {{0, "mori", ""}}},
+      {"every key but the motion, its mode and the move time is carried",
+       {{"a.story", "*\n" + full + "*\nmodel name=ruri face=smile\n*\nall: no row\n*\nmodel name=ruri mtn=nod\n"}},
+       {{0, "ruri", fullState + " fintime=0.8 mtn=wave mtnLoop=loop"},
+        {1, "ruri", fullState + " face=smile"},
+        {3, "ruri", fullState + " face=smile mtn=nod"}}},
+      {"the format's example: on, eyes closed, off where she stands, back as she was",
+       {{"a.story",
+         "*\nmodel name=mori posX=-300 face=smile\n*\nmodel name=mori eye=close\n*\nmodel name=mori visible=false\n"
+         "*\nmodel name=mori visible=true\n"}},
+       {{0, "mori", "posX=-300 face=smile"},
+        {1, "mori", "posX=-300 face=smile eye=close"},
+        {2, "mori", "posX=-300 face=smile eye=close visible=0"},
+        {3, "mori", "posX=-300 face=smile eye=close"}}},
+      {"each character carries its own rows",
+       {{"a.story", "*\nmodel name=mori posX=-300 face=smile\n*\nmodel name=ruri eye=wink\n*\nmodel name=mori tail=wag\n"}},
+       {{0, "mori", "posX=-300 face=smile"}, {1, "ruri", "eye=wink"}, {2, "mori", "posX=-300 face=smile tail=wag"}}},
+      {"rows follow the cut numbers over the files, not the order of the lines",
+       {{"a.story", "* id=5\nmodel name=mori eye=close\n"}, {"b.story", "* id=2\nmodel name=mori posX=-100 face=laugh\n"}},
+       {{2, "mori", "posX=-100 face=laugh"}, {5, "mori", "posX=-100 face=laugh eye=close"}}},
+      {"a row placed with id= carries too",
+       {{"a.story", "*\nall: a\n*\nall: b\nmodel name=mori hair=wind\nmodel id=0 name=mori scale=0.5\n"}},
+       {{0, "mori", "scale=0.5"}, {1, "mori", "scale=0.5 hair=wind"}}},
+      {"a hidden character stays hidden until a row shows it",
+       {{"a.story", "*\nmodel name=mori visible=false posX=50\n*\nmodel name=mori face=smile\n*\nmodel name=mori visible=1\n"}},
+       {{0, "mori", "visible=0 posX=50"}, {1, "mori", "visible=0 posX=50 face=smile"}, {2, "mori", "posX=50 face=smile"}}},
+      {"values written on purpose are kept and carried, empty ones too",
+       {{"a.story", "*\nmodel name=mori face=smile opaValue=0.3\n*\nmodel name=mori face=\"\" mtnLoop=\"\" symName=\"\"\n"
+                    "*\nmodel name=mori\n"}},
+       {{0, "mori", "face=smile opaValue=0.3"}, {1, "mori", "face= mtnLoop= opaValue=0.3"}, {2, "mori", "face= opaValue=0.3"}}},
+  };
+  for (const auto& c : cases) {
+    auto result = Compile(c.files);
+    ASSERT_TRUE(result.errors.empty()) << c.what << "\n" << Errors(result.errors);
+    const auto& rows = result.story.rows[size_t(StoryTableIndex("directorL2DModel"))];
+    std::string found, expected;
+    for (const auto& row : rows) found += ModelRowText(row) + "\n";
+    for (const auto& row : c.rows) expected += ExpectedModelRow(row.id, row.name, row.changes) + "\n";
+    EXPECT_EQ(found, expected) << c.what;
+  }
+}
+
+TEST(StoryCompiler, AFirstModelRowMeansTheStateTheCharacterControllerStartsIn) {
+  // Apart from being shown: a row that brings a character on names no other pose, motion or
+  // expression than the ones the controller has before any row reaches it.
+  auto result = Compile({{"a.story", "*\nmodel name=mori\n"}});
+  ASSERT_TRUE(result.errors.empty()) << Errors(result.errors);
+  const StoryRow& row = Row(result.story, "directorL2DModel", 0);
+  const auto& table = StoryTables()[size_t(StoryTableIndex("directorL2DModel"))].table;
+  auto text = [&](const char* column) { return TextOf(row, table.ColumnIndex(column)); };
+  const game::L2DModelCtrl fresh;
+  EXPECT_EQ(text("pose"), fresh.L2DModel_Pose);
+  EXPECT_EQ(text("idle"), fresh.currIdleMtn);
+  EXPECT_EQ(text("mtnLoop"), fresh.currMtnLoop);
+  const std::pair<const char*, const std::string*> expressions[] = {
+      {"face", &fresh.currFace}, {"head", &fresh.currHead}, {"eye", &fresh.currEye},  {"breath", &fresh.currBreath},
+      {"ear", &fresh.currEar},   {"tail", &fresh.currTail}, {"hair", &fresh.currHair}};
+  for (const auto& [column, current] : expressions) EXPECT_EQ(text(column), *current) << column;
+  EXPECT_EQ(text("symName"), fresh.currSymName);
+  EXPECT_DOUBLE_EQ(RealOf(row, table.ColumnIndex("opaValue")), fresh.currOpaValue);
+  EXPECT_EQ(IntOf(row, table.ColumnIndex("visible")), 1);
 }
 
 }  // namespace

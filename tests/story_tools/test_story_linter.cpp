@@ -22,7 +22,8 @@ std::string Lint(const std::string& source) {
 
 TEST(StoryLinter, CleanStoryPasses) {
   EXPECT_EQ(Lint("*\nscene 1 A title\nbg image=bg_ok\n*\nall: hi\ncg isEnable=true image=ev_0a\n"
-                 "cg image=ev_0b id=3\n*\nall: x\n*\nend\nbgm clip=theme\n"),
+                 "cg image=ev_0b id=3\nmodel name=mori symName=ParamSweat symValue=1\n*\nall: x\n"
+                 "model name=mori face=smile\n*\nend\nbgm clip=theme\nmodel name=mori opaValue=0.2\n"),
             "");
 }
 
@@ -55,6 +56,20 @@ TEST(StoryLinter, EachProblemAtItsLine) {
        {"s.story:3: text number 5 where 1 comes next", "s.story:5: text number 5 where 6 comes next"}},
       {"no cut 0 and gaps", "* id=2\nall: a\n* id=7\nall: b\n",
        {"s.story:1: the story has no cut 0", "s.story:3: cuts 3 to 6 are missing"}},
+      {"model rows the player ignores, does not draw or does not apply",
+       "*\nmodel name=mory\n"
+       "*\nmodel name=mori opaValue=0.4\n"
+       "*\nmodel name=ruri symName=ParamSweat symValue=0.8\n"
+       "*\nmodel name=ruri symName=ParamSweat symValue=0\n"
+       "*\nmodel name=ruri face=smile\n"
+       "*\nmodel name=ruri symName=ParamTear symValue=0\n"
+       "*\nmodel name=ruri symName=ParamSweat symValue=0\n"
+       "*\nmodel name=ruri opaValue=0.3\n"
+       "*\nmodel name=mori visible=false\n"
+       "*\nmodel name=mori visible=true opaValue=0.5\n",
+       {"s.story:2: model row for \"mory\", which is no character (mori, ruri)", "s.story:4: mori is shown with opaValue 0.4",
+        "s.story:8: this symValue changes nothing: ParamSweat is the parameter last set for ruri",
+        "s.story:20: mori is shown with opaValue 0.5"}},
   };
   for (const auto& c : cases) {
     std::string found = Lint(c.source);

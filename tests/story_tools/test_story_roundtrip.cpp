@@ -1,6 +1,7 @@
-// Dumping a story and building the dump gives the same rows, for stories with tricky rows and
-// for many generated ones.
+// Dumping a story and building the dump gives the same rows, for stories with tricky rows, for
+// model rows whose left-out keys the compiler fills in, and for many generated ones.
 #include <random>
+#include <sstream>
 
 #include "tests/story_tools/story_test_support.h"
 
@@ -60,6 +61,73 @@ TEST(StoryRoundTrip, TrickyRows) {
   StoryRow cgn = MakeRow(size_t(StoryTableIndex("CGNumInfo")), 1);
   cgn.values[1] = std::string("ev_0a");
   story.rows[size_t(StoryTableIndex("CGNumInfo"))].push_back(cgn);
+  story.SortById();
+  testing::ExpectRoundTrip(story);
+}
+
+// The model lines of a dump, in order.
+std::vector<std::string> ModelLines(const std::string& dump) {
+  std::vector<std::string> lines;
+  std::istringstream in(dump);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("model ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+TEST(StoryRoundTrip, ModelRowsAreDumpedWithTheKeysTheCompilerWouldNotFillIn) {
+  struct Case {
+    std::string what, source;
+    std::vector<std::string> lines;  // the dump's model lines
+  };
+  const std::vector<Case> cases = {
+      {"only what changes",
+       "*\nmodel name=mori posX=-300 face=smile\n*\nmodel name=mori eye=close\n*\nmodel name=ruri\n"
+       "*\nmodel name=mori visible=false\n",
+       {"model name=mori posX=-300 face=smile", "model name=mori eye=close", "model name=ruri",
+        "model name=mori visible=false"}},
+      {"the one-shot keys where they are given only",
+       "*\nmodel name=mori mtn=nod mtnLoop=loop fintime=2 posX=10\n*\nmodel name=mori face=sad\n",
+       {"model name=mori posX=10 fintime=2 mtn=nod mtnLoop=loop", "model name=mori face=sad"}},
+      {"a value back to a first row's is written",
+       "*\nmodel name=mori face=smile posX=5 opaValue=0.5\n*\nmodel name=mori face=nor posX=0 opaValue=1\n",
+       {"model name=mori posX=5 face=smile opaValue=0.5", "model name=mori posX=0 face=nor opaValue=1"}},
+      {"rows of cuts without dialogue follow the cut order too",
+       "*\nall: a\nmodel name=mori face=smile\nmodel id=7 name=mori eye=close\nmodel id=3 name=mori posX=1\n",
+       {"model name=mori face=smile", "model id=3 name=mori posX=1", "model id=7 name=mori eye=close"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto compiled = CompileStory({{"a.story", c.source}});
+    ASSERT_TRUE(compiled.errors.empty()) << testing::Errors(compiled.errors);
+    std::vector<Diagnostic> errors;
+    EXPECT_EQ(ModelLines(DumpStory(compiled.story, errors)), c.lines);
+    testing::ExpectRoundTrip(compiled.story);
+  }
+}
+
+TEST(StoryRoundTrip, ModelRowsThatNoLineWouldMakeByItself) {
+  // Rows as another writer may have stored them: partial rows with the column defaults, a
+  // negative zero after a zero, a mode without a motion, a name that is NULL, a row for a cut
+  // without dialogue between two of the same character.
+  const size_t model = size_t(StoryTableIndex("directorL2DModel"));
+  const auto& table = StoryTables()[model].table;
+  Story story;
+  for (int64_t id = 0; id < 4; ++id) {
+    StoryRow text = MakeRow(kTextTable, id);
+    text.values[kTextNoColumn] = id;
+    story.rows[kTextTable].push_back(text);
+  }
+  auto row = [&](int64_t id, std::vector<std::pair<const char*, game::SqlValue>> values) {
+    StoryRow r = MakeRow(model, id);
+    for (auto& [column, value] : values) r.values[size_t(table.ColumnIndex(column))] = value;
+    story.rows[model].push_back(r);
+  };
+  row(0, {{"name", std::string("mori")}, {"face", std::string("smile")}});
+  row(1, {{"name", std::string("mori")}, {"posX", -0.0}, {"mtnLoop", std::string("")}, {"visible", int64_t(1)}});
+  row(2, {{"name", std::monostate{}}, {"opaValue", 0.25}});
+  row(3, {{"name", std::string("ruri")}, {"posX", 0.0}, {"scale", 1.0}});
+  row(9, {{"name", std::string("mori")}, {"visible", int64_t(1)}, {"opaValue", 1.0}, {"scale", 1.0}});
+  row(10, {{"name", std::string("mori")}, {"pose", std::string("miko")}});
   story.SortById();
   testing::ExpectRoundTrip(story);
 }

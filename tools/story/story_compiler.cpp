@@ -1,5 +1,6 @@
 // The story source compiler: a line-by-line reader with one open cut at a time, then the
-// resolution of labels, jump prefixes and text numbers over all files.
+// resolution of labels, jump prefixes, text numbers and the model rows' left-out keys over all
+// files.
 #include "tools/story/story_compiler.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "game/data/story/dialog_markers.h"
+#include "tools/story/model_rows.h"
 #include "tools/story/source_text.h"
 
 namespace koma::tools {
@@ -65,6 +67,8 @@ class Compiler {
   // language at once (`forAll`) gives way to a parallel file's text of its language.
   void SetTexts(const std::vector<int>& columns, const std::vector<std::string>& values, int number,
                 bool forAll = false, bool parallel = false);
+  // Fills in the keys each model line left out, from its character's previous row in cut order.
+  void CarryModelRows();
 
   Story story_;
   std::vector<Diagnostic> errors_;
@@ -76,6 +80,7 @@ class Compiler {
   int64_t nextId_ = 0;
   std::optional<size_t> open_;          // the cut being written
   std::vector<int> continueColumns_;    // text columns a "|" line appends to
+  std::vector<std::vector<bool>> modelGiven_;  // per model row, in line order: the columns its line gave
 };
 
 Compiler::Lines Compiler::SplitLines(const std::string& text) {
@@ -329,7 +334,9 @@ void Compiler::ElementLine(const std::vector<Field>& fields, int number) {
     if (!open_) return Error(number, "an element line before the first cut needs id=");
     row.values[0] = TextRow(cuts_[*open_]).values[0];
   }
-  if (ok) story_.rows[size_t(table - StoryTables().data())].push_back(std::move(row));
+  if (!ok) return;
+  story_.rows[size_t(table - StoryTables().data())].push_back(std::move(row));
+  if (info.name == kModelTable) modelGiven_.push_back(std::move(seen));
 }
 
 void Compiler::ParallelFile(const SourceFile& file, const ParallelName& parallel) {
@@ -388,6 +395,22 @@ void Compiler::ParallelFile(const SourceFile& file, const ParallelName& parallel
                                  std::to_string(main->second.size()) + ")");
 }
 
+void Compiler::CarryModelRows() {
+  auto& rows = story_.rows[size_t(StoryTableIndex(kModelTable))];
+  std::vector<size_t> order(rows.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a].id() < rows[b].id(); });
+  ModelRowCarry carry;
+  for (size_t i : order) {
+    StoryRow& row = rows[i];
+    const auto& omitted = carry.Omitted(ModelRowCarry::CharacterOf(row));
+    // Column 0, the cut, comes from the line's place when it has no id=.
+    for (size_t c = 1; c < row.values.size(); ++c)
+      if (!modelGiven_[i][c]) row.values[c] = omitted[c];
+    carry.Pass(row);
+  }
+}
+
 CompileResult Compiler::Finish() {
   // Jumps: the target cut's number before "-CutToGo" in every language.
   for (auto& cut : cuts_) {
@@ -416,6 +439,7 @@ CompileResult Compiler::Finish() {
     if (!cuts_[i].explicitTextNo) row.values[kTextNoColumn] = numbering.Automatic(row);
     numbering.Pass(row, cuts_[i].explicitTextNo);
   }
+  CarryModelRows();
   story_.SortById();
   for (size_t t = 0; t < story_.rows.size(); ++t) {
     const auto& rows = story_.rows[t];

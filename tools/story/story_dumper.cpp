@@ -1,13 +1,14 @@
 // The story dumper: one "*" entry per dialogue row, its texts side by side where they agree,
-// its element rows under it, and rows of cuts without dialogue at the end with their ids.
+// its element rows under it with the columns a line must state, and rows of cuts without
+// dialogue at the end with their ids.
 #include "tools/story/story_dumper.h"
 
-#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "game/data/story/dialog_markers.h"
+#include "tools/story/model_rows.h"
 #include "tools/story/source_text.h"
 
 namespace koma::tools {
@@ -42,11 +43,14 @@ class Dumper {
   void Names(const StoryRow& row);
   void TextValue(const std::string& key, const std::string& text);
   void Element(size_t table, const StoryRow& row, bool withId);
+  // What each left-out column of a model row would be built as, per row.
+  void ModelRowsOmitted();
   std::optional<std::string> Value(size_t table, const StoryRow& row, size_t column);
 
   const Story& story_;
   std::vector<Diagnostic>& errors_;
   std::set<int64_t> cutIds_;
+  std::map<const StoryRow*, std::vector<game::SqlValue>> modelOmitted_;
   std::ostringstream out_;
 };
 
@@ -118,16 +122,23 @@ void Dumper::Cut(const StoryRow& row, TextNumbering& numbering, bool labelled) {
         if (auto v = Value(kTextTable, row, c)) out_ << " " << info.columns[c].name << "=" << *v;
 }
 
+void Dumper::ModelRowsOmitted() {
+  // In cut order, as the compiler fills rows in.
+  ModelRowCarry carry;
+  for (const auto& row : story_.rows[size_t(StoryTableIndex(kModelTable))]) {
+    modelOmitted_[&row] = carry.Omitted(ModelRowCarry::CharacterOf(row));
+    carry.Pass(row);
+  }
+}
+
 void Dumper::Element(size_t table, const StoryRow& row, bool withId) {
   const auto& info = StoryTables()[table];
+  auto model = modelOmitted_.find(&row);
   out_ << (info.alias.empty() ? info.table.name : info.alias);
   for (size_t c = withId ? 0 : 1; c < row.values.size(); ++c) {
-    const auto& value = row.values[c];
-    auto def = DefaultValue(info.table.columns[c].kind);
-    bool isDefault = value == def;
-    // 0.0 and -0.0 compare equal; only the positive zero is the default.
-    if (auto* d = std::get_if<double>(&value)) isDefault = *d == 0 && !std::signbit(*d);
-    if (isDefault && c != 0) continue;
+    // A column is written unless the compiler would build the same value without it.
+    const auto omitted = model != modelOmitted_.end() ? model->second[c] : DefaultValue(info.table.columns[c].kind);
+    if (c != 0 && SameValue(row.values[c], omitted)) continue;
     if (auto v = Value(table, row, c)) out_ << " " << info.table.columns[c].name << "=" << *v;
   }
   out_ << "\n";
@@ -136,6 +147,7 @@ void Dumper::Element(size_t table, const StoryRow& row, bool withId) {
 std::string Dumper::Run() {
   const auto& textRows = story_.rows[kTextTable];
   for (const auto& row : textRows) cutIds_.insert(row.id());
+  ModelRowsOmitted();
   std::set<int64_t> targets;
   std::vector<std::optional<int64_t>> jumps;
   for (const auto& row : textRows) {

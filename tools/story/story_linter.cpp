@@ -1,5 +1,5 @@
 // The story linter's checks: cut numbering, text numbers, markers, scene numbers, jumps and
-// their cycles, pictures, assets and CG names.
+// their cycles, pictures, assets, CG names and the character-model rows.
 #include "tools/story/story_linter.h"
 
 #include <algorithm>
@@ -7,13 +7,30 @@
 #include <set>
 #include <unordered_map>
 
+#include "game/characters/l2d_chara_define.h"
 #include "game/data/player/player_records.h"
 #include "game/data/story/dialog_markers.h"
 #include "tools/story/story_compiler.h"
+#include "tools/story/model_rows.h"
+#include "tools/story/source_text.h"
 #include "tools/story/story_db.h"
 
 namespace koma::tools {
 namespace {
+
+// What the model checks follow of one character over its rows, in cut order.
+struct CharacterTrack {
+  bool shown = false;
+  const StoryRow* parameterSetBy = nullptr;  // the row whose direct parameter the player set last
+  const StoryRow* unchanged = nullptr;       // the last row reported for a parameter value not set
+};
+
+struct ModelColumns {
+  int visible, opacity, symName, symValue;
+  explicit ModelColumns(const game::TableInfo& table)
+      : visible(table.ColumnIndex("visible")), opacity(table.ColumnIndex("opaValue")),
+        symName(table.ColumnIndex("symName")), symValue(table.ColumnIndex("symValue")) {}
+};
 
 class Linter {
  public:
@@ -29,6 +46,9 @@ class Linter {
   void Pictures();
   void Assets();
   void CGNames();
+  void ModelRows();
+  void ModelShow(size_t table, const StoryRow& row, CharacterTrack& track);
+  void ModelParameter(size_t table, const StoryRow& row, CharacterTrack& track);
   void PictureColumn(const char* table, const char* column, bool cg, std::initializer_list<const char*> skip = {});
   void AssetColumn(const char* table, const char* column, const std::string& folder, engine::AssetKind kind);
   bool HasAsset(const std::string& path, engine::AssetKind kind);
@@ -225,6 +245,53 @@ void Linter::CGNames() {
   }
 }
 
+void Linter::ModelShow(size_t table, const StoryRow& row, CharacterTrack& track) {
+  static const ModelColumns c(StoryTables()[table].table);
+  const bool visible = IntOf(row, c.visible) != 0;
+  // A show fade brings a pose model on only when it fades towards more than half opacity.
+  if (visible && !track.shown && RealOf(row, c.opacity) <= 0.5)
+    Report(table, row, ModelRowCarry::CharacterOf(row) + " is shown with opaValue " +
+                           FormatValue(row.values[size_t(c.opacity)], game::ColumnKind::kReal).value_or("?") +
+                           ": a character is drawn only when shown with an opaValue above 0.5");
+  track.shown = visible;
+}
+
+void Linter::ModelParameter(size_t table, const StoryRow& row, CharacterTrack& track) {
+  static const ModelColumns c(StoryTables()[table].table);
+  const std::string& parameter = TextOf(row, c.symName);
+  if (parameter.empty()) return;
+  auto same = [&](const StoryRow* other) {
+    return other && TextOf(*other, c.symName) == parameter &&
+           SameValue(other->values[size_t(c.symValue)], row.values[size_t(c.symValue)]);
+  };
+  // The player sets a direct parameter only when its name differs from the last one set.
+  if (!track.parameterSetBy || TextOf(*track.parameterSetBy, c.symName) != parameter) {
+    track.parameterSetBy = &row;
+  } else if (!same(track.parameterSetBy) && !same(track.unchanged)) {
+    // Later rows carry the value on; the first of them is the one to report.
+    track.unchanged = &row;
+    Report(table, row, "this symValue changes nothing: " + parameter + " is the parameter last set for " +
+                           ModelRowCarry::CharacterOf(row) +
+                           ", and the player sets one only when symName changes (name another one in between)");
+  }
+}
+
+void Linter::ModelRows() {
+  const size_t t = size_t(StoryTableIndex(kModelTable));
+  std::map<std::string, CharacterTrack, std::less<>> tracks;
+  for (const auto& row : story_.rows[t]) {
+    const std::string& name = ModelRowCarry::CharacterOf(row);
+    if (game::L2DCharaDefine::IndexOf(name) < 0) {
+      std::string names;
+      for (auto chara : game::L2DCharaDefine::CHARA) names += (names.empty() ? "" : ", ") + std::string(chara);
+      Report(t, row, "model row for \"" + name + "\", which is no character (" + names + "): the player ignores it");
+      continue;
+    }
+    ModelShow(t, row, tracks[name]);
+    ModelParameter(t, row, tracks[name]);
+  }
+}
+
 std::vector<Diagnostic> Linter::Run() {
   CutNumbering();
   TextNumbers();
@@ -233,6 +300,7 @@ std::vector<Diagnostic> Linter::Run() {
   Pictures();
   Assets();
   CGNames();
+  ModelRows();
   return std::move(errors_);
 }
 
