@@ -116,7 +116,7 @@ def paper_lantern():
     ctx.move_to(100, 0)
     ctx.line_to(100, 40)
     ctx.stroke()
-    lantern(ctx, 100, 40, 2.4, rgb('#e0483a'))
+    lantern(ctx, 100, 40, 2.4, rgb('#e0483a'), glow_radius=95)
     return s
 
 

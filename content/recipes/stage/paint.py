@@ -77,11 +77,14 @@ def rounded_rect(ctx, x, y, w, h, r):
     ctx.close_path()
 
 
-def lantern(ctx, x, y, scale, body, lit=True):
-    """A round paper lantern hanging at (x, y): cord, cap, ribbed body, tassel and its glow."""
+def lantern(ctx, x, y, scale, body, lit=True, glow_radius=None):
+    """A round paper lantern hanging at (x, y): cord, cap, ribbed body, tassel and its glow.
+
+    A lantern drawn alone in a picture gives `glow_radius` so that the glow fades out inside
+    the picture: a glow cut by the picture's edge shows as a lit rectangle on the stage."""
     w, h = 46 * scale, 60 * scale
     if lit:
-        glow(ctx, x, y + h * 0.6, h * 1.6, rgb('#ffb347'), 0.55)
+        glow(ctx, x, y + h * 0.6, glow_radius or h * 1.6, rgb('#ffb347'), 0.55)
     ctx.set_source_rgba(0.1, 0.08, 0.08, 1)
     ctx.rectangle(x - w * 0.22, y, w * 0.44, h * 0.1)
     ctx.rectangle(x - w * 0.22, y + h * 1.02, w * 0.44, h * 0.1)
