@@ -2,6 +2,7 @@
 // in the system browser, the system language, and the screen (size, resolution, full screen).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,11 @@ class Application {
   bool quitting() const { return quitting_; }
   int exitCode() const { return exitCode_; }
 
+  // The game says its run moves on (a story advanced a line). Runs that play on their own
+  // measure how long a game has been stuck from the latest mark.
+  void MarkProgress() { ++progressMarks_; }
+  uint64_t progressMarks() const { return progressMarks_; }
+
   void OpenURL(const std::string& url);
   SystemLanguage systemLanguage() const;
 
@@ -47,6 +53,7 @@ class Application {
   bool quitting_ = false;
   int exitCode_ = 0;
   int nextHandlerId_ = 1;
+  uint64_t progressMarks_ = 0;
   std::vector<std::pair<int, QuitHandler>> quitHandlers_;
 };
 

@@ -222,6 +222,7 @@ void DirectorCtrl::refreshDialog() {
   cutNoNow = c;
   if (c == cutNoPrev) return;  // the last cut
   cutNoPrev = c;
+  engine().app.MarkProgress();
   textNoRolling = 0;
   intoNewCut = c > lastCutNo;
   if (intoNewCut) lastCutNo = c;

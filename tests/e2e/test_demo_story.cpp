@@ -21,19 +21,46 @@ TEST(DemoStory, AutoplayPlaysTheStoryFromTheFirstCutToTheEndAndQuits) {
   const StoryCut& lastScene = story.at(story.SceneCutOf(story.count() - 1));
   DemoFixture fx;
   const fs::path report = fx.out() / "last.json";
-  const ProcessResult r =
-      RunKoma(fx.Play({"--autoplay", "--scene", "gamestart", "--report", report.string()}), 240);
+  // The limit counts game time without a line read, so the story, much longer than that,
+  // still plays to its end.
+  const double limit = 30;
+  const ProcessResult r = RunKoma(fx.Play({"--autoplay", "--scene", "gamestart", "--report", report.string(),
+                                           "--autoplay-limit", std::to_string(limit)}),
+                                  240);
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   EXPECT_NE(r.out.find("scene gamestart at 0.0 s\n"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("game-time limit"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("without progress"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::exists(fx.out() / "gamestart.png"));
 
   const nlohmann::json last = ReadJson(report);
   ASSERT_TRUE(last.is_object()) << report;
   EXPECT_EQ(last["scene"], "gamestart");
+  EXPECT_GT(last["time"].get<double>(), 3 * limit);
   EXPECT_EQ(Field(last, "DirectorSystem", "DirectorCtrl", "cutNoNow"), story.count() - 1);
   EXPECT_EQ(Field(last, "DataBase", "DataLink", "sceneNo"), lastScene.sceneNo);
   EXPECT_EQ(Field(last, "DataBase", "DataLink", "sceneName"), lastScene.sceneName);
+}
+
+// A story without an end marker stays at its last line; autoplay stops the run once it has gone
+// its limit without a line read.
+TEST(DemoStory, AutoplayStopsAStoryStuckAtItsLastCutAfterItsLimit) {
+  DemoFixture fx;
+  const fs::path source = fx.Write("stuck.story",
+                                   "*\nscene 1 Start bg_dusk\n*\ntext: The first line.\n"
+                                   "*\ntext: The last line, with no end marker after it.\n");
+  const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
+                                       "--key-from", (fx.game() / "game.ini").string()});
+  ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  const fs::path report = fx.out() / "last.json";
+  const ProcessResult r = RunKoma(
+      fx.Play({"--autoplay", "--scene", "gamestart", "--autoplay-limit", "20", "--report", report.string()}), 120);
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_NE(r.out.find("autoplay: stopped after 20 s of game time without progress\n"), std::string::npos) << r.out;
+  const nlohmann::json last = ReadJson(report);
+  ASSERT_TRUE(last.is_object()) << report;
+  EXPECT_EQ(Field(last, "DirectorSystem", "DirectorCtrl", "cutNoNow"), 2);
+  EXPECT_GT(last["time"].get<double>(), 20);
+  EXPECT_LT(last["time"].get<double>(), 60);
 }
 
 TEST(DemoStory, TheCutHandOverStartsTheStorySceneAtThatCut) {

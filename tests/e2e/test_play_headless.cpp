@@ -156,7 +156,7 @@ TEST(PlayHeadless, AutoplayReportsEachSceneAndScreenshotsIt) {
   const std::filesystem::path shots = fx.data() / "screenshots";
   EXPECT_EQ(r.out,
             "scene first at 0.0 s\nscene second at 1.8 s\nscene first at 4.0 s\n"
-            "autoplay: stopped at the game-time limit of 5.5 s\nscreenshots: " + shots.string() + "\n");
+            "autoplay: stopped after 5.5 s of game time without progress\nscreenshots: " + shots.string() + "\n");
   for (const char* name : {"first.png", "second.png", "first-2.png"})
     EXPECT_EQ(PngSize(shots / name), std::make_pair(320u, 180u)) << name;
 }

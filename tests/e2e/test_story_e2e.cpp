@@ -238,14 +238,13 @@ TEST(StoryAutoplay, SkipsTheStorysMovie) {
   const double movieSeconds = MediaSeconds(DemoGame() / "Video", story.at(movie).movie, true);
   ASSERT_GT(movieSeconds, 1);
   DemoFixture fx;
-  // The movie cannot start before the restore at 0.1 s, so had it played it would still be
-  // playing when the run stops.
+  // The story marks no progress while a movie plays, so had the movie played, the run would
+  // have stopped on it, the movie's length after the line before it.
   const fs::path last = fx.out() / "last.json";
   const ProcessResult r =
       RunKoma(fx.Play({"--autoplay", "--scene", "gamestart", "--cut", std::to_string(movie - 1), "--autoplay-limit",
                        std::to_string(movieSeconds), "--report", last.string()}));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_NE(r.out.find("stopped at the game-time limit"), std::string::npos) << r.out;
   const json report = ReadJson(last);
   ASSERT_TRUE(report.is_object());
   EXPECT_GT(Director(report, "cutNoNow"), movie) << "the story went on past the movie";

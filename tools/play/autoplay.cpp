@@ -58,7 +58,16 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
     pending_ = screenshotDir_ / ScreenshotName(sceneName_);
     platform_.DrawNextFrame();
   }
-  if (now + kTimeEpsilon >= timeLimit_ && !engine.app.quitting()) {
+  WatchProgress(engine);
+}
+
+void Autoplay::WatchProgress(engine::Engine& engine) {
+  const double now = engine.time.unscaledTime;
+  if (engine.app.progressMarks() != progressMarks_) {
+    progressMarks_ = engine.app.progressMarks();
+    progressAt_ = now;
+  }
+  if (now - progressAt_ + kTimeEpsilon >= timeLimit_ && !engine.app.quitting()) {
     stoppedAtLimit_ = true;
     engine.app.Quit(0);
   }

@@ -88,7 +88,7 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_option("--frames", o.frames, "End the run after N frames")->type_name("N")->check(CLI::PositiveNumber);
   cmd->add_flag("--autoplay", o.autoplay,
                 "Play headless on its own: a line per scene reached, a screenshot of each, stop at a time limit");
-  cmd->add_option("--autoplay-limit", o.autoplayLimit, "Game seconds after which autoplay stops (default 1800)")
+  cmd->add_option("--autoplay-limit", o.autoplayLimit, "Game seconds without progress (a line read) after which autoplay stops (default 1800)")
       ->type_name("SEC")
       ->check(CLI::PositiveNumber);
   cmd->add_option("--lang", o.lang, "Text language index stored as \"langIdx\" before the start (0 to 3)")

@@ -20,7 +20,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> screenshotDir;  // default: data dir / "screenshots"
   long frames = 0;                                   // 0: no limit
   bool autoplay = false;
-  double autoplayLimit = 1800;                       // game seconds before autoplay stops
+  double autoplayLimit = 1800;                       // game seconds without progress before autoplay stops
   std::optional<int> lang;                           // "langIdx" before the start, 0..3
   std::optional<int> cut;                            // the story's cut hand-over before the start
   engine::IntSize window{1920, 1080};

@@ -126,7 +126,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   if (options.report) WriteLastReport(engine, *options.report);
   if (autoplay) {
     if (autoplay->stoppedAtLimit())
-      out << "autoplay: stopped at the game-time limit of " << options.autoplayLimit << " s\n";
+      out << "autoplay: stopped after " << options.autoplayLimit << " s of game time without progress\n";
     out << "screenshots: " << setup.screenshotDir.string() << "\n";
   }
   return code;
