@@ -43,6 +43,8 @@ class Linter {
   void TextNumbers();
   void Markers();
   void Jumps();
+  void StoryEnd(const std::map<int64_t, std::optional<int64_t>>& next, const std::map<int64_t, const StoryRow*>& byId,
+                const std::set<int64_t>& ends);
   void Pictures();
   void Assets();
   void CGNames();
@@ -131,11 +133,15 @@ void Linter::Jumps() {
   // marker, the last cut). Every cut has one way on, so a loop is a cycle of that map.
   std::map<int64_t, std::optional<int64_t>> next;
   std::map<int64_t, const StoryRow*> byId;
+  std::set<int64_t> ends;
   for (const auto& row : rows) {
     byId[row.id()] = &row;
     auto marker = game::ParseDialogMarker(TextOf(row, DialogColumn(0)));
     std::optional<int64_t> to = row.id() < last ? std::optional<int64_t>(row.id() + 1) : std::nullopt;
-    if (std::holds_alternative<game::EndMarker>(marker)) to.reset();
+    if (std::holds_alternative<game::EndMarker>(marker)) {
+      to.reset();
+      ends.insert(row.id());
+    }
     if (auto* jump = std::get_if<game::JumpMarker>(&marker)) {
       if (jump->targetCut < 0 || jump->targetCut > last) {
         Report(kTextTable, row, "jump target " + std::to_string(jump->targetCut) + " is outside the cuts 0 to " +
@@ -163,6 +169,24 @@ void Linter::Jumps() {
                                           " here and never reaches an end");
     }
     for (int64_t cut : walk) state[cut] = 2;
+  }
+  StoryEnd(next, byId, ends);
+}
+
+// A new game that reads on without an end marker stops at the last cut: an advance there changes
+// nothing, so the player is left on that line with no end board and no end recorded.
+void Linter::StoryEnd(const std::map<int64_t, std::optional<int64_t>>& next,
+                      const std::map<int64_t, const StoryRow*>& byId, const std::set<int64_t>& ends) {
+  std::set<int64_t> seen;
+  std::optional<int64_t> at = 0;
+  while (at && byId.count(*at) && seen.insert(*at).second) {
+    const auto to = next.at(*at);
+    if (!to && !ends.count(*at)) {
+      Report(kTextTable, *byId.at(*at),
+             "the story reaches its last cut here without an end marker: the player stays on this line and the "
+             "end is never recorded");
+    }
+    at = to;
   }
 }
 
