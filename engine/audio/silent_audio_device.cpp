@@ -10,7 +10,7 @@ namespace koma::engine {
 
 std::shared_ptr<AudioClipData> SilentAudioDevice::LoadClip(const std::vector<uint8_t>& bytes,
                                                            const std::string& name) {
-  auto length = ProbeClipLength(bytes);
+  auto length = ProbeClipLength(name, bytes);
   if (!length) return nullptr;
   auto clip = std::make_shared<AudioClipData>();
   clip->name = name;

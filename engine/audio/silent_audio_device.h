@@ -1,7 +1,8 @@
 // An audio device that plays nothing but keeps each voice's position, advanced only by
 // Update(seconds): a clip ends when its length has passed in the time the engine feeds it, so
 // headless runs and unit tests see sound start, loop and end exactly as the frame clock says.
-// Clip lengths come from probing the encoded bytes (clip_probe.h). Main thread only.
+// Clip lengths come from probing the encoded bytes (clip_probe.h), remembered by the clip's
+// name. Main thread only.
 #pragma once
 
 #include <map>
