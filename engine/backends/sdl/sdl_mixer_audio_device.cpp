@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include "engine/backends/sdl/sdl_audio_drivers.h"
 
 namespace koma::engine::sdl {
 
@@ -23,6 +26,18 @@ bool OpenMixer(std::string* error) {
   return false;
 }
 
+// Unless the player chose a driver, leaves ALSA out when it has nothing to open. The system
+// is looked at once per process: its sound hardware does not come and go between devices.
+void ChooseAudioDrivers() {
+  if (SDL_GetHint(SDL_HINT_AUDIODRIVER)) return;  // also what SDL_AUDIODRIVER says
+  static const bool alsaHasNothing = AlsaHasNothingToOpen(SystemAlsaPlaces());
+  std::vector<std::string> available;
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) available.emplace_back(SDL_GetAudioDriver(i));
+  std::error_code ec;
+  const std::string drivers = AudioDriversToTry(available, alsaHasNothing, std::filesystem::exists("/dev/dsp", ec));
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+}
+
 int BytesPerSample(Uint16 format) { return SDL_AUDIO_BITSIZE(format) / 8; }
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
@@ -31,6 +46,7 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 
 std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(std::string* error) {
   std::unique_ptr<SdlMixerAudioDevice> device(new SdlMixerAudioDevice());
+  ChooseAudioDrivers();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device->audioInitialised_ = true;
   std::string why = SDL_GetError();
   if (device->audioInitialised_ && OpenMixer(&why)) {

@@ -1,6 +1,8 @@
 // AudioDevice on SDL_mixer: each clip is a decoded Mix_Chunk and each voice a mixer channel.
 // SDL_mixer cannot tell how far a chunk has played, so positions are counted from the real
-// time the voice started, less the time it spent paused. Internal to the SDL backend.
+// time the voice started, less the time it spent paused. Which drivers SDL tries is chosen
+// first (sdl_audio_drivers.h); the dummy driver takes over when no sound device opens.
+// Internal to the SDL backend.
 #pragma once
 
 #include <SDL.h>

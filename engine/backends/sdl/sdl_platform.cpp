@@ -1,6 +1,7 @@
 // The desktop platform on SDL: a resizable window, its renderer behind a frame recorder (a
-// frame that shows nothing new is neither drawn nor presented), SDL_mixer audio, events into
-// the engine's input, and frame pacing to the target frame rate by precise sleeps.
+// frame that shows nothing new is neither drawn nor presented), SDL_mixer audio opened once
+// the first frame is on the screen, events into the engine's input, and frame pacing to the
+// target frame rate by precise sleeps.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/audio/silent_audio_device.h"
+#include "engine/audio/deferred_audio_device.h"
 #include "engine/backends/sdl/frame_pacer.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/sdl_mixer_audio_device.h"
@@ -42,7 +43,7 @@ std::string_view EnvironmentLocale() {
 
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform(std::unique_ptr<SdlRenderDevice> renderer, std::unique_ptr<AudioDevice> audio)
+  SdlPlatform(std::unique_ptr<SdlRenderDevice> renderer, std::unique_ptr<DeferredAudioDevice> audio)
       : renderer_(std::move(renderer)), recorder_(*renderer_), audio_(std::move(audio)),
         lastFrame_(FramePacer::Clock::now()) {}
 
@@ -52,6 +53,9 @@ class SdlPlatform : public Platform {
   }
 
   double NextFrameDelta(Engine& engine) override {
+    // The sound device starts after the first frame, so that the window shows it without
+    // waiting for the system's sound start-up; before the pacing sleep, which it shortens.
+    if (firstFrameDone_) audio_->Open();
     ApplyScreenSettings(engine.time);
     if (const int rate = PacingRate(engine.time); rate > 0) {
       FramePacer::SleepUntil(pacer_.NextDue(FramePacer::Clock::now(), rate));
@@ -67,7 +71,7 @@ class SdlPlatform : public Platform {
   bool ShouldRender(Engine&) override {
     return (SDL_GetWindowFlags(renderer_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
   }
-  void AfterFrame(Engine&) override {}
+  void AfterFrame(Engine&) override { firstFrameDone_ = true; }
 
   RenderDevice& renderer() override { return recorder_; }
   AudioDevice& audio() override { return *audio_; }
@@ -175,7 +179,8 @@ class SdlPlatform : public Platform {
 
   std::unique_ptr<SdlRenderDevice> renderer_;
   FrameRecorder recorder_;  // what the engine draws on; destroyed before the device it sends to
-  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<DeferredAudioDevice> audio_;
+  bool firstFrameDone_ = false;
   FramePacer pacer_;
   FramePacer::Clock::time_point lastFrame_;
   bool screenSaverOff_ = false;
@@ -194,12 +199,12 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, s
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   auto renderer = sdl::SdlRenderDevice::Create(render, flags, error);
   if (!renderer) return nullptr;
-  std::string audioError;
-  std::unique_ptr<AudioDevice> audio = sdl::SdlMixerAudioDevice::Create(&audioError);
-  if (!audio) {
-    std::fprintf(stderr, "koma: playing without sound: %s\n", audioError.c_str());
-    audio = std::make_unique<SilentAudioDevice>();
-  }
+  auto audio = std::make_unique<DeferredAudioDevice>([]() -> std::unique_ptr<AudioDevice> {
+    std::string error;
+    auto device = sdl::SdlMixerAudioDevice::Create(&error);
+    if (!device) std::fprintf(stderr, "koma: playing without sound: %s\n", error.c_str());
+    return device;
+  });
   return std::make_unique<sdl::SdlPlatform>(std::move(renderer), std::move(audio));
 }
 
