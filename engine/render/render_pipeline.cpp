@@ -2,6 +2,7 @@
 #include "engine/render/render_pipeline.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -31,33 +32,96 @@ std::vector<Renderable*> DrawList(const Camera& camera, const std::vector<Render
   return list;
 }
 
-RenderStats DrawCamera(RenderDevice& device, Camera& camera, const std::vector<Renderable*>& all) {
-  IntSize targetSize;
-  if (const auto& target = camera.targetTexture()) {
-    if (!target->BindAsTarget(device)) return {};
-    targetSize = target->size();
-  } else {
-    device.SetTarget(0);
-    targetSize = device.OutputSize();
-  }
-  const IntRect viewport = camera.PixelRect(targetSize);
-  if (viewport.width <= 0 || viewport.height <= 0 || camera.orthographicSize <= 0) return {};
-  device.SetViewport(viewport);
-  DrawContext context(device, camera, camera.WorldToTarget(targetSize), viewport);
+// What one camera is to draw in a frame, worked out before anything is drawn so that a later
+// camera can tell what it hides.
+struct CameraPass {
+  Camera* camera = nullptr;
+  IntRect viewport;
+  Affine2D worldToTarget;
+  std::vector<Renderable*> list;
+  size_t first = 0;       // the topmost renderable that hides the whole viewport, or 0
+  bool occluded = false;  // such a renderable exists: the camera's own clear is not needed
+  // Nothing drawn under this pass shows through in its viewport: an opaque renderable
+  // covers it, or the camera clears it.
+  bool hidesBelow() const { return occluded || camera->clear() == ClearMode::kColor; }
+};
 
-  const std::vector<Renderable*> list = DrawList(camera, all);
+// The pass of `camera` on a target of `targetSize`; nothing when it has nothing to show.
+std::optional<CameraPass> PlanPass(RenderDevice& device, Camera& camera, IntSize targetSize,
+                                   const std::vector<Renderable*>& all) {
+  CameraPass pass;
+  pass.camera = &camera;
+  pass.viewport = camera.PixelRect(targetSize);
+  if (pass.viewport.width <= 0 || pass.viewport.height <= 0 || camera.orthographicSize <= 0) return std::nullopt;
+  pass.worldToTarget = camera.WorldToTarget(targetSize);
+  pass.list = DrawList(camera, all);
   // Whatever lies under the topmost renderable that hides the whole viewport is never seen.
-  size_t first = 0;
-  bool hidden = false;
-  for (size_t i = list.size(); i-- > 0 && !hidden;) {
-    if (list[i]->Occludes(context)) {
-      first = i;
-      hidden = true;
+  const DrawContext context(device, camera, pass.worldToTarget, pass.viewport);
+  for (size_t i = pass.list.size(); i-- > 0;) {
+    if (pass.list[i]->Occludes(context)) {
+      pass.first = i;
+      pass.occluded = true;
+      break;
     }
   }
-  if (!hidden && camera.clear() == ClearMode::kColor) device.Clear(camera.backgroundColor);
-  for (size_t i = first; i < list.size(); ++i) list[i]->Draw(context);
+  return pass;
+}
+
+// Draws a pass into the device's current target.
+RenderStats DrawPass(RenderDevice& device, const CameraPass& pass) {
+  device.SetViewport(pass.viewport);
+  DrawContext context(device, *pass.camera, pass.worldToTarget, pass.viewport);
+  if (!pass.occluded && pass.camera->clear() == ClearMode::kColor) device.Clear(pass.camera->backgroundColor);
+  for (size_t i = pass.first; i < pass.list.size(); ++i) pass.list[i]->Draw(context);
   return {1, context.drawCount()};
+}
+
+// Makes the camera's target (or the screen) the device's target; its size, or nothing when
+// the target cannot be drawn into.
+std::optional<IntSize> BindTarget(RenderDevice& device, const Camera& camera) {
+  if (const auto& target = camera.targetTexture()) {
+    if (!target->BindAsTarget(device)) return std::nullopt;
+    return target->size();
+  }
+  device.SetTarget(0);
+  return device.OutputSize();
+}
+
+RenderStats DrawCamera(RenderDevice& device, Camera& camera, const std::vector<Renderable*>& all) {
+  const std::optional<IntSize> targetSize = BindTarget(device, camera);
+  if (!targetSize) return {};
+  const std::optional<CameraPass> pass = PlanPass(device, camera, *targetSize, all);
+  return pass ? DrawPass(device, *pass) : RenderStats{};
+}
+
+bool Inside(const IntRect& inner, const IntRect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The screen cameras draw one over another in order. A camera whose viewport lies inside
+// the viewport of a later one that hides what is under it (an opaque renderable over all of
+// it, or a clear) would draw only what is drawn over: it draws nothing, and neither do its
+// renderables, so their pictures are not uploaded. The screen is the device's target.
+RenderStats DrawScreenCameras(RenderDevice& device, const std::vector<Camera*>& cameras,
+                              const std::vector<Renderable*>& all) {
+  const IntSize screen = device.OutputSize();
+  std::vector<CameraPass> passes;
+  for (Camera* camera : cameras)
+    if (!camera->targetTexture())
+      if (auto pass = PlanPass(device, *camera, screen, all)) passes.push_back(std::move(*pass));
+
+  std::vector<bool> seen(passes.size(), true);
+  std::vector<IntRect> hiding;  // viewports of later passes that hide what is under them
+  for (size_t i = passes.size(); i-- > 0;) {
+    const CameraPass& pass = passes[i];
+    seen[i] = std::none_of(hiding.begin(), hiding.end(), [&](const IntRect& r) { return Inside(pass.viewport, r); });
+    if (seen[i] && pass.hidesBelow()) hiding.push_back(pass.viewport);
+  }
+  RenderStats stats;
+  for (size_t i = 0; i < passes.size(); ++i)
+    if (seen[i]) stats += DrawPass(device, passes[i]);
+  return stats;
 }
 
 }  // namespace
@@ -83,8 +147,7 @@ RenderStats RenderFrame(RenderDevice& device, const Scene& scene) {
     if (camera->targetTexture()) stats += DrawCamera(device, *camera, drawables.renderables);
   device.SetTarget(0);
   device.Clear({0, 0, 0, 1});
-  for (Camera* camera : drawables.cameras)
-    if (!camera->targetTexture()) stats += DrawCamera(device, *camera, drawables.renderables);
+  stats += DrawScreenCameras(device, drawables.cameras, drawables.renderables);
   device.Present();
   return stats;
 }

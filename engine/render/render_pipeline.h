@@ -5,7 +5,11 @@
 // order), then the frame is presented. Within a camera the renderables of its layers are
 // drawn by sortingOrder, ties in depth-first hierarchy order. Nothing is drawn that cannot be
 // seen: inactive or disabled objects, zero alpha, pictures without a texture, anything outside
-// the viewport, and whatever lies under an opaque renderable that covers the whole viewport.
+// the viewport, whatever lies under an opaque renderable that covers the whole viewport, and
+// every screen camera whose viewport lies inside the viewport of a later screen camera that
+// hides all of it (with such a renderable, or by clearing it). What is not drawn is not
+// uploaded either. Cameras with a render target always draw: what they draw stays in the
+// target for whoever reads it.
 #pragma once
 
 #include <vector>
