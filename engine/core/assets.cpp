@@ -11,14 +11,18 @@
 #include <map>
 #include <system_error>
 
+#include "engine/render/texture_cache.h"
+
 namespace koma::engine {
 namespace fs = std::filesystem;
 
-Assets::Assets(fs::path root) : root_(std::move(root)) {
+Assets::Assets(fs::path root) : root_(std::move(root)), textureCache_(std::make_unique<TextureCache>()) {
   std::error_code ec;
   canonicalRoot_ = fs::weakly_canonical(root_, ec);
   if (ec) canonicalRoot_ = root_.lexically_normal();
 }
+
+Assets::~Assets() = default;
 
 const std::vector<std::string>& Assets::Extensions(AssetKind kind) {
   static const std::map<AssetKind, std::vector<std::string>> table = {

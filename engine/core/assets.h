@@ -1,10 +1,13 @@
 // Assets of the game folder, addressed by a relative path without extension ("Sound/SE/door").
 // The lookup never leaves the game folder: absolute paths, ".." and symbolic links that lead
 // out of it are refused as not found. A missing asset is an empty result, never an error.
+// The folder's decoded pictures are shared through its own texture cache, so that two engines
+// (or two game folders) never hand each other's textures out.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +17,20 @@ namespace koma::engine {
 
 enum class AssetKind { kImage, kSound, kVideo, kText, kFont, kAny };
 
+class TextureCache;
+
 class Assets {
  public:
   explicit Assets(std::filesystem::path root);
+  ~Assets();
+  Assets(const Assets&) = delete;
+  Assets& operator=(const Assets&) = delete;
   const std::filesystem::path& root() const { return root_; }
+
+  // The textures decoded from this folder's picture files while anyone holds them
+  // (LoadTextureAsset goes through it). Sharing a picture changes no result, so the cache is
+  // reachable from a const Assets like the files it reads.
+  TextureCache& textureCache() const { return *textureCache_; }
 
   // The file for `relativePath` with one of the kind's extensions (tried in a fixed order),
   // or nothing when absent or outside the root.
@@ -34,6 +47,7 @@ class Assets {
   std::optional<std::filesystem::path> Confine(std::string_view relativePath) const;
   std::filesystem::path root_;
   std::filesystem::path canonicalRoot_;
+  std::unique_ptr<TextureCache> textureCache_;
 };
 
 // Reads a whole file; nothing if it cannot be read.

@@ -248,7 +248,7 @@ bool RenderTexture::ReadPixels(std::vector<uint8_t>& rgba) const {
 std::shared_ptr<Texture> LoadTextureAsset(const Assets& assets, const std::string& path, std::string* error) {
   const auto file = assets.Resolve(path, AssetKind::kImage);
   std::string why;
-  auto texture = file ? TextureCache::Shared().Load(*file, &why) : nullptr;
+  auto texture = file ? assets.textureCache().Load(*file, &why) : nullptr;
   if (!texture && error) *error = "picture \"" + path + "\"" + (file ? ": " + why : " not found");
   return texture;
 }

@@ -145,10 +145,10 @@ class RenderTexture : public Texture {
   bool ReadPixels(std::vector<uint8_t>& rgba) const;
 };
 
-// The texture of the picture asset at `path` (relative, without extension), shared with every
-// other user of that file while any of them keeps it (texture_cache.h): callers draw it and
-// must not write into it (CopyFrom it into a texture of their own to change it). Null with
-// the reason in `error` when it is missing or cannot be decoded.
+// The texture of the picture asset at `path` (relative, without extension), shared through the
+// folder's cache (Assets::textureCache) with every other user of that file while any of them
+// keeps it: callers draw it and must not write into it (CopyFrom it into a texture of their
+// own to change it). Null with the reason in `error` when it is missing or cannot be decoded.
 std::shared_ptr<Texture> LoadTextureAsset(const Assets& assets, const std::string& path, std::string* error);
 
 }  // namespace koma::engine

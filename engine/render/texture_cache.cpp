@@ -47,9 +47,4 @@ void TextureCache::DropExpired() {
   std::erase_if(entries_, [](const auto& item) { return item.second.texture.expired(); });
 }
 
-TextureCache& TextureCache::Shared() {
-  static TextureCache cache;
-  return cache;
-}
-
 }  // namespace koma::engine

@@ -7,9 +7,8 @@
 // time, so a file changed on disk is decoded afresh rather than served from an older picture.
 // A shared texture is for drawing; whoever wants to change the picture copies it first.
 //
-// LoadTextureAsset (texture.h) goes through the process's cache. It holds no texture alive
-// and gives nothing that decoding the file would not, so sharing it between engines changes
-// no result. Main thread only, like the textures it hands out.
+// Each game folder's Assets owns one (Assets::textureCache), which LoadTextureAsset
+// (texture.h) goes through. Main thread only, like the textures it hands out.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +31,6 @@ class TextureCache {
 
   // Files with a texture alive now.
   size_t liveCount() const;
-
-  static TextureCache& Shared();
 
  private:
   struct Entry {

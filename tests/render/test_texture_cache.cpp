@@ -1,6 +1,6 @@
 // The weak cache of picture files: one texture per file while someone holds it, a fresh decode
 // once everyone let go or the file changed, failures named and never cached, and picture
-// assets loaded through it.
+// assets loaded through the cache of their folder's Assets.
 #include <gtest/gtest.h>
 
 #include "engine/core/assets.h"
@@ -116,6 +116,23 @@ TEST(LoadTextureAsset, PictureAssetsAreSharedAndFailuresNameTheAsset) {
   EXPECT_EQ(LoadTextureAsset(assets, "image/broken", &error), nullptr);
   EXPECT_EQ(error.rfind("picture \"image/broken\": ", 0), 0u) << error;
   EXPECT_NE(error.find("not a PNG or JPEG"), std::string::npos) << error;
+  EXPECT_EQ(assets.textureCache().liveCount(), 1u);
+}
+
+TEST(LoadTextureAsset, EachAssetsSharesThroughItsOwnCache) {
+  TempDir dir;
+  dir.Write("game/image/shade.png", Png(NoisePixels(3, 2), 3, 2));
+  Assets first(dir.path() / "game"), second(dir.path() / "game");
+  auto mine = LoadTextureAsset(first, "image/shade", nullptr);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(second.textureCache().liveCount(), 0u);
+  auto theirs = LoadTextureAsset(second, "image/shade", nullptr);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(theirs, mine);  // two engines never draw one texture
+  EXPECT_EQ(theirs->GetPixels(), mine->GetPixels());
+  EXPECT_EQ(first.textureCache().liveCount(), 1u);
+  EXPECT_EQ(second.textureCache().liveCount(), 1u);
+  EXPECT_EQ(LoadTextureAsset(first, "image/shade", nullptr), mine);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ class RigTexturesTest : public RigTest {
     RigTest::SetUp();
     WritePicture("tex/atlas", 8, 4);
     WritePicture("tex/tail", 2, 2);
-    live = engine::TextureCache::Shared().liveCount();
   }
   // A second model (another pose of the same character) beside the first.
   RigModel* SecondModel() {
@@ -36,9 +35,8 @@ class RigTexturesTest : public RigTest {
     EXPECT_TRUE(second->LoadModel(kModel, "model2.json", &error)) << error;
     return second;
   }
-  size_t NewTextures() const { return engine::TextureCache::Shared().liveCount() - live; }
-
-  size_t live = 0;
+  // Pictures the test's engine holds now (its cache began empty).
+  size_t NewTextures() const { return engine->assets().textureCache().liveCount(); }
 };
 
 TEST_F(RigTexturesTest, AtlasesAreLoadedAtTheFirstVisibleDrawNotWithTheModel) {
