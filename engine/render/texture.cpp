@@ -186,6 +186,11 @@ void Texture::ReleaseGpu() {
   uploadedVersion_ = 0;
 }
 
+void Texture::ReleaseCopies() {
+  if (!isRenderTarget()) ReleaseGpu();
+  ReleasePixels();
+}
+
 GpuTexture Texture::PrepareOn(RenderDevice& device, bool asTarget) {
   if (width_ == 0 || height_ == 0) return 0;
   if (&device != this->device() || gpuSize_ != size()) ReleaseGpu();

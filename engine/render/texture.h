@@ -89,6 +89,11 @@ class Texture {
   // Lets the GPU copy go; the next draw makes it again from the CPU pixels (a render target
   // thus starts again from its last read-back, or cleared).
   void ReleaseGpu();
+  // For a picture nobody sees for now: lets go of every copy that can be had again, the GPU
+  // copy and reproducible pixels. A render target keeps its GPU copy, which holds what was
+  // drawn into it. Drawing or reading the texture later brings back what it needs, the same
+  // pixels (decoded again from the kept bytes).
+  void ReleaseCopies();
 
   // For the render pipeline: the device texture holding the current pixels (created or
   // uploaded as needed); 0 when the texture has no pixels.

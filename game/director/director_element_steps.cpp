@@ -32,15 +32,6 @@ bool DecodeInto(const std::shared_ptr<engine::Texture>& texture, std::optional<B
   return texture && bytes && texture->LoadImage(std::make_shared<const Blob>(std::move(*bytes)));
 }
 
-// A layer hidden at once keeps its picture only as the picture's bytes: its GPU copy and its
-// pixels go at once, and come back (decoded again) if the picture is ever read or shown.
-void HideAtOnce(engine::PictureLayer* layer, const std::shared_ptr<engine::Texture>& picture) {
-  Fade(layer, 0, kAtOnce, true);
-  if (!picture) return;
-  picture->ReleaseGpu();
-  picture->ReleasePixels();
-}
-
 }  // namespace
 
 float DirectorCtrl::FixedCrossFadeTime() const {
@@ -102,7 +93,7 @@ void DirectorCtrl::BackGroundDirector(const directorBackGround& backGroundInfo) 
 void DirectorCtrl::EffBGMovePartDirector(bool isEnable, const directorEffBGMovePart& bgMovePartInfo) {
   auto* mover = ComponentOf<BGMovePartMovingCtrl>(bgMovePart);
   if (!isEnable) {
-    HideAtOnce(bgMovePartRes, bgMovePartTex);
+    Fade(bgMovePartRes, 0, kAtOnce, true);
     if (mover) mover->SetBGMovePart(false, true, 0);
     return;
   }
@@ -113,7 +104,7 @@ void DirectorCtrl::EffBGMovePartDirector(bool isEnable, const directorEffBGMoveP
 }
 
 void DirectorCtrl::EffBGShadeDirector(bool isEnable, const directorEffBGShade& bgShadeInfo) {
-  if (!isEnable) return HideAtOnce(bgShadeRes, bgShadeTex);
+  if (!isEnable) return Fade(bgShadeRes, 0, kAtOnce, true);
   DecodeBG(bgShadeTex, bgShadeInfo.image);
   ShowTexture(bgShadeRes, bgShadeTex);
   Fade(bgShadeRes, bgShadeInfo.startAlpha, kAtOnce, true);
@@ -185,8 +176,8 @@ void DirectorCtrl::EffSDObjDirector(bool isEnable, const directorEffSDObj& effSD
 void DirectorCtrl::EffCGDirector(bool isEnable, const directorEffCG& effCGInfo) {
   if (!isEnable) {
     if (effCGInfo.isFadeIn) Fade(effCGRes, 0, FixedElementFadeTime());
-    else HideAtOnce(effCGRes, effCGTex);
-    HideAtOnce(effCGForFadeRes, effCGForFadeTex);
+    else Fade(effCGRes, 0, kAtOnce, true);
+    Fade(effCGForFadeRes, 0, kAtOnce, true);
     isCGFin = true;
     return;
   }

@@ -2,9 +2,11 @@
 #include "game/stage/picture_fader.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/render/picture_layer.h"
+#include "engine/render/texture.h"
 
 namespace koma::game {
 namespace {
@@ -45,6 +47,7 @@ void PictureFader::Begin(Run& run, const std::array<float, 4>& to, float duratio
   if (!(duration > 0)) {
     run.active = false;
     Write(layer->fadeColor, run, 1);
+    settled_ = true;
     return;
   }
   run.active = true;
@@ -64,7 +67,10 @@ void PictureFader::Step(Run& run) {
   run.elapsed += run.realTime ? time.unscaledDeltaTime : time.deltaTime;
   const double fraction = std::min(1.0, run.elapsed / run.duration);
   Write(layer->fadeColor, run, static_cast<float>(fraction));
-  if (fraction >= 1) run.active = false;
+  if (fraction >= 1) {
+    run.active = false;
+    settled_ = true;
+  }
 }
 
 void PictureFader::FadeAlpha(float target, float duration, bool realTime) {
@@ -84,9 +90,18 @@ void PictureFader::FadeColor(engine::Color target, float duration) {
   Begin(color_, {target.r, target.g, target.b, 0}, duration, false);
 }
 
+void PictureFader::ReleaseIfUnseen() {
+  engine::PictureLayer* layer = Layer();
+  if (alpha_.active || !layer || !layer->texture() || !engine::IsInvisible(layer->color())) return;
+  layer->texture()->ReleaseCopies();
+}
+
 void PictureFader::LateUpdate() {
   Step(alpha_);
   Step(color_);
+  // Once per fade that settled: a texture shared with a layer still shown is let go once, not
+  // every frame this layer stays hidden.
+  if (std::exchange(settled_, false)) ReleaseIfUnseen();
 }
 
 }  // namespace koma::game

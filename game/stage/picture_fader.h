@@ -12,7 +12,13 @@
 // already took its step in a frame takes no second one there: a fade started, or started again,
 // from an Update steps once in that frame, whatever the order of the components. So a fade
 // re-issued every frame closes the fraction frame time / duration of the remaining gap each
-// frame. Main thread only.
+// frame.
+//
+// A layer that a fade leaves with nothing to see (its colour's alpha at 0, set at once or at
+// the end of a fade) holds its picture only as what makes it: at the end of that frame, unless
+// a new alpha fade began by then, the texture lets go of its GPU copy and of pixels it can
+// decode again (Texture::ReleaseCopies). Shown again, it is decoded and uploaded as it was.
+// Main thread only.
 #pragma once
 
 #include <array>
@@ -55,9 +61,12 @@ class PictureFader : public engine::Component {
   void Begin(Run& run, const std::array<float, 4>& to, float duration, bool realTime);
   void Step(Run& run);
   static void Write(engine::Color& color, const Run& run, float fraction);
+  // The picture's copies go when the fades have left the layer invisible.
+  void ReleaseIfUnseen();
 
   Run alpha_{false, 3, 1};
   Run color_{false, 0, 3};
+  bool settled_ = false;  // a fade ended or was set at once since the last LateUpdate
 };
 
 }  // namespace koma::game

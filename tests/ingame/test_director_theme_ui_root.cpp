@@ -347,6 +347,44 @@ TEST_F(UIRootTest, TheSceneBoardShowsItsPictureAndIsAvailableWhenItsEntranceEnds
   EXPECT_FALSE(main->GetChild("SceneShowBoard")->visible());
 }
 
+TEST_F(UIRootTest, AHiddenSceneBoardHoldsItsPictureOnlyAsItsBytes) {
+  uiRoot->SceneShowBoardOnInside("", "scene01");
+  auto* loader = dynamic_cast<toolkit::UILoader*>(main->FindChild("SceneShowBoard/SceneImgLoader"));
+  ASSERT_NE(loader, nullptr);
+  const std::shared_ptr<engine::Texture> picture = loader->texture();
+  ASSERT_NE(picture, nullptr);
+  const std::vector<uint8_t> pixels = picture->GetPixels();
+  const uint64_t version = picture->version();
+  Wait(1.5);
+  platform->CaptureNextFrame();
+  Frame();
+  ASSERT_NE(picture->device(), nullptr);
+
+  // Leaving and shown again before it is hidden: nothing is let go.
+  uiRoot->SceneShowBoardDisable();
+  Wait(0.3);
+  uiRoot->SceneShowBoardOnInside("", "scene01");
+  Wait(1.5);
+  EXPECT_NE(picture->device(), nullptr);
+
+  uiRoot->SceneShowBoardDisable();
+  Wait(0.5);
+  EXPECT_NE(picture->device(), nullptr);  // still fading out
+  Wait(0.5);
+  ASSERT_FALSE(main->GetChild("SceneShowBoard")->visible());
+  EXPECT_EQ(picture->device(), nullptr);
+  EXPECT_FALSE(picture->pixelsHeld());
+
+  uiRoot->SceneShowBoardOnInside("", "scene01");
+  Wait(1.5);
+  platform->CaptureNextFrame();
+  Frame();
+  EXPECT_NE(picture->device(), nullptr);
+  EXPECT_EQ(loader->texture(), picture);
+  EXPECT_EQ(picture->version(), version);  // not read from the database again
+  EXPECT_EQ(picture->GetPixels(), pixels);
+}
+
 TEST_F(UIRootTest, TheBoardAtTheStartCoversTheStageAtOnce) {
   uiRoot->SceneShowBoardOn("", "scene01");
   Frame();

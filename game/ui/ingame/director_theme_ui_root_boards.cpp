@@ -2,6 +2,7 @@
 // and the voice replay button.
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/task.h"
 #include "engine/render/texture.h"
 #include "game/data/player/user_io_link.h"
 #include "game/data/story/db_rs_load_link.h"
@@ -24,6 +25,13 @@ toolkit::UIButton* PanelButton(const std::shared_ptr<toolkit::UIComponent>& pane
 
 toolkit::Controller* PopCtrlOf(const std::shared_ptr<toolkit::UIComponent>& panel) {
   return panel ? panel->GetController("PopCtrl") : nullptr;
+}
+
+// Once the scene board is hidden (its exit ends so), its picture is held only as its bytes:
+// the GPU copy and the pixels go, and showing the board again decodes the same picture.
+engine::Task ReleaseBoardPictureOnceHidden(const toolkit::UIObject* board, std::shared_ptr<engine::Texture> picture) {
+  co_await engine::WaitUntil{[board] { return !board->visible(); }};
+  picture->ReleaseCopies();
 }
 
 }  // namespace
@@ -131,7 +139,10 @@ void DirectorThemeUIRoot::SceneShowBoardOnEnd(const std::string&, const std::str
   ShowSceneBoard(sceneImg, "SceneShowBoardOnEnd");
 }
 
-void DirectorThemeUIRoot::SceneShowBoardDisable() { SelectMainPage("SceneShowBoardOut"); }
+void DirectorThemeUIRoot::SceneShowBoardDisable() {
+  SelectMainPage("SceneShowBoardOut");
+  if (sceneShowBoard && ImgTexture) StartTask(ReleaseBoardPictureOnceHidden(sceneShowBoard, ImgTexture));
+}
 
 void DirectorThemeUIRoot::ShowSceneBoard(const std::string& sceneImg, const char* page) {
   if (sceneShowBoard) {
