@@ -6,6 +6,12 @@
 // Cut 17 shows the background with its shades and both characters, cut 21 a CG over them,
 // both with music. The window cases need a display (run under
 // `xvfb-run -a -s "-screen 0 1920x1080x24"`) and are skipped without one. Build Release.
+//
+// What holding less costs when a picture comes back: a texture that let its copies go
+// (Texture::ReleaseCopies) is decoded from its kept bytes and uploaded again at its next draw.
+// BM_PictureBroughtBack times that first draw for the demo's own pictures (a background JPEG
+// of the resource database, a character atlas PNG) and for pixels written by code (an upload
+// alone), on the SDL renderer a window gets (the offscreen video driver without a display).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,9 +22,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/assets.h"
+#include "engine/core/ini_file.h"
+#include "engine/render/texture.h"
+#include "game/data/data_service.h"
 
 extern char** environ;
 
@@ -118,6 +131,70 @@ BENCHMARK(BM_PeakResidentMemoryInAWindow)
     ->ArgsProduct({{17, 21}, {1000, 10000}})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+
+// The demo's background "bg_dusk" as packed in its resource database; empty when unreadable.
+std::vector<uint8_t> DemoBackgroundBytes() {
+  const fs::path game = BuildFolder() / "games" / "demo";
+  koma::engine::IniFile ini;
+  std::string error;
+  if (!ini.Load(game / "game.ini", error)) return {};
+  koma::game::DataServiceSetup setup;
+  setup.gameFolder = game;
+  setup.persistentDataPath = BenchFolder() / "resources";
+  setup.keyText = ini.Get("game", "db_key", "");
+  std::error_code ec;
+  fs::create_directories(setup.persistentDataPath, ec);
+  try {
+    koma::game::DataService pictures(setup, "rsinfo.db");
+    auto row = pictures.GetRsBGInfo("bg_dusk");
+    return row ? std::vector<uint8_t>(row->value.begin(), row->value.end()) : std::vector<uint8_t>();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+enum PictureSource { kBackgroundJpeg, kAtlasPng, kWrittenPixels };
+
+// A texture of the chosen picture, or null with the reason.
+std::shared_ptr<koma::engine::Texture> BenchPicture(int source, std::string& why) {
+  auto texture = koma::engine::Texture::Create(0, 0);
+  if (source == kBackgroundJpeg) {
+    if (texture->LoadImage(DemoBackgroundBytes(), &why)) return texture;
+  } else {
+    const auto atlas = koma::engine::ReadFileBytes(BuildFolder() / "games" / "demo" / "L2D" / "ruri" / "atlas.png");
+    if (atlas && texture->LoadImage(*atlas, &why)) {
+      // Written by code: the same pixels, but nothing to decode them from.
+      if (source == kWrittenPixels) texture->SetPixels(std::vector<uint8_t>(texture->GetPixels()));
+      return texture;
+    }
+  }
+  why = "the built demo game's picture cannot be read: " + why;
+  return nullptr;
+}
+
+// Args: the picture (PictureSource). Each iteration lets the copies go and draws once.
+void BM_PictureBroughtBack(benchmark::State& state) {
+  // Without a display, the offscreen driver for this process alone: the players the other
+  // benchmarks start inherit the environment.
+  const char* display = std::getenv("DISPLAY");
+  const bool offscreen = (!display || !*display) && !std::getenv("SDL_VIDEODRIVER");
+  if (offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  auto device = koma::engine::CreateSdlRenderDevice({}, &error);
+  if (offscreen) ::unsetenv("SDL_VIDEODRIVER");
+  if (!device) return state.SkipWithError(("no renderer: " + error).c_str());
+  auto texture = BenchPicture(static_cast<int>(state.range(0)), error);
+  if (!texture) return state.SkipWithError(error.c_str());
+  texture->Prepare(*device);
+  for (auto _ : state) {
+    texture->ReleaseCopies();
+    benchmark::DoNotOptimize(texture->Prepare(*device));
+  }
+  const char* names[] = {"background JPEG", "atlas PNG", "written pixels"};
+  state.SetLabel(std::string(names[state.range(0)]) + " " + std::to_string(texture->width()) + "x" +
+                 std::to_string(texture->height()) + " on " + koma::engine::SdlRendererName(*device));
+}
+BENCHMARK(BM_PictureBroughtBack)->DenseRange(kBackgroundJpeg, kWrittenPixels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
