@@ -12,7 +12,10 @@ inline std::vector<uint8_t> WavBytes(double seconds, int rate = 8000) {
   const uint32_t samples = static_cast<uint32_t>(std::lround(seconds * rate));
   const uint32_t dataSize = samples * 2;
   std::vector<uint8_t> wav;
-  auto text = [&](const char* s) { wav.insert(wav.end(), s, s + 4); };
+  wav.reserve(44 + dataSize);  // the header and the samples: no growth while they are written
+  auto text = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(s[i]));
+  };
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
