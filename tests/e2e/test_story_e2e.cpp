@@ -139,6 +139,32 @@ TEST(StoryPlay, ASceneBoardOffersTheVideoOnAFirstVisitAndShowsItAtOnceOnALaterOn
   EXPECT_EQ(Director(closed, "isAllSysPause"), false);
 }
 
+TEST(StoryPlay, ANewGameStartsAtCutZeroAndClicksAdvanceOnlyOnceTheLineIsTyped) {
+  const StoryOutline story = ReadStoryOutline();
+  DemoFixture fresh;
+  const ProcessResult started = fresh.RunScript({Frames(1), WriteReport("first")}, {"--scene", "gamestart"});
+  ASSERT_EQ(started.exitCode, 0) << Describe(started);
+  EXPECT_EQ(Director(fresh.Report("first"), "cutNoNow"), 0);
+
+  const int cut = story.Find(1, [](const StoryCut& c) { return !c.text.empty(); });
+  ASSERT_GT(cut, 0);
+  ASSERT_FALSE(story.at(cut + 1).text.empty());
+  DemoFixture fx;
+  const std::string board = "BtnDirectorBtm/DirectorText";
+  // A click while the restored line types only speeds it up; once typed, a click advances; the
+  // wheel towards the screen then shows the line before in the backlog colour.
+  const ProcessResult r = fx.RunScript({WaitFor(0.2), Click(board), Frames(2), WriteReport("typing"), WaitFor(6),
+                                        Click(board), Frames(2), WriteReport("advanced"), WaitFor(6),
+                                        json{{"wheel", 1}}, Frames(2), WriteReport("back")},
+                                       StartAt(cut));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(Director(fx.Report("typing"), "cutNoNow"), cut);
+  EXPECT_EQ(Director(fx.Report("advanced"), "cutNoNow"), cut + 1);
+  EXPECT_EQ(UiEntry(fx.Report("back"), "/BtnDirectorBtm/DirectorText/Text.text"),
+            "[color=#F7CD83]" + story.at(cut).text + "[/color]");
+  EXPECT_EQ(Director(fx.Report("back"), "cutNoNow"), cut + 1);
+}
+
 TEST(StoryPlay, ACutHandedOverIsRestoredWithItsSceneMusicAndLine) {
   const StoryOutline story = ReadStoryOutline();
   ASSERT_GT(story.jumpTarget, 0);
