@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/sdl/sdl_backend.h"
@@ -89,17 +90,34 @@ void DrawQuad(RenderDevice& device, GpuTexture texture, const std::vector<Vertex
   device.DrawTriangles(texture, quad.data(), 4, indices, 6);
 }
 
-// The frame most cases start from: a render target drawn, then the screen.
-void BaseFrame(RenderDevice& device) {
-  device.SetTarget(7);
+// One draw of a quad.
+struct QuadDraw {
+  GpuTexture texture;
+  std::vector<Vertex> quad;
+  const int* indices = kQuadIndices;
+};
+
+// The frame most cases start from: a render target drawn, then the screen. Variations change
+// one part of it.
+struct FrameParts {
+  GpuTexture target = 7;
+  IntRect viewport{0, 0, 320, 180};
+  Color screenClear{0, 0, 0, 1};
+  std::vector<QuadDraw> targetDraws{{3, Quad(1, 1)}};
+  std::vector<QuadDraw> screenDraws{{7, Quad(5, 5)}, {0, Quad(20, 20, 128)}};
+};
+
+void DrawFrame(RenderDevice& device, const FrameParts& parts) {
+  device.SetTarget(parts.target);
   device.Clear({0, 0, 0, 0});
-  DrawQuad(device, 3, Quad(1, 1));
+  for (const auto& d : parts.targetDraws) DrawQuad(device, d.texture, d.quad, d.indices);
   device.SetTarget(0);
-  device.SetViewport({0, 0, 320, 180});
-  device.Clear({0, 0, 0, 1});
-  DrawQuad(device, 7, Quad(5, 5));
-  DrawQuad(device, 0, Quad(20, 20, 128));
+  device.SetViewport(parts.viewport);
+  device.Clear(parts.screenClear);
+  for (const auto& d : parts.screenDraws) DrawQuad(device, d.texture, d.quad, d.indices);
 }
+
+void BaseFrame(RenderDevice& device) { DrawFrame(device, FrameParts{}); }
 
 // What the device logs for a frame sent straight to it.
 std::vector<std::string> DirectLog(const std::function<void(RenderDevice&)>& frame) {
@@ -141,18 +159,21 @@ TEST_F(FrameRecorderTest, AnEmptyFirstFrameIsStillPresented) {
 
 struct Variation {
   const char* what;
-  std::function<void(RenderDevice&)> frame;
+  std::function<void(FrameParts&)> change;  // made to the base frame
 };
 
 class FrameRecorderVariation : public FrameRecorderTest, public ::testing::WithParamInterface<Variation> {};
 
 TEST_P(FrameRecorderVariation, IsSentWholeAndPresentedOnceThenSkipped) {
   const Variation& v = GetParam();
+  FrameParts parts;
+  v.change(parts);
+  const auto varied = [&parts](RenderDevice& d) { DrawFrame(d, parts); };
   Frame(BaseFrame);
   Frame(BaseFrame);
   ASSERT_EQ(device.presents, 1);
-  EXPECT_EQ(Frame(v.frame), DirectLog(v.frame)) << v.what;
-  EXPECT_TRUE(Frame(v.frame).empty()) << v.what;
+  EXPECT_EQ(Frame(varied), DirectLog(varied)) << v.what;
+  EXPECT_TRUE(Frame(varied).empty()) << v.what;
   EXPECT_EQ(device.presents, 2) << v.what;
   EXPECT_EQ(Frame(BaseFrame), DirectLog(BaseFrame)) << "and back: " << v.what;
 }
@@ -162,114 +183,18 @@ const int kOtherIndices[6] = {0, 2, 1, 0, 3, 2};
 INSTANTIATE_TEST_SUITE_P(
     Commands, FrameRecorderVariation,
     ::testing::Values(
-        Variation{"another target",
-                  [](RenderDevice& d) {
-                    d.SetTarget(8);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 3, Quad(1, 1));
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 7, Quad(5, 5));
-                    DrawQuad(d, 0, Quad(20, 20, 128));
-                  }},
-        Variation{"another viewport",
-                  [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 3, Quad(1, 1));
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 90});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 7, Quad(5, 5));
-                    DrawQuad(d, 0, Quad(20, 20, 128));
-                  }},
-        Variation{"another clear colour",
-                  [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 3, Quad(1, 1));
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0.5f, 1});
-                    DrawQuad(d, 7, Quad(5, 5));
-                    DrawQuad(d, 0, Quad(20, 20, 128));
-                  }},
-        Variation{"a quad moved", [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 3, Quad(1, 1));
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 7, Quad(5, 5.25f));
-                    DrawQuad(d, 0, Quad(20, 20, 128));
-                  }},
-        Variation{"a vertex colour", [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 3, Quad(1, 1));
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 7, Quad(5, 5));
-                    DrawQuad(d, 0, Quad(20, 20, 127));
-                  }},
-        Variation{"texture coordinates", [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    auto quad = Quad(1, 1);
-                    quad[2].u = 0.5f;
-                    DrawQuad(d, 3, quad);
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 7, Quad(5, 5));
-                    DrawQuad(d, 0, Quad(20, 20, 128));
-                  }},
-        Variation{"another texture", [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 4, Quad(1, 1));
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 7, Quad(5, 5));
-                    DrawQuad(d, 0, Quad(20, 20, 128));
-                  }},
-        Variation{"other indices", [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 3, Quad(1, 1), kOtherIndices);
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 7, Quad(5, 5));
-                    DrawQuad(d, 0, Quad(20, 20, 128));
-                  }},
-        Variation{"one draw more", [](RenderDevice& d) {
-                    BaseFrame(d);
-                    DrawQuad(d, 0, Quad(40, 40));
-                  }},
-        Variation{"the last draw left out", [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 3, Quad(1, 1));
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 7, Quad(5, 5));
-                  }},
-        Variation{"two draws swapped", [](RenderDevice& d) {
-                    d.SetTarget(7);
-                    d.Clear({0, 0, 0, 0});
-                    DrawQuad(d, 3, Quad(1, 1));
-                    d.SetTarget(0);
-                    d.SetViewport({0, 0, 320, 180});
-                    d.Clear({0, 0, 0, 1});
-                    DrawQuad(d, 0, Quad(20, 20, 128));
-                    DrawQuad(d, 7, Quad(5, 5));
-                  }}),
+        Variation{"another target", [](FrameParts& f) { f.target = 8; }},
+        Variation{"another viewport", [](FrameParts& f) { f.viewport = {0, 0, 320, 90}; }},
+        Variation{"another clear colour", [](FrameParts& f) { f.screenClear = {0, 0, 0.5f, 1}; }},
+        Variation{"a quad moved", [](FrameParts& f) { f.screenDraws[0].quad = Quad(5, 5.25f); }},
+        Variation{"a vertex colour", [](FrameParts& f) { f.screenDraws[1].quad = Quad(20, 20, 127); }},
+        Variation{"texture coordinates", [](FrameParts& f) { f.targetDraws[0].quad[2].u = 0.5f; }},
+        Variation{"another texture", [](FrameParts& f) { f.targetDraws[0].texture = 4; }},
+        Variation{"other indices", [](FrameParts& f) { f.targetDraws[0].indices = kOtherIndices; }},
+        Variation{"one draw more", [](FrameParts& f) { f.screenDraws.push_back({0, Quad(40, 40)}); }},
+        Variation{"the last draw left out", [](FrameParts& f) { f.screenDraws.pop_back(); }},
+        Variation{"two draws swapped",
+                  [](FrameParts& f) { std::swap(f.screenDraws[0], f.screenDraws[1]); }}),
     [](const ::testing::TestParamInfo<Variation>& info) {
       std::string name;
       for (const char* c = info.param.what; *c; ++c)
