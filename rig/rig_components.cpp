@@ -6,6 +6,9 @@
 
 namespace koma::rig {
 
-void RegisterRigComponents(engine::Registry& registry) { registry.Register<RigModel>(); }
+void RegisterRigComponents(engine::Registry& registry) {
+  registry.Register<RigModel>(
+      "A rigged 2D model: loads a model file, keeps its parameters and draws the posed parts.");
+}
 
 }  // namespace koma::rig

@@ -9,5 +9,7 @@ namespace koma::tools {
 void AddPlayCommand(CLI::App& app);
 // `koma build`, `koma pack`, `koma dump`, `koma lint`: the makers' story and picture tools.
 void AddStoryCommands(CLI::App& app);
+// `koma components`: the reference of every component type, with its fields.
+void AddComponentsCommand(CLI::App& app);
 
 }  // namespace koma::tools

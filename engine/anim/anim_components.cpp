@@ -6,6 +6,9 @@
 
 namespace koma::engine {
 
-void RegisterAnimComponents(Registry& registry) { registry.Register<Animator>(); }
+void RegisterAnimComponents(Registry& registry) {
+  registry.Register<Animator>(
+      "The animation state machine: plays an animator asset onto the float parameters of a target.");
+}
 
 }  // namespace koma::engine

@@ -149,6 +149,9 @@ double AudioSource::time() const {
   return audio && voice_ && audio->IsPlaying(voice_) ? audio->Position(voice_) : 0.0;
 }
 
-void RegisterAudioComponents(Registry& registry) { registry.Register<AudioSource>(); }
+void RegisterAudioComponents(Registry& registry) {
+  registry.Register<AudioSource>(
+      "Plays a sound clip on the engine's audio device.");
+}
 
 }  // namespace koma::engine

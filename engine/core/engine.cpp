@@ -28,7 +28,8 @@ Engine::Engine(Platform* platform, Paths paths)
   RegisterVideoComponents(registry);
   RegisterParticleComponents(registry);
   RegisterPhysicsComponents(registry);
-  registry.Register<SceneSwitchTimer>();
+  registry.Register<SceneSwitchTimer>(
+      "Loads another scene a set time after it starts (splash screens, short test games).");
   if (!platform_) SetService(std::make_shared<FallbackAudio>());
 }
 

@@ -111,6 +111,9 @@ void ParticleEmitter::Draw(DrawContext& context) {
   context.DrawMesh(streakTexture_.get(), gameObject().LocalToWorld(), vertices_, indices_, color);
 }
 
-void RegisterParticleComponents(Registry& registry) { registry.Register<ParticleEmitter>(); }
+void RegisterParticleComponents(Registry& registry) {
+  registry.Register<ParticleEmitter>(
+      "Falling streaks (rain, sparks) born at random points of an area and drawn in one batch.");
+}
 
 }  // namespace koma::engine

@@ -56,6 +56,9 @@ void Rigidbody2D::FixedUpdate() {
   }
 }
 
-void RegisterPhysicsComponents(Registry& registry) { registry.Register<Rigidbody2D>(); }
+void RegisterPhysicsComponents(Registry& registry) {
+  registry.Register<Rigidbody2D>(
+      "A minimal 2D body: moves its object by its velocity and gravity at each fixed step.");
+}
 
 }  // namespace koma::engine

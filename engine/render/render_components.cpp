@@ -12,9 +12,12 @@
 namespace koma::engine {
 
 void RegisterRenderComponents(Registry& registry) {
-  registry.Register<Camera>();
-  registry.Register<PictureLayer>();
-  registry.Register<MeshRenderer>();
+  registry.Register<Camera>(
+      "An orthographic view of the world drawn into a viewport of the screen or of a render target.");
+  registry.Register<PictureLayer>(
+      "A picture drawn at its native size, placed by its pivot, with a tint and a fade colour multiplied into it.");
+  registry.Register<MeshRenderer>(
+      "Textured triangles in the object's local units, a material colour multiplied into every vertex.");
 }
 
 std::shared_ptr<Texture> LoadPictureFor(const Component& owner, const std::string& path) {

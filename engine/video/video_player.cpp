@@ -249,6 +249,9 @@ void VideoPlayer::ShowDueFrames() {
   if (decoder_->finished() && clock_ + tolerance_ >= shownUntil_) End(decoder_->error());
 }
 
-void RegisterVideoComponents(Registry& registry) { registry.Register<VideoPlayer>(); }
+void RegisterVideoComponents(Registry& registry) {
+  registry.Register<VideoPlayer>(
+      "Plays a video clip of the game folder into a picture layer or mesh, its sound through an audio source.");
+}
 
 }  // namespace koma::engine

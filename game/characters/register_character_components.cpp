@@ -13,9 +13,12 @@ namespace koma::game {
 
 void RegisterCharacterComponents(engine::Registry& registry) {
   engine::RegisterAnimComponents(registry);  // each pose model plays its animator
-  registry.Register<L2DModelCtrl>();
-  registry.Register<L2DFadeCtrl>();
-  registry.Register<L2DParamsCtrl>();
+  registry.Register<L2DModelCtrl>(
+      "One character on stage, driven by the story's model rows: visibility, pose, moves, animation states.");
+  registry.Register<L2DFadeCtrl>(
+      "The opacity of one character, eased towards a target and shown as its display mesh's colour.");
+  registry.Register<L2DParamsCtrl>(
+      "Sets one named parameter of the rigged model on its object once, after the frame's animation.");
 }
 
 void RegisterCharacterBehaviours(engine::Engine& engine) {

@@ -12,12 +12,16 @@
 namespace koma::game {
 
 void RegisterDataComponents(engine::Registry& registry) {
-  registry.Register<DataLink>();
-  registry.Register<DBRsLoadLink>();
-  registry.Register<SysSettingLink>();
-  registry.Register<DataTransfer>();
-  registry.Register<UserIOLink>();
-  registry.Register<ScreenShotCtrl>();
+  registry.Register<DataLink>(
+      "The cut cursor on the story database: the current cut, the scene being played and the backlog.");
+  registry.Register<DBRsLoadLink>("The background and CG pictures of rsinfo.db, looked up by name.");
+  registry.Register<SysSettingLink>("The named settings of sysinfo.db for every other component.");
+  registry.Register<DataTransfer>(
+      "The values handed from one scene to the next, kept in the persistent key-value store.");
+  registry.Register<UserIOLink>(
+      "The player's records in userinfo.db: save slots, the position to continue, scenes reached, CGs unlocked.");
+  registry.Register<ScreenShotCtrl>(
+      "Pictures of the stage for the player's records, drawn from the main camera and written as JPEG.");
 }
 
 }  // namespace koma::game

@@ -6,6 +6,9 @@
 
 namespace koma::game {
 
-void RegisterDirectorComponents(engine::Registry& registry) { registry.Register<DirectorCtrl>(); }
+void RegisterDirectorComponents(engine::Registry& registry) {
+  registry.Register<DirectorCtrl>(
+      "The director of the story scene: plays the story's cuts onto the stage, the text board and the sound.");
+}
 
 }  // namespace koma::game

@@ -50,6 +50,7 @@ void UIPanel::OnDestroy() {
 }  // namespace koma::toolkit
 
 void RegisterToolkitComponents(koma::engine::Registry& registry) {
-  registry.Register<koma::toolkit::UIRoot>();
-  registry.Register<koma::toolkit::UIPanel>();
+  registry.Register<koma::toolkit::UIRoot>(
+      "Owns the UI display tree: fits it to the window, dispatches pointer and keys, draws it by its own camera.");
+  registry.Register<koma::toolkit::UIPanel>("Shows one component of a UI package under the scene's UI root.");
 }

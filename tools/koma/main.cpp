@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   koma::tools::AddPlayCommand(app);
   koma::tools::AddStoryCommands(app);
+  koma::tools::AddComponentsCommand(app);
   CLI11_PARSE(app, argc, argv);
   return 0;
 }

@@ -10,10 +10,17 @@
 
 namespace koma::tools {
 
+const std::vector<ComponentLayer>& ComponentLayers() {
+  static const std::vector<ComponentLayer> layers = {
+      {"UI toolkit", "RegisterToolkitComponents", "toolkit/core/ui_panel.h", &RegisterToolkitComponents},
+      {"Rig", "rig::RegisterRigComponents", "rig/rig_components.h", &rig::RegisterRigComponents},
+      {"Game", "game::RegisterGameComponents", "game/register_game_components.h", &game::RegisterGameComponents},
+  };
+  return layers;
+}
+
 void InstallGameLayer(engine::Engine& engine) {
-  RegisterToolkitComponents(engine.registry);
-  rig::RegisterRigComponents(engine.registry);
-  game::RegisterGameComponents(engine.registry);
+  for (const ComponentLayer& layer : ComponentLayers()) layer.registerComponents(engine.registry);
 }
 
 }  // namespace koma::tools

@@ -6,6 +6,9 @@
 
 namespace koma::game {
 
-void RegisterAdsComponents(engine::Registry& registry) { registry.Register<GGAdCtrl>(); }
+void RegisterAdsComponents(engine::Registry& registry) {
+  registry.Register<GGAdCtrl>(
+      "The story scene's rewarded video, asked for, shown and rewarded through the client game.ini names.");
+}
 
 }  // namespace koma::game

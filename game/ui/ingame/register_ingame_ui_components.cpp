@@ -9,9 +9,12 @@
 namespace koma::game {
 
 void RegisterInGameUiComponents(engine::Registry& registry) {
-  registry.Register<DirectorTextCtrl>();
-  registry.Register<TypeWriterEffect>();
-  registry.Register<DirectorThemeUIRoot>();
+  registry.Register<DirectorTextCtrl>(
+      "The text board at the bottom of the story screen: the speaker's name and the line.");
+  registry.Register<TypeWriterEffect>(
+      "Types the line on the text board out character by character at the player's reading speed.");
+  registry.Register<DirectorThemeUIRoot>(
+      "The controller of the UI panel over the running story: its button bar, panels and pop-ups.");
 }
 
 }  // namespace koma::game
