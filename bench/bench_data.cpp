@@ -30,26 +30,26 @@ void BM_AdvanceQueries(benchmark::State& state) {
   int cut = 1;
   for (auto _ : state) {
     cut = cut % 99999 + 1;
-    benchmark::DoNotOptimize(ds.GetCutText(cut));
-    benchmark::DoNotOptimize(ds.GetCutTextNo(cut));
-    benchmark::DoNotOptimize(ds.GetCutBackGround(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffBGMovePart(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffBGShade(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffFGShade(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffFGMoveShade(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffMainViewShade(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffAnime(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffSDObj(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffCG(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffMov(cut));
-    benchmark::DoNotOptimize(ds.GetCutFullScreenMov(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffParticle(cut));
-    benchmark::DoNotOptimize(ds.GetCutSEBGM(cut));
-    benchmark::DoNotOptimize(ds.GetCutSEEff(cut));
-    benchmark::DoNotOptimize(ds.GetCutSE2Eff(cut));
-    benchmark::DoNotOptimize(ds.GetCutCamera(cut));
-    benchmark::DoNotOptimize(ds.GetCutShake(cut));
-    benchmark::DoNotOptimize(ds.GetCutL2DModel(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutText(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutTextNo(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutBackGround(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffBGMovePart(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffBGShade(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffFGShade(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffFGMoveShade(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffMainViewShade(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffAnime(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffSDObj(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffCG(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffMov(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutFullScreenMov(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutEffParticle(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutSEBGM(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutSEEff(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutSE2Eff(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutCamera(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutShake(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutL2DModel(cut));
   }
 }
 BENCHMARK(BM_AdvanceQueries)->Unit(benchmark::kMicrosecond);
@@ -60,28 +60,28 @@ void BM_RestoreQueries(benchmark::State& state) {
   auto& ds = Story();
   const int cut = 99999;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ds.GetCutText(cut));
-    benchmark::DoNotOptimize(ds.GetCutTextNo(cut));
-    benchmark::DoNotOptimize(ds.GetSceneNoByCutNo(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutBackGround(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffBGMovePart(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffBGShade(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffFGShade(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffFGMoveShade(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffMainViewShade(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffAnime(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffSDObj(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffCG(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffMov(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutFullScreenMov(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffParticle(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutSEBGM(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutSEEff(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutSE2Eff(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutCamera(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutShake(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutL2DModel(cut, "mori"));
-    benchmark::DoNotOptimize(ds.GetLastCutL2DModel(cut, "ruri"));
+    benchmark::DoNotOptimize(ds.story().GetCutText(cut));
+    benchmark::DoNotOptimize(ds.story().GetCutTextNo(cut));
+    benchmark::DoNotOptimize(ds.story().GetSceneNoByCutNo(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutBackGround(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffBGMovePart(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffBGShade(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffFGShade(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffFGMoveShade(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffMainViewShade(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffAnime(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffSDObj(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffCG(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffMov(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutFullScreenMov(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutEffParticle(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutSEBGM(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutSEEff(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutSE2Eff(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutCamera(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutShake(cut));
+    benchmark::DoNotOptimize(ds.story().GetLastCutL2DModel(cut, "mori"));
+    benchmark::DoNotOptimize(ds.story().GetLastCutL2DModel(cut, "ruri"));
   }
 }
 BENCHMARK(BM_RestoreQueries)->Unit(benchmark::kMicrosecond);
@@ -126,7 +126,7 @@ void BM_OpenKeyedAgain(benchmark::State& state) {
   auto setup = Setup();
   for (auto _ : state) {
     game::DataService ds(setup, "gamedata.db");
-    benchmark::DoNotOptimize(ds.GetCutText(0));
+    benchmark::DoNotOptimize(ds.story().GetCutText(0));
   }
 }
 BENCHMARK(BM_OpenKeyedAgain)->Unit(benchmark::kMillisecond);
@@ -137,7 +137,7 @@ void BM_RowCountOnOpen(benchmark::State& state) {
   auto setup = Setup();
   for (auto _ : state) {
     game::DataService ds(setup, "gamedata.db");
-    benchmark::DoNotOptimize(ds.GetRowNum());
+    benchmark::DoNotOptimize(ds.story().GetRowNum());
   }
 }
 BENCHMARK(BM_RowCountOnOpen)->Unit(benchmark::kMillisecond);
@@ -157,12 +157,12 @@ void WriteWith(benchmark::State& state, const char* journal, const char* sync, b
   game::DataService ds(setup, save ? "userinfo.db" : "sysinfo.db");
   ds.connection().Execute(std::string("pragma journal_mode=") + journal);
   ds.connection().Execute(std::string("pragma synchronous=") + sync);
-  ds.CreateSaveDB();
-  ds.CreateSysDB();
+  ds.player().CreateSaveDB();
+  ds.settings().CreateSysDB();
   int i = 0;
   for (auto _ : state) {
-    if (save) ds.AddSaveInfo(++i, 1, "scene", "The line of the saved cut, about as long as a line is.");
-    else ds.UpdateSysInfo("SliderBGMVol", ++i % 100);
+    if (save) ds.player().AddSaveInfo(++i, 1, "scene", "The line of the saved cut, about as long as a line is.");
+    else ds.settings().UpdateSysInfo("SliderBGMVol", ++i % 100);
   }
 }
 void BM_SaveWrite(benchmark::State& state, const char* journal, const char* sync) { WriteWith(state, journal, sync, true); }

@@ -25,8 +25,9 @@ class Links : public ::testing::Test {
     auto setup = f.setup();
     setup.persistentDataPath = f.gameDir();
     DataService ds(setup, "userinfo.db");  // any name that is not copied: written in place
-    ds.CreateTable<directorText>();
-    ForEachElementRecord([&]<class R>() { ds.CreateTable<R>(); });
+    TableQueries tables(ds.connection());
+    tables.CreateTable<directorText>();
+    ForEachElementRecord([&]<class R>() { tables.CreateTable<R>(); });
     ds.connection().InTransaction([&] {
       for (int i = 0; i < rows; ++i) testing::Put(ds, Line(i, i, "Mori", "line " + std::to_string(i), "v" + std::to_string(i)));
       if (more) more(ds);
@@ -125,8 +126,8 @@ TEST_F(Links, TheStoryStaysReadableBesideTheCursor) {
   EXPECT_EQ(link.GetMaxCutNo(), 8) << "every row counts, those without a text number too";
   // Another connection, as the tools or a second look at the player's copy would open.
   DataService other(f.setup(), "gamedata.db");
-  EXPECT_EQ(other.GetCutText(7)->dialog, "line 7");
-  EXPECT_EQ(other.GetRowNum(), 9);
+  EXPECT_EQ(other.story().GetCutText(7)->dialog, "line 7");
+  EXPECT_EQ(other.story().GetRowNum(), 9);
   EXPECT_EQ(link.GetDialTextByInputTextNo(2), "line 3");
 }
 
@@ -261,7 +262,7 @@ TEST_F(Links, PictureLinkReadsTheCopiedPackage) {
     setup.persistentDataPath = f.gameDir();
     DataService ds(setup, "sysinfo.db");
     testing::Put(ds, RsBGInfo{1, "bg_dawn", 2, 2, {1, 2}});
-    ds.CreateTable<RsCGInfo>();
+    TableQueries(ds.connection()).CreateTable<RsCGInfo>();
     ds.Close();
     std::filesystem::rename(f.gameDir() / "sysinfo.db", f.gameDir() / "rsinfo.db");
   }

@@ -63,8 +63,9 @@ class RecordsWorld {
     setup.persistentDataPath = f.gameDir();
     {
       DataService ds(setup, "userinfo.db");  // a name that is not copied: written in place
-      ds.CreateTable<directorText>();
-      ForEachElementRecord([&]<class R>() { ds.CreateTable<R>(); });
+      TableQueries tables(ds.connection());
+      tables.CreateTable<directorText>();
+      ForEachElementRecord([&]<class R>() { tables.CreateTable<R>(); });
       ds.connection().InTransaction([&] {
         for (int i = 0; i < rows; ++i) Put(ds, Line(i, i, "Mori", "line " + std::to_string(i)));
       });

@@ -227,17 +227,17 @@ TEST_F(UserIOLinkTest, DeletingIdZeroIsLoggedAndDeletesNothing) {
   w.log.clear();
   w.link().DelSaveInfo(0);
   EXPECT_EQ(w.log, std::vector<std::string>{"Del SaveInfo Err in UserIOLink"});
-  EXPECT_TRUE(w.db().LoadSaveInfo(0));
+  EXPECT_TRUE(w.db().player().LoadSaveInfo(0));
   EXPECT_TRUE(w.link().LoadSaveInfo(1));
   EXPECT_TRUE(fs::exists(w.saveDir() / "ScreenShot0001.jpg"));
 }
 
 TEST_F(UserIOLinkTest, FirstStartCreatesTheThreeTablesWithTheirPlaceholders) {
-  EXPECT_TRUE(w.db().LoadSaveInfo(0));
+  EXPECT_TRUE(w.db().player().LoadSaveInfo(0));
   EXPECT_TRUE(w.link().GetSaveInfo().empty());
   EXPECT_EQ(w.link().GetCurrAchievedInfo()->AchievedCutNo, 0);
   EXPECT_EQ(w.link().GetLastAchievedInfo()->AchievedCutNo, 0);
-  EXPECT_EQ(w.db().GetCGCNum(-1), 1);
+  EXPECT_EQ(w.db().player().GetCGCNum(-1), 1);
   EXPECT_TRUE(fs::is_directory(w.saveDir()));
 }
 
