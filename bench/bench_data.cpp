@@ -5,6 +5,7 @@
 #include "bench/bench_data_story.h"
 #include "game/data/data_service.h"
 #include "game/data/key_derivation.h"
+#include "game/data/player/pref_keys.h"
 
 namespace koma::bench {
 namespace {
@@ -162,7 +163,7 @@ void WriteWith(benchmark::State& state, const char* journal, const char* sync, b
   int i = 0;
   for (auto _ : state) {
     if (save) ds.player().AddSaveInfo(++i, 1, "scene", "The line of the saved cut, about as long as a line is.");
-    else ds.settings().UpdateSysInfo("SliderBGMVol", ++i % 100);
+    else ds.settings().UpdateSysInfo(game::pref_keys::kSliderBGMVol, ++i % 100);
   }
 }
 void BM_SaveWrite(benchmark::State& state, const char* journal, const char* sync) { WriteWith(state, journal, sync, true); }

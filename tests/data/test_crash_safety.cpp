@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "game/data/player/pref_keys.h"
 #include "tests/data/data_test_support.h"
 
 namespace koma::game {
@@ -39,7 +40,7 @@ using testing::DataFixture;
         }
         case 1:
           tell("try vol " + std::to_string(value));
-          sys.settings().UpdateSysInfo("SliderBGMVol", value);
+          sys.settings().UpdateSysInfo(pref_keys::kSliderBGMVol, value);
           tell("done vol " + std::to_string(value));
           break;
         case 2:
@@ -138,10 +139,10 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
       ASSERT_TRUE(save) << "confirmed save " << id << " is lost";
       ASSERT_EQ(save->SaveCutNo, cut);
     }
-    int volume = sys.settings().GetSysInfo("SliderBGMVol");
+    int volume = sys.settings().GetSysInfo(pref_keys::kSliderBGMVol);
     ASSERT_TRUE(volume == confirmed.lastVolume || volume == confirmed.pendingVolume)
         << volume << " is neither the confirmed " << confirmed.lastVolume << " nor the pending write";
-    ASSERT_EQ(sys.settings().GetSysInfo("SliderTextVelo"), 60);  // never half a reset
+    ASSERT_EQ(sys.settings().GetSysInfo(pref_keys::kSliderTextVelo), 60);  // never half a reset
     auto position = user.player().GetCurrAchievedInfo();
     ASSERT_TRUE(position);
     ASSERT_TRUE(position->AchievedCutNo == confirmed.lastPosition || position->AchievedCutNo == confirmed.pendingPosition);

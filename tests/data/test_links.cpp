@@ -3,6 +3,7 @@
 // database that cannot be opened does to the run.
 #include "engine/core/engine.h"
 #include "game/data/player/data_transfer.h"
+#include "game/data/player/pref_keys.h"
 #include "game/data/player/sys_setting_link.h"
 #include "game/data/story/data_link.h"
 #include "game/data/story/db_rs_load_link.h"
@@ -158,19 +159,19 @@ TEST_F(Links, EmptyStoryHasLastCutZero) {
 
 TEST_F(Links, HandOverIsTakenOnlyInTheStoryScene) {
   Story(50);
-  engine.prefs.SetInt("CutNo", 120);
-  engine.prefs.SetInt("SceneNo", 3);
-  engine.prefs.SetString("SceneName", "Gate");
+  engine.prefs.SetInt(pref_keys::kCutNo, 120);
+  engine.prefs.SetInt(pref_keys::kSceneNo, 3);
+  engine.prefs.SetString(pref_keys::kSceneName, "Gate");
   auto& title = *Scene("opentheme").GetComponent<DataLink>();
   EXPECT_EQ(title.GetCutNo(), 0);
   EXPECT_EQ(title.GetSceneNo(), 0);
-  EXPECT_TRUE(engine.prefs.HasKey("CutNo"));
+  EXPECT_TRUE(engine.prefs.HasKey(pref_keys::kCutNo));
   auto& story = *Scene("gamestart").GetComponent<DataLink>();
   EXPECT_EQ(story.GetCutNo(), 120);  // taken unchanged, without the clamp
   EXPECT_EQ(story.GetSceneNo(), 3);
   EXPECT_EQ(story.GetSceneName(), "Gate");
-  EXPECT_FALSE(engine.prefs.HasKey("CutNo"));
-  EXPECT_FALSE(engine.prefs.HasKey("SceneName"));
+  EXPECT_FALSE(engine.prefs.HasKey(pref_keys::kCutNo));
+  EXPECT_FALSE(engine.prefs.HasKey(pref_keys::kSceneName));
   EXPECT_EQ(story.CutNoAdd(1), 49);
 }
 
@@ -247,12 +248,12 @@ TEST_F(Links, SceneNameOfACutAndCatalogue) {
 TEST_F(Links, SettingsLink) {
   Story(1);
   auto& settings = *Scene("opentheme").GetComponent<SysSettingLink>();
-  EXPECT_EQ(settings.GetSysInfoByName("SliderTextVelo"), 60);
-  settings.UpdateSysInfoByName("SliderTextVelo", 5);
-  EXPECT_EQ(settings.GetSysInfoByName("SliderTextVelo"), 5);
-  EXPECT_EQ(settings.GetSysInfoByNameForResolution("resolutionIdx"), "1920x1080");
+  EXPECT_EQ(settings.GetSysInfoByName(pref_keys::kSliderTextVelo), 60);
+  settings.UpdateSysInfoByName(pref_keys::kSliderTextVelo, 5);
+  EXPECT_EQ(settings.GetSysInfoByName(pref_keys::kSliderTextVelo), 5);
+  EXPECT_EQ(settings.GetSysInfoByNameForResolution(pref_keys::kResolutionIdx), "1920x1080");
   settings.ResetSysDB();
-  EXPECT_EQ(settings.GetSysInfoByName("SliderTextVelo"), 60);
+  EXPECT_EQ(settings.GetSysInfoByName(pref_keys::kSliderTextVelo), 60);
 }
 
 TEST_F(Links, PictureLinkReadsTheCopiedPackage) {

@@ -1,5 +1,6 @@
 // The player and settings databases: first run, save ids, progress rows, settings and their
 // defaults, unlocked CGs, the CG catalogue, and tables that gain columns.
+#include "game/data/player/pref_keys.h"
 #include "game/data/player/sys_language_define.h"
 #include "game/data/player/sys_resolution_define.h"
 #include "tests/data/data_test_support.h"
@@ -144,20 +145,20 @@ TEST(PlayerDb, SettingsUpdateResetAndTexts) {
   setup.systemLanguage = engine::SystemLanguage::kJapanese;
   DataService sys(setup, "sysinfo.db");
   sys.settings().CreateSysDB();
-  sys.settings().UpdateSysInfo("SliderTextVelo", 10);
-  sys.settings().UpdateSysInfo("langIdx", 2);
+  sys.settings().UpdateSysInfo(pref_keys::kSliderTextVelo, 10);
+  sys.settings().UpdateSysInfo(pref_keys::kLangIdx, 2);
   sys.settings().UpdateSysInfo("nonexistent", 5);
   sys.settings().UpdateSysInfo("slidertextvelo", 77);
-  EXPECT_EQ(sys.settings().GetSysInfo("SliderTextVelo"), 10);
+  EXPECT_EQ(sys.settings().GetSysInfo(pref_keys::kSliderTextVelo), 10);
   EXPECT_EQ(sys.settings().GetSysInfo("nonexistent"), 0);
-  EXPECT_EQ(sys.settings().GetSysInfoForLang("langIdx"), "English");
+  EXPECT_EQ(sys.settings().GetSysInfoForLang(pref_keys::kLangIdx), "English");
   const std::pair<int, std::string> resolutions[] = {{0, "2560x1440"}, {4, "1024x576"}, {7, "1920x1080"}, {-1, "1920x1080"}};
   for (const auto& [value, text] : resolutions) {
-    sys.settings().UpdateSysInfo("resolutionIdx", value);
-    EXPECT_EQ(sys.settings().GetSysInfoForResolution("resolutionIdx"), text);
+    sys.settings().UpdateSysInfo(pref_keys::kResolutionIdx, value);
+    EXPECT_EQ(sys.settings().GetSysInfoForResolution(pref_keys::kResolutionIdx), text);
   }
-  sys.settings().UpdateSysInfo("langIdx", 4);
-  EXPECT_EQ(sys.settings().GetSysInfoForLang("langIdx"), "Japanese");
+  sys.settings().UpdateSysInfo(pref_keys::kLangIdx, 4);
+  EXPECT_EQ(sys.settings().GetSysInfoForLang(pref_keys::kLangIdx), "Japanese");
   {
     auto q = sys.connection().Query("select count(*), min(id), max(id) from SysInfo");
     ASSERT_TRUE(q.Step());
@@ -166,8 +167,8 @@ TEST(PlayerDb, SettingsUpdateResetAndTexts) {
     EXPECT_EQ(q.Int(2), 8);
   }
   sys.settings().ResetSysDB();
-  EXPECT_EQ(sys.settings().GetSysInfo("SliderTextVelo"), 60);
-  EXPECT_EQ(sys.settings().GetSysInfo("langIdx"), 3);
+  EXPECT_EQ(sys.settings().GetSysInfo(pref_keys::kSliderTextVelo), 60);
+  EXPECT_EQ(sys.settings().GetSysInfo(pref_keys::kLangIdx), 3);
 }
 
 TEST(PlayerDb, LanguageAndResolutionTables) {

@@ -1,5 +1,6 @@
 // The story queries of DataService: exact and at-or-before lookups, text numbers, the scene
 // lookup, the backlog range and the CG rows.
+#include "game/data/player/pref_keys.h"
 #include "tests/data/data_test_support.h"
 
 namespace koma::game {
@@ -176,11 +177,11 @@ TEST_F(StoryQueries, AllCutEffCGInIdOrderFromZero) {
 
 TEST_F(StoryQueries, RowsCarryTheLanguageStore) {
   Lines(1);
-  f.prefs.SetInt("langIdx", 2);
+  f.prefs.SetInt(pref_keys::kLangIdx, 2);
   auto row = ds->story().GetCutText(0);
   row->dialog_en = "english";
   EXPECT_EQ(row->GetDialog(), "english");
-  f.prefs.SetInt("langIdx", 0);
+  f.prefs.SetInt(pref_keys::kLangIdx, 0);
   EXPECT_EQ(row->GetDialog(), "line 0");
 }
 

@@ -1,6 +1,7 @@
 // SettingsQueries: the named settings of sysinfo.db, their defaults and their texts.
 #include "game/data/player/settings_queries.h"
 
+#include "game/data/player/pref_keys.h"
 #include "game/data/player/sys_language_define.h"
 #include "game/data/player/sys_resolution_define.h"
 
@@ -12,15 +13,15 @@ void SettingsQueries::ResetSysDB() { tables_.ResetTable<SysInfo>([&] { CreateSys
 
 void SettingsQueries::InitSysDB() {
   const SysInfo defaults[] = {
-      {0, "SliderBtnVol", 50},
-      {1, "SliderBGMVol", 50},
-      {2, "SliderSEVol", 50},
-      {3, "SliderTextVelo", 60},
-      {4, "SliderAutoTextVelo", 60},
-      {5, "resolutionIdx", SysResolutionDefine::defaultResolutionIdx},
-      {6, "fullScreenEn", 0},
-      {7, "langIdx", SysLanguageDefine::GetDefaultLangIdx(systemLanguage_)},
-      {8, "SliderVoiceVol", 50},
+      {0, pref_keys::kSliderBtnVol, 50},
+      {1, pref_keys::kSliderBGMVol, 50},
+      {2, pref_keys::kSliderSEVol, 50},
+      {3, pref_keys::kSliderTextVelo, 60},
+      {4, pref_keys::kSliderAutoTextVelo, 60},
+      {5, pref_keys::kResolutionIdx, SysResolutionDefine::defaultResolutionIdx},
+      {6, pref_keys::kFullScreenEn, 0},
+      {7, pref_keys::kLangIdx, SysLanguageDefine::GetDefaultLangIdx(systemLanguage_)},
+      {8, pref_keys::kSliderVoiceVol, 50},
   };
   tables_.connection().InTransaction([&] {
     for (const auto& row : defaults) tables_.Write(row, true);
