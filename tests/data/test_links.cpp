@@ -270,7 +270,7 @@ TEST_F(Links, PictureLinkReadsTheCopiedPackage) {
   auto& data = Scene("opentheme");
   auto* pictures = data.AddComponent<DBRsLoadLink>();
   engine.Frame(1.0 / 60);
-  EXPECT_EQ(pictures->GetRsBGInfo("bg_dawn")->value, (Blob{1, 2}));
+  EXPECT_EQ(pictures->GetRsBGInfo("bg_dawn"), (RsBGInfo{1, "bg_dawn", 2, 2, {1, 2}}));
   EXPECT_FALSE(pictures->GetRsCGInfo("bg_dawn"));
   EXPECT_TRUE(std::filesystem::exists(f.dataDir() / "rsinfo.db"));
 }

@@ -188,11 +188,8 @@ TEST(PlayerDb, UnlockedCGsAreStoredOnce) {
   user.player().UpdateCGCInfo("ev_1a");
   user.player().UpdateCGCInfo("ev_1b");
   user.player().UpdateCGCInfo("ev_12c");
-  auto group = user.player().GetCGCInfo(1);
-  ASSERT_EQ(group.size(), 2u);
-  EXPECT_EQ(group[0].CGName, "ev_1b");
-  EXPECT_EQ(group[0].CGSubIdx, "b");
-  EXPECT_EQ(group[1].id, 2);
+  EXPECT_EQ(user.player().GetCGCInfo(1),
+            (std::vector<CGCollectionInfo>{{1, "ev_1b", 1, "b"}, {2, "ev_1a", 1, "a"}}));
   EXPECT_EQ(user.player().GetCGCNum(12), 1);
   // Names not of the CG form stay outside every group; the empty name is the placeholder's.
   user.player().UpdateCGCInfo("broken");

@@ -59,25 +59,25 @@ TEST_F(StoryQueries, EveryElementTableRoundTripsItsColumns) {
   model.mtn = "wave"; model.mtnLoop = "once"; model.face = "smile"; model.head = "tilt"; model.eye = "close";
   model.symName = "ParamX"; model.symValue = 0.3f; model.breath = "b"; model.ear = "e"; model.tail = "t";
   model.hair = "h"; model.opaValue = 0.9f;
+  // A float column holds a real: each value comes back as the same float.
   Put(*ds, model);
-  auto back = ds->story().GetCutL2DModel(4);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->mtn, "wave");
-  EXPECT_EQ(back->hair, "h");
-  EXPECT_FLOAT_EQ(back->symValue, 0.3f);
-  EXPECT_FLOAT_EQ(back->opaValue, 0.9f);
-  EXPECT_TRUE(back->visible);
+  EXPECT_EQ(ds->story().GetCutL2DModel(4), model);
 
-  Put(*ds, directorEffAnime{2, true, "anim/x", 1, 2, 3, 4, 5, 66});
-  EXPECT_EQ(ds->story().GetLastCutEffAnime(9)->frameInteval, 66);
-  Put(*ds, directorShake{1, true, 0.5f, 3, 0.9f});
-  EXPECT_FLOAT_EQ(ds->story().GetLastCutShake(1)->decFactor, 0.9f);
-  Put(*ds, directorCamera{6, true, 1, 2, 7.5f, 1});
-  EXPECT_FLOAT_EQ(ds->story().GetCutCamera(6)->size, 7.5f);
-  Put(*ds, directorSEBGM{0, true, "theme", true, true});
-  EXPECT_EQ(ds->story().GetLastCutSEBGM(100)->clip, "theme");
-  Put(*ds, directorEffFGMoveShade{2, true, "bird", 1, 2, 3, 4, 5, true});
-  EXPECT_FLOAT_EQ(ds->story().GetLastCutEffFGMoveShade(2)->endPosY, 4);
+  const directorEffAnime anime{2, true, "anim/x", 1, 2, 3, 4, 5, 66};
+  Put(*ds, anime);
+  EXPECT_EQ(ds->story().GetLastCutEffAnime(9), anime);
+  const directorShake shake{1, true, 0.5f, 3, 0.9f};
+  Put(*ds, shake);
+  EXPECT_EQ(ds->story().GetLastCutShake(1), shake);
+  const directorCamera camera{6, true, 1, 2, 7.5f, 1};
+  Put(*ds, camera);
+  EXPECT_EQ(ds->story().GetCutCamera(6), camera);
+  const directorSEBGM bgm{0, true, "theme", true, true};
+  Put(*ds, bgm);
+  EXPECT_EQ(ds->story().GetLastCutSEBGM(100), bgm);
+  const directorEffFGMoveShade glide{2, true, "bird", 1, 2, 3, 4, 5, true};
+  Put(*ds, glide);
+  EXPECT_EQ(ds->story().GetLastCutEffFGMoveShade(2), glide);
 }
 
 TEST_F(StoryQueries, LastModelRowSkipsTheOtherCharacter) {

@@ -181,4 +181,12 @@ inline std::vector<std::string> FilesWith(const fs::path& dir, const std::string
   return out;
 }
 
+// `expected` with the time stamp of `written`: a written row is compared whole except for the
+// moment it was written, which no test knows in advance.
+template <class R>
+R StampedAs(R expected, const R& written) {
+  expected.TimeStamp = written.TimeStamp;
+  return expected;
+}
+
 }  // namespace koma::game::testing
