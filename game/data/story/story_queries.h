@@ -22,7 +22,9 @@ namespace koma::game {
 
 class StoryQueries {
  public:
-  StoryQueries(SqlConnection& connection, const engine::KeyValueStore* prefs) : tables_(connection), prefs_(prefs) {}
+  // Dialogue rows read their language index from `prefs` (none: index 0).
+  StoryQueries(SqlConnection& connection, const engine::KeyValueStore* prefs)
+      : tables_(connection), prefs_(prefs) {}
 
   std::vector<directorText> GetdirectorText();
   std::optional<directorText> GetCutText(int idx);
@@ -90,7 +92,7 @@ class StoryQueries {
   std::optional<R> CutRow(int idx);
   template <class R>
   std::optional<R> LastCutRow(int idx);
-  // Dialogue rows read their language index from the store of this database's setup.
+  // The rows, reading their language from this story's store.
   std::optional<directorText> Speaking(std::optional<directorText> row) const;
   std::vector<directorText> Speaking(std::vector<directorText> rows) const;
 
