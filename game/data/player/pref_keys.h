@@ -1,8 +1,8 @@
-// The fixed key strings under which the game keeps its values: the engine's key-value store
-// (the hand-over from one scene to the next and the text language), the named settings of
-// sysinfo.db, and the run settings the play command gives the engine. They are stored in the
-// player's files and named by makers' scripts, so each string is written here once and never
-// changed.
+// The fixed key strings under which the game keeps and finds its values: the engine's key-value
+// store (the hand-over from one scene to the next and the text language), the named settings of
+// sysinfo.db, and the run settings and game.ini entries the play command gives the engine. They
+// stand in the player's files and in makers' game folders, so each string is written here once
+// and never changed.
 #pragma once
 
 namespace koma::game::pref_keys {
@@ -30,5 +30,9 @@ inline constexpr const char* kSliderVoiceVol = "SliderVoiceVol";
 // The run settings of the play command ("1" or "0").
 inline constexpr const char* kRunAutoplay = "run.autoplay";
 inline constexpr const char* kRunHeadless = "run.headless";
+
+// The entries of game.ini the game reads, as the engine's settings name them ("section.key").
+inline constexpr const char* kGameAds = "game.ads";
+inline constexpr const char* kGameHouseAdUrl = "game.house_ad_url";
 
 }  // namespace koma::game::pref_keys
