@@ -27,30 +27,30 @@ game::DataService& Story() {
 // What the director reads when it moves on one cut: the line, its text number, and the cut's
 // row of every element table.
 void BM_AdvanceQueries(benchmark::State& state) {
-  auto& ds = Story();
+  auto& story = Story().story();
   int cut = 1;
   for (auto _ : state) {
     cut = cut % 99999 + 1;
-    benchmark::DoNotOptimize(ds.story().GetCutText(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutTextNo(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutBackGround(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffBGMovePart(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffBGShade(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffFGShade(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffFGMoveShade(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffMainViewShade(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffAnime(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffSDObj(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffCG(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffMov(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutFullScreenMov(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutEffParticle(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutSEBGM(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutSEEff(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutSE2Eff(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutCamera(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutShake(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutL2DModel(cut));
+    benchmark::DoNotOptimize(story.GetCutText(cut));
+    benchmark::DoNotOptimize(story.GetCutTextNo(cut));
+    benchmark::DoNotOptimize(story.GetCutBackGround(cut));
+    benchmark::DoNotOptimize(story.GetCutEffBGMovePart(cut));
+    benchmark::DoNotOptimize(story.GetCutEffBGShade(cut));
+    benchmark::DoNotOptimize(story.GetCutEffFGShade(cut));
+    benchmark::DoNotOptimize(story.GetCutEffFGMoveShade(cut));
+    benchmark::DoNotOptimize(story.GetCutEffMainViewShade(cut));
+    benchmark::DoNotOptimize(story.GetCutEffAnime(cut));
+    benchmark::DoNotOptimize(story.GetCutEffSDObj(cut));
+    benchmark::DoNotOptimize(story.GetCutEffCG(cut));
+    benchmark::DoNotOptimize(story.GetCutEffMov(cut));
+    benchmark::DoNotOptimize(story.GetCutFullScreenMov(cut));
+    benchmark::DoNotOptimize(story.GetCutEffParticle(cut));
+    benchmark::DoNotOptimize(story.GetCutSEBGM(cut));
+    benchmark::DoNotOptimize(story.GetCutSEEff(cut));
+    benchmark::DoNotOptimize(story.GetCutSE2Eff(cut));
+    benchmark::DoNotOptimize(story.GetCutCamera(cut));
+    benchmark::DoNotOptimize(story.GetCutShake(cut));
+    benchmark::DoNotOptimize(story.GetCutL2DModel(cut));
   }
 }
 BENCHMARK(BM_AdvanceQueries)->Unit(benchmark::kMicrosecond);
@@ -58,31 +58,31 @@ BENCHMARK(BM_AdvanceQueries)->Unit(benchmark::kMicrosecond);
 // What a restore at the last cut reads: the line and the last row of every element at or
 // before the cut, both characters' last commands and the scene.
 void BM_RestoreQueries(benchmark::State& state) {
-  auto& ds = Story();
+  auto& story = Story().story();
   const int cut = 99999;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ds.story().GetCutText(cut));
-    benchmark::DoNotOptimize(ds.story().GetCutTextNo(cut));
-    benchmark::DoNotOptimize(ds.story().GetSceneNoByCutNo(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutBackGround(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffBGMovePart(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffBGShade(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffFGShade(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffFGMoveShade(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffMainViewShade(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffAnime(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffSDObj(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffCG(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffMov(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutFullScreenMov(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutEffParticle(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutSEBGM(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutSEEff(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutSE2Eff(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutCamera(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutShake(cut));
-    benchmark::DoNotOptimize(ds.story().GetLastCutL2DModel(cut, "mori"));
-    benchmark::DoNotOptimize(ds.story().GetLastCutL2DModel(cut, "ruri"));
+    benchmark::DoNotOptimize(story.GetCutText(cut));
+    benchmark::DoNotOptimize(story.GetCutTextNo(cut));
+    benchmark::DoNotOptimize(story.GetSceneNoByCutNo(cut));
+    benchmark::DoNotOptimize(story.GetLastCutBackGround(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffBGMovePart(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffBGShade(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffFGShade(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffFGMoveShade(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffMainViewShade(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffAnime(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffSDObj(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffCG(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffMov(cut));
+    benchmark::DoNotOptimize(story.GetLastCutFullScreenMov(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffParticle(cut));
+    benchmark::DoNotOptimize(story.GetLastCutSEBGM(cut));
+    benchmark::DoNotOptimize(story.GetLastCutSEEff(cut));
+    benchmark::DoNotOptimize(story.GetLastCutSE2Eff(cut));
+    benchmark::DoNotOptimize(story.GetLastCutCamera(cut));
+    benchmark::DoNotOptimize(story.GetLastCutShake(cut));
+    benchmark::DoNotOptimize(story.GetLastCutL2DModel(cut, "mori"));
+    benchmark::DoNotOptimize(story.GetLastCutL2DModel(cut, "ruri"));
   }
 }
 BENCHMARK(BM_RestoreQueries)->Unit(benchmark::kMicrosecond);
