@@ -5,6 +5,7 @@
 #include "bench/bench_data_story.h"
 #include "game/data/data_service.h"
 #include "game/data/key_derivation.h"
+#include "game/data/player/pref_keys.h"
 
 namespace koma::bench {
 namespace {
@@ -26,30 +27,30 @@ game::DataService& Story() {
 // What the director reads when it moves on one cut: the line, its text number, and the cut's
 // row of every element table.
 void BM_AdvanceQueries(benchmark::State& state) {
-  auto& ds = Story();
+  auto& story = Story().story();
   int cut = 1;
   for (auto _ : state) {
     cut = cut % 99999 + 1;
-    benchmark::DoNotOptimize(ds.GetCutText(cut));
-    benchmark::DoNotOptimize(ds.GetCutTextNo(cut));
-    benchmark::DoNotOptimize(ds.GetCutBackGround(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffBGMovePart(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffBGShade(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffFGShade(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffFGMoveShade(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffMainViewShade(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffAnime(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffSDObj(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffCG(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffMov(cut));
-    benchmark::DoNotOptimize(ds.GetCutFullScreenMov(cut));
-    benchmark::DoNotOptimize(ds.GetCutEffParticle(cut));
-    benchmark::DoNotOptimize(ds.GetCutSEBGM(cut));
-    benchmark::DoNotOptimize(ds.GetCutSEEff(cut));
-    benchmark::DoNotOptimize(ds.GetCutSE2Eff(cut));
-    benchmark::DoNotOptimize(ds.GetCutCamera(cut));
-    benchmark::DoNotOptimize(ds.GetCutShake(cut));
-    benchmark::DoNotOptimize(ds.GetCutL2DModel(cut));
+    benchmark::DoNotOptimize(story.GetCutText(cut));
+    benchmark::DoNotOptimize(story.GetCutTextNo(cut));
+    benchmark::DoNotOptimize(story.GetCutBackGround(cut));
+    benchmark::DoNotOptimize(story.GetCutEffBGMovePart(cut));
+    benchmark::DoNotOptimize(story.GetCutEffBGShade(cut));
+    benchmark::DoNotOptimize(story.GetCutEffFGShade(cut));
+    benchmark::DoNotOptimize(story.GetCutEffFGMoveShade(cut));
+    benchmark::DoNotOptimize(story.GetCutEffMainViewShade(cut));
+    benchmark::DoNotOptimize(story.GetCutEffAnime(cut));
+    benchmark::DoNotOptimize(story.GetCutEffSDObj(cut));
+    benchmark::DoNotOptimize(story.GetCutEffCG(cut));
+    benchmark::DoNotOptimize(story.GetCutEffMov(cut));
+    benchmark::DoNotOptimize(story.GetCutFullScreenMov(cut));
+    benchmark::DoNotOptimize(story.GetCutEffParticle(cut));
+    benchmark::DoNotOptimize(story.GetCutSEBGM(cut));
+    benchmark::DoNotOptimize(story.GetCutSEEff(cut));
+    benchmark::DoNotOptimize(story.GetCutSE2Eff(cut));
+    benchmark::DoNotOptimize(story.GetCutCamera(cut));
+    benchmark::DoNotOptimize(story.GetCutShake(cut));
+    benchmark::DoNotOptimize(story.GetCutL2DModel(cut));
   }
 }
 BENCHMARK(BM_AdvanceQueries)->Unit(benchmark::kMicrosecond);
@@ -57,31 +58,31 @@ BENCHMARK(BM_AdvanceQueries)->Unit(benchmark::kMicrosecond);
 // What a restore at the last cut reads: the line and the last row of every element at or
 // before the cut, both characters' last commands and the scene.
 void BM_RestoreQueries(benchmark::State& state) {
-  auto& ds = Story();
+  auto& story = Story().story();
   const int cut = 99999;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ds.GetCutText(cut));
-    benchmark::DoNotOptimize(ds.GetCutTextNo(cut));
-    benchmark::DoNotOptimize(ds.GetSceneNoByCutNo(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutBackGround(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffBGMovePart(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffBGShade(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffFGShade(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffFGMoveShade(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffMainViewShade(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffAnime(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffSDObj(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffCG(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffMov(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutFullScreenMov(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutEffParticle(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutSEBGM(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutSEEff(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutSE2Eff(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutCamera(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutShake(cut));
-    benchmark::DoNotOptimize(ds.GetLastCutL2DModel(cut, "mori"));
-    benchmark::DoNotOptimize(ds.GetLastCutL2DModel(cut, "ruri"));
+    benchmark::DoNotOptimize(story.GetCutText(cut));
+    benchmark::DoNotOptimize(story.GetCutTextNo(cut));
+    benchmark::DoNotOptimize(story.GetSceneNoByCutNo(cut));
+    benchmark::DoNotOptimize(story.GetLastCutBackGround(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffBGMovePart(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffBGShade(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffFGShade(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffFGMoveShade(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffMainViewShade(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffAnime(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffSDObj(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffCG(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffMov(cut));
+    benchmark::DoNotOptimize(story.GetLastCutFullScreenMov(cut));
+    benchmark::DoNotOptimize(story.GetLastCutEffParticle(cut));
+    benchmark::DoNotOptimize(story.GetLastCutSEBGM(cut));
+    benchmark::DoNotOptimize(story.GetLastCutSEEff(cut));
+    benchmark::DoNotOptimize(story.GetLastCutSE2Eff(cut));
+    benchmark::DoNotOptimize(story.GetLastCutCamera(cut));
+    benchmark::DoNotOptimize(story.GetLastCutShake(cut));
+    benchmark::DoNotOptimize(story.GetLastCutL2DModel(cut, "mori"));
+    benchmark::DoNotOptimize(story.GetLastCutL2DModel(cut, "ruri"));
   }
 }
 BENCHMARK(BM_RestoreQueries)->Unit(benchmark::kMicrosecond);
@@ -126,7 +127,7 @@ void BM_OpenKeyedAgain(benchmark::State& state) {
   auto setup = Setup();
   for (auto _ : state) {
     game::DataService ds(setup, "gamedata.db");
-    benchmark::DoNotOptimize(ds.GetCutText(0));
+    benchmark::DoNotOptimize(ds.story().GetCutText(0));
   }
 }
 BENCHMARK(BM_OpenKeyedAgain)->Unit(benchmark::kMillisecond);
@@ -137,7 +138,7 @@ void BM_RowCountOnOpen(benchmark::State& state) {
   auto setup = Setup();
   for (auto _ : state) {
     game::DataService ds(setup, "gamedata.db");
-    benchmark::DoNotOptimize(ds.GetRowNum());
+    benchmark::DoNotOptimize(ds.story().GetRowNum());
   }
 }
 BENCHMARK(BM_RowCountOnOpen)->Unit(benchmark::kMillisecond);
@@ -157,12 +158,12 @@ void WriteWith(benchmark::State& state, const char* journal, const char* sync, b
   game::DataService ds(setup, save ? "userinfo.db" : "sysinfo.db");
   ds.connection().Execute(std::string("pragma journal_mode=") + journal);
   ds.connection().Execute(std::string("pragma synchronous=") + sync);
-  ds.CreateSaveDB();
-  ds.CreateSysDB();
+  ds.player().CreateSaveDB();
+  ds.settings().CreateSysDB();
   int i = 0;
   for (auto _ : state) {
-    if (save) ds.AddSaveInfo(++i, 1, "scene", "The line of the saved cut, about as long as a line is.");
-    else ds.UpdateSysInfo("SliderBGMVol", ++i % 100);
+    if (save) ds.player().AddSaveInfo(++i, 1, "scene", "The line of the saved cut, about as long as a line is.");
+    else ds.settings().UpdateSysInfo(game::pref_keys::kSliderBGMVol, ++i % 100);
   }
 }
 void BM_SaveWrite(benchmark::State& state, const char* journal, const char* sync) { WriteWith(state, journal, sync, true); }

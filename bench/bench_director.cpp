@@ -220,7 +220,7 @@ void BM_AutoplayWholeStory(benchmark::State& state) {
   const fs::path game = GameWith("whole", [] { return ReadingStory(kCuts, kReadingSceneCuts, false); });
   for (auto _ : state) {
     StorySession s(game, FreshDataDir(), 0, true);
-    const int lines = s.cursor->dataService()->GetCutTextNo(kCuts - 1) + 1;
+    const int lines = s.cursor->dataService()->story().GetCutTextNo(kCuts - 1) + 1;
     std::vector<double> at(size_t(lines) + 1, 0);  // seconds after the start when line n came
     double memoryAfterFirstFifth = 0;
     const auto start = std::chrono::steady_clock::now();

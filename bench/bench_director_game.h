@@ -23,6 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/ini_file.h"
 #include "engine/render/render_pipeline.h"
+#include "game/data/player/pref_keys.h"
 #include "game/data/story/data_link.h"
 #include "game/director/director_ctrl.h"
 #include "game/director/type_writer_effect.h"
@@ -185,11 +186,11 @@ class StorySession {
     for (const std::string& section : config.file.Sections())
       for (const std::string& key : config.file.Keys(section))
         engine_->settings[section + "." + key] = *config.file.Get(section, key);
-    engine_->settings["run.autoplay"] = autoplay ? "1" : "0";
-    engine_->settings["run.headless"] = "1";
-    engine_->prefs.SetInt("CutNo", handOverCut);
-    engine_->prefs.SetInt("SceneNo", 0);
-    engine_->prefs.SetString("SceneName", "");
+    engine_->settings[game::pref_keys::kRunAutoplay] = autoplay ? "1" : "0";
+    engine_->settings[game::pref_keys::kRunHeadless] = "1";
+    engine_->prefs.SetInt(game::pref_keys::kCutNo, handOverCut);
+    engine_->prefs.SetInt(game::pref_keys::kSceneNo, 0);
+    engine_->prefs.SetString(game::pref_keys::kSceneName, "");
     engine::InstallRenderPipeline(*engine_);
     tools::InstallGameLayer(*engine_);
     if (!engine_->LoadSceneNow("gamestart")) throw std::runtime_error(engine_->error());

@@ -146,7 +146,7 @@ std::vector<uint8_t> DemoBackgroundBytes() {
   fs::create_directories(setup.persistentDataPath, ec);
   try {
     koma::game::DataService pictures(setup, "rsinfo.db");
-    auto row = pictures.GetRsBGInfo("bg_dusk");
+    auto row = pictures.resources().GetRsBGInfo("bg_dusk");
     return row ? std::vector<uint8_t>(row->value.begin(), row->value.end()) : std::vector<uint8_t>();
   } catch (const std::exception&) {
     return {};

@@ -189,8 +189,8 @@ void BM_SaveRowsOnly(benchmark::State& state) {
   game::DataService& ds = *stage.link->dataService();
   for (auto _ : state)
     ds.connection().InTransaction([&] {
-      const int id = ds.AddSaveInfo(12, 3, "Harbour", "A line of the story that was on the board.");
-      ds.UpdateSaveInfoScreenShot(id, "ScreenShot0001.jpg");
+      const int id = ds.player().AddSaveInfo(12, 3, "Harbour", "A line of the story that was on the board.");
+      ds.player().UpdateSaveInfoScreenShot(id, "ScreenShot0001.jpg");
     });
 }
 

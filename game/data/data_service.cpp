@@ -1,5 +1,4 @@
-// DataService: opening (with the first copy of a packaged database) and the story and
-// resource picture queries.
+// DataService: opening a database, with the first copy of a packaged one.
 #include "game/data/data_service.h"
 
 #include <fstream>
@@ -7,7 +6,6 @@
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
 #include "game/data/data_base_path_define.h"
-#include "game/data/data_service_queries.h"
 #include "game/data/story/rs_path_define.h"
 
 namespace koma::game {
@@ -43,6 +41,26 @@ SqlOpenOptions OptionsFor(const std::string& name, const DataServiceSetup& setup
   return options;
 }
 
+// Opens the file of `name` in the data directory, copying the packaged file there first where
+// there is one, and logs each step.
+std::unique_ptr<SqlConnection> OpenConnection(const DataServiceSetup& setup, const std::string& name) {
+  auto log = [&](std::string_view line) {
+    if (setup.log) setup.log(line);
+  };
+  std::filesystem::path path = setup.persistentDataPath / name;
+  bool present = std::filesystem::exists(path);
+  if (IsPackaged(name)) {
+    if (!present) CopyPackaged(setup.gameFolder / name, path);
+    log("Database written");
+  } else if (!present) {
+    log("Database not in Persistent path");
+    log("Database written");
+  }
+  auto connection = std::make_unique<SqlConnection>(path, OptionsFor(name, setup));
+  log("Final PATH: " + path.string());
+  return connection;
+}
+
 }  // namespace
 
 DataServiceSetup DataServiceSetupFrom(engine::Engine& engine) {
@@ -62,100 +80,14 @@ DataService::DataService(engine::Engine& engine, const std::string& DatabaseName
     : DataService(DataServiceSetupFrom(engine), DatabaseName) {}
 
 DataService::DataService(const DataServiceSetup& setup, const std::string& DatabaseName)
-    : prefs_(setup.prefs), systemLanguage_(setup.systemLanguage) {
-  auto log = [&](std::string_view line) {
-    if (setup.log) setup.log(line);
-  };
-  std::filesystem::path path = setup.persistentDataPath / DatabaseName;
-  bool present = std::filesystem::exists(path);
-  if (IsPackaged(DatabaseName)) {
-    if (!present) CopyPackaged(setup.gameFolder / DatabaseName, path);
-    log("Database written");
-  } else if (!present) {
-    log("Database not in Persistent path");
-    log("Database written");
-  }
-  _connection = std::make_unique<SqlConnection>(path, OptionsFor(DatabaseName, setup));
-  log("Final PATH: " + path.string());
-}
+    : _connection(OpenConnection(setup, DatabaseName)),
+      story_(*_connection, setup.prefs),
+      resources_(*_connection),
+      player_(*_connection),
+      settings_(*_connection, setup.systemLanguage) {}
 
 DataService::~DataService() = default;
 
 void DataService::Close() { _connection->Close(); }
-
-std::vector<directorText> DataService::GetdirectorText() { return All<directorText>("order by id"); }
-
-std::optional<directorText> DataService::GetCutText(int idx) { return One<directorText>("where id = ?", idx); }
-
-std::optional<directorText> DataService::GetCutTextByTextNo(int idx) {
-  return One<directorText>("where textNo = ? order by id", idx);
-}
-
-std::vector<directorText> DataService::GetReviewTextFromStartToEnd(int startIdx, int endIdx) {
-  return All<directorText>("where textNo >= ? and textNo <= ? order by id", startIdx, endIdx);
-}
-
-int DataService::GetRowNum() { return Count(directorText::kTable, ""); }
-
-void DataService::PrepareStoryReading() {
-  if (_connection->TableExists(directorText::kTable))
-    _connection->Execute("create index if not exists directorText_textNo on directorText (textNo)");
-  _connection->Execute("pragma locking_mode=exclusive");
-}
-
-int DataService::GetCutTextNo(int idx) {
-  if (idx < 2) return 0;
-  auto q = _connection->Query("select textNo from directorText where id <= ? and textNo > -1 order by id desc limit 1");
-  q.Bind(1, idx);
-  // No counted line at or before the cut: the cut is before the first line, text number 0.
-  return q.Step() ? int(q.Int(0)) : 0;
-}
-
-std::optional<directorText> DataService::GetSceneNoByCutNo(int idx) {
-  return One<directorText>("where id <= ? and dialog like ? order by id desc", idx, std::string("%SceneInfo-%"));
-}
-
-std::vector<directorEffCG> DataService::GetAllCutEffCG() { return All<directorEffCG>("where id >= 0 order by id"); }
-
-std::optional<directorL2DModel> DataService::GetLastCutL2DModel(int idx, const std::string& modelNameIn) {
-  return One<directorL2DModel>("where id <= ? and name = ? order by id desc", idx, modelNameIn);
-}
-
-std::optional<RsBGInfo> DataService::GetRsBGInfo(const std::string& name) {
-  return One<RsBGInfo>("where name = ? order by id", name);
-}
-
-std::optional<RsCGInfo> DataService::GetRsCGInfo(const std::string& name) {
-  return One<RsCGInfo>("where name = ? order by id", name);
-}
-
-// The element queries the header forwards to, instantiated here for every element table.
-#define KOMA_ELEMENT_QUERIES(R)                                  \
-  template std::optional<R> DataService::CutRow<R>(int);         \
-  template std::optional<R> DataService::LastCutRow<R>(int);     \
-  template void DataService::CreateTable<R>();
-KOMA_ELEMENT_QUERIES(directorBackGround)
-KOMA_ELEMENT_QUERIES(directorEffBGMovePart)
-KOMA_ELEMENT_QUERIES(directorEffBGShade)
-KOMA_ELEMENT_QUERIES(directorEffFGShade)
-KOMA_ELEMENT_QUERIES(directorEffFGMoveShade)
-KOMA_ELEMENT_QUERIES(directorEffMainViewShade)
-KOMA_ELEMENT_QUERIES(directorEffAnime)
-KOMA_ELEMENT_QUERIES(directorEffSDObj)
-KOMA_ELEMENT_QUERIES(directorEffCG)
-KOMA_ELEMENT_QUERIES(directorEffMov)
-KOMA_ELEMENT_QUERIES(directorFullScreenMov)
-KOMA_ELEMENT_QUERIES(directorEffParticle)
-KOMA_ELEMENT_QUERIES(directorSEBGM)
-KOMA_ELEMENT_QUERIES(directorSEEff)
-KOMA_ELEMENT_QUERIES(directorSE2Eff)
-KOMA_ELEMENT_QUERIES(directorShake)
-KOMA_ELEMENT_QUERIES(directorCamera)
-KOMA_ELEMENT_QUERIES(directorL2DModel)
-#undef KOMA_ELEMENT_QUERIES
-
-template void DataService::CreateTable<directorText>();
-template void DataService::CreateTable<RsBGInfo>();
-template void DataService::CreateTable<RsCGInfo>();
 
 }  // namespace koma::game

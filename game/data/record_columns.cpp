@@ -1,5 +1,8 @@
-// Table definitions and statement texts built from a record's column list.
+// Table definitions and statement texts built from a record's column list, and the printed
+// form of its column values.
 #include "game/data/record_columns.h"
+
+#include <iomanip>
 
 namespace koma::game {
 
@@ -61,5 +64,12 @@ std::string InsertSql(const TableInfo& table, bool orReplace, bool withId) {
   return std::string(orReplace ? "insert or replace into " : "insert into ") + QuoteIdentifier(table.name) + " (" +
          names + ") values (" + marks + ")";
 }
+
+void PrintColumnValue(std::ostream& out, int value) { out << value; }
+void PrintColumnValue(std::ostream& out, bool value) { out << (value ? "true" : "false"); }
+void PrintColumnValue(std::ostream& out, float value) { out << value; }
+void PrintColumnValue(std::ostream& out, const std::string& value) { out << std::quoted(value); }
+void PrintColumnValue(std::ostream& out, const DateTime& value) { out << value.ToString(); }
+void PrintColumnValue(std::ostream& out, const Blob& value) { out << '<' << value.size() << " bytes>"; }
 
 }  // namespace koma::game

@@ -36,7 +36,7 @@ constexpr const char* kEarlierLineColor = "[color=#F7CD83]";
 constexpr const char* kColorEnd = "[/color]";
 constexpr const char* kEndBoardPicture = "fin";
 constexpr const char* kTitleScene = "opentheme";
-constexpr const char* kAutoplaySetting = "run.autoplay";
+constexpr const char* kAutoplaySetting = pref_keys::kRunAutoplay;
 
 template <class C>
 C* ComponentOf(engine::GameObject* object) {

@@ -13,7 +13,7 @@ namespace koma::game {
 namespace {
 
 constexpr const char* kVideoFolder = "Video/";
-constexpr const char* kBGMVolumeSetting = "SliderBGMVol";
+constexpr const char* kBGMVolumeSetting = pref_keys::kSliderBGMVol;
 constexpr float kPercent = 0.01f;
 
 void ShowCamera(engine::Camera* camera, bool shown) {

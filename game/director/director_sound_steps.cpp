@@ -18,9 +18,9 @@ namespace {
 constexpr const char* kBGMFolder = "Sound/BGM/";
 constexpr const char* kSEFolder = "Sound/SE/";
 constexpr const char* kVoiceFolder = "Sound/Voice/";
-constexpr const char* kBGMVolume = "SliderBGMVol";
-constexpr const char* kSEVolume = "SliderSEVol";
-constexpr const char* kVoiceVolume = "SliderVoiceVol";
+constexpr const char* kBGMVolume = pref_keys::kSliderBGMVol;
+constexpr const char* kSEVolume = pref_keys::kSliderSEVol;
+constexpr const char* kVoiceVolume = pref_keys::kSliderVoiceVol;
 constexpr float kPercent = 0.01f;
 constexpr float kFadeOutPerFrame = 0.00005f;  // × setting: 200 frames from the set volume to silence
 constexpr float kFadeInPerFrame = 0.00015f;   // × setting: 67 frames from silence to the set volume

@@ -81,8 +81,8 @@ void TypeWriterEffect::Start() {
 void TypeWriterEffect::ReadSpeedSettings() {
   auto* settings = dataBase ? dataBase->GetComponent<SysSettingLink>() : nullptr;
   if (!settings) return;
-  timeFactorNormal = SpeedSetting(*settings, "SliderTextVelo");
-  timeFactorAuto = SpeedSetting(*settings, "SliderAutoTextVelo");
+  timeFactorNormal = SpeedSetting(*settings, pref_keys::kSliderTextVelo);
+  timeFactorAuto = SpeedSetting(*settings, pref_keys::kSliderAutoTextVelo);
 }
 
 void TypeWriterEffect::OnStart() {

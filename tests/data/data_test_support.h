@@ -59,7 +59,7 @@ struct DataFixture {
 // Writes `record` with its own id into its table, creating the table first.
 template <class R>
 void Put(DataService& ds, const R& record) {
-  ds.CreateTable<R>();
+  TableQueries(ds.connection()).CreateTable<R>();
   const TableInfo table = TableOf<R>();
   auto q = ds.connection().Query(InsertSql(table, true, true));
   int i = 1;

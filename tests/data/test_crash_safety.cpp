@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "game/data/player/pref_keys.h"
 #include "tests/data/data_test_support.h"
 
 namespace koma::game {
@@ -24,32 +25,32 @@ using testing::DataFixture;
   try {
     DataService user(f.setup(), "userinfo.db");
     DataService sys(f.setup(), "sysinfo.db");
-    user.CreateSaveDB();
-    user.CreateAchievedDB();
-    sys.CreateSysDB();
+    user.player().CreateSaveDB();
+    user.player().CreateAchievedDB();
+    sys.settings().CreateSysDB();
     std::mt19937 random(seed);
     for (int i = 0;; ++i) {
       int value = int(random() % 100000);
       switch (random() % 4) {
         case 0: {
           tell("try save " + std::to_string(value));
-          int id = user.AddSaveInfo(value, 1, "scene", std::string(size_t(random() % 3000), 'x'));
+          int id = user.player().AddSaveInfo(value, 1, "scene", std::string(size_t(random() % 3000), 'x'));
           tell("done save " + std::to_string(id) + " " + std::to_string(value));
           break;
         }
         case 1:
           tell("try vol " + std::to_string(value));
-          sys.UpdateSysInfo("SliderBGMVol", value);
+          sys.settings().UpdateSysInfo(pref_keys::kSliderBGMVol, value);
           tell("done vol " + std::to_string(value));
           break;
         case 2:
           tell("try pos " + std::to_string(value));
-          user.UpdateCurrAchievedInfo(value, 2, "scene", "text", "ScreenShot0000.jpg");
+          user.player().UpdateCurrAchievedInfo(value, 2, "scene", "text", "ScreenShot0000.jpg");
           tell("done pos " + std::to_string(value));
           break;
         default:
           tell("try reset 50");
-          sys.ResetSysDB();
+          sys.settings().ResetSysDB();
           tell("done reset 50");
           break;
       }
@@ -94,7 +95,7 @@ void Read(const std::string& text, Confirmed& c) {
 
 TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
   DataFixture f;
-  { DataService warm(f.setup(), "userinfo.db"); DataService warmSys(f.setup(), "sysinfo.db"); warmSys.CreateSysDB(); }
+  { DataService warm(f.setup(), "userinfo.db"); DataService warmSys(f.setup(), "sysinfo.db"); warmSys.settings().CreateSysDB(); }
   std::mt19937 random(20240601);
   Confirmed confirmed;
   for (int run = 0; run < 200; ++run) {
@@ -123,9 +124,9 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
     // Opened as the player opens them, tables created where a run was killed before.
     DataService user(f.setup(), "userinfo.db");
     DataService sys(f.setup(), "sysinfo.db");
-    user.CreateSaveDB();
-    user.CreateAchievedDB();
-    sys.CreateSysDB();
+    user.player().CreateSaveDB();
+    user.player().CreateAchievedDB();
+    sys.settings().CreateSysDB();
     for (DataService* ds : {&user, &sys}) {
       auto q = ds->connection().Query("pragma integrity_check");
       ASSERT_TRUE(q.Step());
@@ -134,15 +135,15 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
     // Every confirmed save now and then; those of this run always.
     for (const auto& [id, cut] : confirmed.saves) {
       if (run % 25 != 24 && id < firstSaveOfRun) continue;
-      auto save = user.LoadSaveInfo(id);
+      auto save = user.player().LoadSaveInfo(id);
       ASSERT_TRUE(save) << "confirmed save " << id << " is lost";
       ASSERT_EQ(save->SaveCutNo, cut);
     }
-    int volume = sys.GetSysInfo("SliderBGMVol");
+    int volume = sys.settings().GetSysInfo(pref_keys::kSliderBGMVol);
     ASSERT_TRUE(volume == confirmed.lastVolume || volume == confirmed.pendingVolume)
         << volume << " is neither the confirmed " << confirmed.lastVolume << " nor the pending write";
-    ASSERT_EQ(sys.GetSysInfo("SliderTextVelo"), 60);  // never half a reset
-    auto position = user.GetCurrAchievedInfo();
+    ASSERT_EQ(sys.settings().GetSysInfo(pref_keys::kSliderTextVelo), 60);  // never half a reset
+    auto position = user.player().GetCurrAchievedInfo();
     ASSERT_TRUE(position);
     ASSERT_TRUE(position->AchievedCutNo == confirmed.lastPosition || position->AchievedCutNo == confirmed.pendingPosition);
     // What is on disk now is the truth the next run builds on.

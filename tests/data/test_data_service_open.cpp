@@ -46,7 +46,7 @@ TEST(DataServiceOpen, LogLinesForEachKindOfFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     f.lines.clear();
-    { DataService ds(f.setup(), c.file); ds.CreateTable<SysInfo>(); }
+    { DataService ds(f.setup(), c.file); TableQueries(ds.connection()).CreateTable<SysInfo>(); }
     EXPECT_EQ(f.lines, c.firstOpen);
     f.lines.clear();
     { DataService ds(f.setup(), c.file); }
@@ -60,13 +60,13 @@ TEST(DataServiceOpen, PackagedFileIsCopiedOnceAndNeverReplaced) {
   MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "first edition");
   {
     DataService ds(f.setup(), "gamedata.db");
-    ASSERT_TRUE(ds.GetCutText(0));
-    EXPECT_EQ(ds.GetCutText(0)->dialog, "first edition");
+    ASSERT_TRUE(ds.story().GetCutText(0));
+    EXPECT_EQ(ds.story().GetCutText(0)->dialog, "first edition");
   }
   std::filesystem::remove(f.gameDir() / "gamedata.db");
   MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "second edition");
   DataService ds(f.setup(), "gamedata.db");
-  EXPECT_EQ(ds.GetCutText(0)->dialog, "first edition");
+  EXPECT_EQ(ds.story().GetCutText(0)->dialog, "first edition");
 }
 
 TEST(DataServiceOpen, UnreadablePackagedFileFailsAndWritesNothing) {
@@ -83,7 +83,7 @@ TEST(DataServiceOpen, UnreadablePackagedFileFailsAndWritesNothing) {
 
 TEST(DataServiceOpen, WrongKeyOrDamagedFileFailsNamingTheFileAndLeavesItUntouched) {
   DataFixture f;
-  { DataService ds(f.setup(), "userinfo.db"); ds.CreateSaveDB(); ds.AddSaveInfo(5, 1, "s", "t"); }
+  { DataService ds(f.setup(), "userinfo.db"); ds.player().CreateSaveDB(); ds.player().AddSaveInfo(5, 1, "s", "t"); }
   const auto file = f.dataDir() / "userinfo.db";
   const std::string before = ReadAll(file);
 
@@ -127,7 +127,7 @@ TEST(DataServiceOpen, KeyTextIsNeverLogged) {
 TEST(DataServiceOpen, FileIsEncryptedWithTheKey) {
   if (!SqlConnection::KeyedBuild()) GTEST_SKIP() << "plain SQLite build";
   DataFixture f;
-  { DataService ds(f.setup(), "sysinfo.db"); ds.CreateSysDB(); }
+  { DataService ds(f.setup(), "sysinfo.db"); ds.settings().CreateSysDB(); }
   const std::string bytes = ReadAll(f.dataDir() / "sysinfo.db");
   EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
   EXPECT_EQ(bytes.find("SliderBGMVol"), std::string::npos);

@@ -1,4 +1,5 @@
 // directorText's language choice, backlog entry and scene name, and the dialogue markers.
+#include "game/data/player/pref_keys.h"
 #include "game/data/story/dialog_markers.h"
 #include "tests/data/data_test_support.h"
 
@@ -25,8 +26,8 @@ TEST(DirectorText, LanguageIndexChoosesTheColumns) {
   const Case cases[] = {{std::nullopt, "名0", "词0"}, {0, "名0", "词0"}, {1, "名1", "词1"}, {2, "Name2", "Line2"},
                         {3, "名3", "言3"},          {7, "Name2", "Line2"}, {-1, "Name2", "Line2"}};
   for (const auto& c : cases) {
-    if (c.langIdx) prefs.SetInt("langIdx", *c.langIdx);
-    else prefs.DeleteKey("langIdx");
+    if (c.langIdx) prefs.SetInt(pref_keys::kLangIdx, *c.langIdx);
+    else prefs.DeleteKey(pref_keys::kLangIdx);
     EXPECT_EQ(t.GetName(), c.name) << c.langIdx.value_or(-99);
     EXPECT_EQ(t.GetDialog(), c.dialog) << c.langIdx.value_or(-99);
   }

@@ -3,6 +3,7 @@
 // database that cannot be opened does to the run.
 #include "engine/core/engine.h"
 #include "game/data/player/data_transfer.h"
+#include "game/data/player/pref_keys.h"
 #include "game/data/player/sys_setting_link.h"
 #include "game/data/story/data_link.h"
 #include "game/data/story/db_rs_load_link.h"
@@ -25,8 +26,9 @@ class Links : public ::testing::Test {
     auto setup = f.setup();
     setup.persistentDataPath = f.gameDir();
     DataService ds(setup, "userinfo.db");  // any name that is not copied: written in place
-    ds.CreateTable<directorText>();
-    ForEachElementRecord([&]<class R>() { ds.CreateTable<R>(); });
+    TableQueries tables(ds.connection());
+    tables.CreateTable<directorText>();
+    ForEachElementRecord([&]<class R>() { tables.CreateTable<R>(); });
     ds.connection().InTransaction([&] {
       for (int i = 0; i < rows; ++i) testing::Put(ds, Line(i, i, "Mori", "line " + std::to_string(i), "v" + std::to_string(i)));
       if (more) more(ds);
@@ -125,8 +127,8 @@ TEST_F(Links, TheStoryStaysReadableBesideTheCursor) {
   EXPECT_EQ(link.GetMaxCutNo(), 8) << "every row counts, those without a text number too";
   // Another connection, as the tools or a second look at the player's copy would open.
   DataService other(f.setup(), "gamedata.db");
-  EXPECT_EQ(other.GetCutText(7)->dialog, "line 7");
-  EXPECT_EQ(other.GetRowNum(), 9);
+  EXPECT_EQ(other.story().GetCutText(7)->dialog, "line 7");
+  EXPECT_EQ(other.story().GetRowNum(), 9);
   EXPECT_EQ(link.GetDialTextByInputTextNo(2), "line 3");
 }
 
@@ -157,19 +159,19 @@ TEST_F(Links, EmptyStoryHasLastCutZero) {
 
 TEST_F(Links, HandOverIsTakenOnlyInTheStoryScene) {
   Story(50);
-  engine.prefs.SetInt("CutNo", 120);
-  engine.prefs.SetInt("SceneNo", 3);
-  engine.prefs.SetString("SceneName", "Gate");
+  engine.prefs.SetInt(pref_keys::kCutNo, 120);
+  engine.prefs.SetInt(pref_keys::kSceneNo, 3);
+  engine.prefs.SetString(pref_keys::kSceneName, "Gate");
   auto& title = *Scene("opentheme").GetComponent<DataLink>();
   EXPECT_EQ(title.GetCutNo(), 0);
   EXPECT_EQ(title.GetSceneNo(), 0);
-  EXPECT_TRUE(engine.prefs.HasKey("CutNo"));
+  EXPECT_TRUE(engine.prefs.HasKey(pref_keys::kCutNo));
   auto& story = *Scene("gamestart").GetComponent<DataLink>();
   EXPECT_EQ(story.GetCutNo(), 120);  // taken unchanged, without the clamp
   EXPECT_EQ(story.GetSceneNo(), 3);
   EXPECT_EQ(story.GetSceneName(), "Gate");
-  EXPECT_FALSE(engine.prefs.HasKey("CutNo"));
-  EXPECT_FALSE(engine.prefs.HasKey("SceneName"));
+  EXPECT_FALSE(engine.prefs.HasKey(pref_keys::kCutNo));
+  EXPECT_FALSE(engine.prefs.HasKey(pref_keys::kSceneName));
   EXPECT_EQ(story.CutNoAdd(1), 49);
 }
 
@@ -246,12 +248,12 @@ TEST_F(Links, SceneNameOfACutAndCatalogue) {
 TEST_F(Links, SettingsLink) {
   Story(1);
   auto& settings = *Scene("opentheme").GetComponent<SysSettingLink>();
-  EXPECT_EQ(settings.GetSysInfoByName("SliderTextVelo"), 60);
-  settings.UpdateSysInfoByName("SliderTextVelo", 5);
-  EXPECT_EQ(settings.GetSysInfoByName("SliderTextVelo"), 5);
-  EXPECT_EQ(settings.GetSysInfoByNameForResolution("resolutionIdx"), "1920x1080");
+  EXPECT_EQ(settings.GetSysInfoByName(pref_keys::kSliderTextVelo), 60);
+  settings.UpdateSysInfoByName(pref_keys::kSliderTextVelo, 5);
+  EXPECT_EQ(settings.GetSysInfoByName(pref_keys::kSliderTextVelo), 5);
+  EXPECT_EQ(settings.GetSysInfoByNameForResolution(pref_keys::kResolutionIdx), "1920x1080");
   settings.ResetSysDB();
-  EXPECT_EQ(settings.GetSysInfoByName("SliderTextVelo"), 60);
+  EXPECT_EQ(settings.GetSysInfoByName(pref_keys::kSliderTextVelo), 60);
 }
 
 TEST_F(Links, PictureLinkReadsTheCopiedPackage) {
@@ -261,14 +263,14 @@ TEST_F(Links, PictureLinkReadsTheCopiedPackage) {
     setup.persistentDataPath = f.gameDir();
     DataService ds(setup, "sysinfo.db");
     testing::Put(ds, RsBGInfo{1, "bg_dawn", 2, 2, {1, 2}});
-    ds.CreateTable<RsCGInfo>();
+    TableQueries(ds.connection()).CreateTable<RsCGInfo>();
     ds.Close();
     std::filesystem::rename(f.gameDir() / "sysinfo.db", f.gameDir() / "rsinfo.db");
   }
   auto& data = Scene("opentheme");
   auto* pictures = data.AddComponent<DBRsLoadLink>();
   engine.Frame(1.0 / 60);
-  EXPECT_EQ(pictures->GetRsBGInfo("bg_dawn")->value, (Blob{1, 2}));
+  EXPECT_EQ(pictures->GetRsBGInfo("bg_dawn"), (RsBGInfo{1, "bg_dawn", 2, 2, {1, 2}}));
   EXPECT_FALSE(pictures->GetRsCGInfo("bg_dawn"));
   EXPECT_TRUE(std::filesystem::exists(f.dataDir() / "rsinfo.db"));
 }

@@ -1,5 +1,6 @@
 // The story queries of DataService: exact and at-or-before lookups, text numbers, the scene
 // lookup, the backlog range and the CG rows.
+#include "game/data/player/pref_keys.h"
 #include "tests/data/data_test_support.h"
 
 namespace koma::game {
@@ -12,7 +13,7 @@ class StoryQueries : public ::testing::Test {
  protected:
   void SetUp() override {
     ds = std::make_unique<DataService>(f.setup(), "userinfo.db");  // any file: the tables are made here
-    ds->CreateTable<directorText>();
+    TableQueries(ds->connection()).CreateTable<directorText>();
   }
   void Lines(int count) {
     ds->connection().InTransaction([&] {
@@ -25,13 +26,13 @@ class StoryQueries : public ::testing::Test {
 
 TEST_F(StoryQueries, CutTextAndRowNumber) {
   Lines(5);
-  ASSERT_TRUE(ds->GetCutText(0));
-  EXPECT_EQ(ds->GetCutText(0)->dialog, "line 0");
-  EXPECT_EQ(ds->GetCutText(4)->id, 4);
-  EXPECT_FALSE(ds->GetCutText(5));
-  EXPECT_FALSE(ds->GetCutText(-1));
-  EXPECT_EQ(ds->GetRowNum(), 5);
-  EXPECT_EQ(ds->GetdirectorText().size(), 5u);
+  ASSERT_TRUE(ds->story().GetCutText(0));
+  EXPECT_EQ(ds->story().GetCutText(0)->dialog, "line 0");
+  EXPECT_EQ(ds->story().GetCutText(4)->id, 4);
+  EXPECT_FALSE(ds->story().GetCutText(5));
+  EXPECT_FALSE(ds->story().GetCutText(-1));
+  EXPECT_EQ(ds->story().GetRowNum(), 5);
+  EXPECT_EQ(ds->story().GetdirectorText().size(), 5u);
 }
 
 TEST_F(StoryQueries, AtOrBeforeLookupOfAnElementTable) {
@@ -43,12 +44,12 @@ TEST_F(StoryQueries, AtOrBeforeLookupOfAnElementTable) {
   };
   const Case cases[] = {{-1, {}}, {0, {}}, {2, {}}, {3, "room"}, {5, "room"}, {6, "room"}, {7, "street"}, {1000, "street"}};
   for (const auto& c : cases) {
-    auto row = ds->GetLastCutBackGround(c.cut);
+    auto row = ds->story().GetLastCutBackGround(c.cut);
     EXPECT_EQ(row ? std::optional(row->image) : std::nullopt, c.image) << "cut " << c.cut;
-    auto exact = ds->GetCutBackGround(c.cut);
+    auto exact = ds->story().GetCutBackGround(c.cut);
     EXPECT_EQ(bool(exact), c.cut == 3 || c.cut == 7) << "cut " << c.cut;
   }
-  EXPECT_TRUE(ds->GetLastCutBackGround(7)->isFadeIn);
+  EXPECT_TRUE(ds->story().GetLastCutBackGround(7)->isFadeIn);
 }
 
 TEST_F(StoryQueries, EveryElementTableRoundTripsItsColumns) {
@@ -58,25 +59,25 @@ TEST_F(StoryQueries, EveryElementTableRoundTripsItsColumns) {
   model.mtn = "wave"; model.mtnLoop = "once"; model.face = "smile"; model.head = "tilt"; model.eye = "close";
   model.symName = "ParamX"; model.symValue = 0.3f; model.breath = "b"; model.ear = "e"; model.tail = "t";
   model.hair = "h"; model.opaValue = 0.9f;
+  // A float column holds a real: each value comes back as the same float.
   Put(*ds, model);
-  auto back = ds->GetCutL2DModel(4);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->mtn, "wave");
-  EXPECT_EQ(back->hair, "h");
-  EXPECT_FLOAT_EQ(back->symValue, 0.3f);
-  EXPECT_FLOAT_EQ(back->opaValue, 0.9f);
-  EXPECT_TRUE(back->visible);
+  EXPECT_EQ(ds->story().GetCutL2DModel(4), model);
 
-  Put(*ds, directorEffAnime{2, true, "anim/x", 1, 2, 3, 4, 5, 66});
-  EXPECT_EQ(ds->GetLastCutEffAnime(9)->frameInteval, 66);
-  Put(*ds, directorShake{1, true, 0.5f, 3, 0.9f});
-  EXPECT_FLOAT_EQ(ds->GetLastCutShake(1)->decFactor, 0.9f);
-  Put(*ds, directorCamera{6, true, 1, 2, 7.5f, 1});
-  EXPECT_FLOAT_EQ(ds->GetCutCamera(6)->size, 7.5f);
-  Put(*ds, directorSEBGM{0, true, "theme", true, true});
-  EXPECT_EQ(ds->GetLastCutSEBGM(100)->clip, "theme");
-  Put(*ds, directorEffFGMoveShade{2, true, "bird", 1, 2, 3, 4, 5, true});
-  EXPECT_FLOAT_EQ(ds->GetLastCutEffFGMoveShade(2)->endPosY, 4);
+  const directorEffAnime anime{2, true, "anim/x", 1, 2, 3, 4, 5, 66};
+  Put(*ds, anime);
+  EXPECT_EQ(ds->story().GetLastCutEffAnime(9), anime);
+  const directorShake shake{1, true, 0.5f, 3, 0.9f};
+  Put(*ds, shake);
+  EXPECT_EQ(ds->story().GetLastCutShake(1), shake);
+  const directorCamera camera{6, true, 1, 2, 7.5f, 1};
+  Put(*ds, camera);
+  EXPECT_EQ(ds->story().GetCutCamera(6), camera);
+  const directorSEBGM bgm{0, true, "theme", true, true};
+  Put(*ds, bgm);
+  EXPECT_EQ(ds->story().GetLastCutSEBGM(100), bgm);
+  const directorEffFGMoveShade glide{2, true, "bird", 1, 2, 3, 4, 5, true};
+  Put(*ds, glide);
+  EXPECT_EQ(ds->story().GetLastCutEffFGMoveShade(2), glide);
 }
 
 TEST_F(StoryQueries, LastModelRowSkipsTheOtherCharacter) {
@@ -94,7 +95,7 @@ TEST_F(StoryQueries, LastModelRowSkipsTheOtherCharacter) {
   const Case cases[] = {{8, "mori", 2}, {8, "ruri", 8}, {20, "mori", 9}, {4, "ruri", -1}, {1, "mori", -1},
                         {20, "Mori", -1}, {20, "", -1}};
   for (const auto& c : cases) {
-    auto row = ds->GetLastCutL2DModel(c.cut, c.who);
+    auto row = ds->story().GetLastCutL2DModel(c.cut, c.who);
     EXPECT_EQ(row ? row->id : -1, c.expected) << c.who << " at " << c.cut;
   }
 }
@@ -108,19 +109,19 @@ TEST_F(StoryQueries, TextNumberOfACut) {
   Put(*ds, Line(4, -1, "", "pass-1"));
   Put(*ds, Line(5, 2, "a", "z"));
   const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {99, 2}, {-4, 0}};
-  for (auto [cut, textNo] : cases) EXPECT_EQ(ds->GetCutTextNo(cut), textNo) << "cut " << cut;
+  for (auto [cut, textNo] : cases) EXPECT_EQ(ds->story().GetCutTextNo(cut), textNo) << "cut " << cut;
 }
 
 TEST_F(StoryQueries, CutTextNoIsZeroBelowTwoWhateverTheRowsHold) {
   Put(*ds, Line(0, 7, "a", "x"));
   Put(*ds, Line(1, 9, "a", "y"));
-  EXPECT_EQ(ds->GetCutTextNo(0), 0);
-  EXPECT_EQ(ds->GetCutTextNo(1), 0);
+  EXPECT_EQ(ds->story().GetCutTextNo(0), 0);
+  EXPECT_EQ(ds->story().GetCutTextNo(1), 0);
 }
 
 TEST_F(StoryQueries, CutTextNoWithNoCountedRowBeforeIsZero) {
   for (int i = 0; i < 4; ++i) Put(*ds, Line(i, -1, "", "pass-1"));
-  EXPECT_EQ(ds->GetCutTextNo(3), 0);
+  EXPECT_EQ(ds->story().GetCutTextNo(3), 0);
 }
 
 TEST_F(StoryQueries, SceneLookupIgnoresLetterCase) {
@@ -133,19 +134,19 @@ TEST_F(StoryQueries, SceneLookupIgnoresLetterCase) {
     int expected;
   };
   for (auto c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{3, 2}}) {
-    auto row = ds->GetSceneNoByCutNo(c.cut);
+    auto row = ds->story().GetSceneNoByCutNo(c.cut);
     ASSERT_TRUE(row) << c.cut;
     EXPECT_EQ(row->id, c.expected);
   }
-  EXPECT_EQ(ds->GetSceneNoByCutNo(1)->SelSceneNameToString(), "Dawn");
-  EXPECT_FALSE(ds->GetSceneNoByCutNo(-1));
+  EXPECT_EQ(ds->story().GetSceneNoByCutNo(1)->SelSceneNameToString(), "Dawn");
+  EXPECT_FALSE(ds->story().GetSceneNoByCutNo(-1));
 }
 
 TEST_F(StoryQueries, SceneLookupTreatsPatternTextAsData) {
   // The searched text is a bound value: rows whose text holds a quote or pattern characters
   // are matched literally and nothing reaches the SQL.
   Put(*ds, Line(0, -1, "", "SCENEINFO-1-it's 100%_done-p"));
-  EXPECT_EQ(ds->GetSceneNoByCutNo(0)->SelSceneNameToString(), "it's 100%_done");
+  EXPECT_EQ(ds->story().GetSceneNoByCutNo(0)->SelSceneNameToString(), "it's 100%_done");
 }
 
 TEST_F(StoryQueries, ReviewRangeAndTextNumberLookup) {
@@ -154,21 +155,21 @@ TEST_F(StoryQueries, ReviewRangeAndTextNumberLookup) {
   Put(*ds, Line(2, 1, "a", "one"));
   Put(*ds, Line(3, 2, "a", "two"));
   Put(*ds, Line(4, 3, "a", "three"));
-  auto rows = ds->GetReviewTextFromStartToEnd(1, 2);
+  auto rows = ds->story().GetReviewTextFromStartToEnd(1, 2);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].dialog, "one");
   EXPECT_EQ(rows[1].dialog, "two");
-  EXPECT_TRUE(ds->GetReviewTextFromStartToEnd(5, 9).empty());
-  EXPECT_EQ(ds->GetCutTextByTextNo(3)->id, 4);
-  EXPECT_FALSE(ds->GetCutTextByTextNo(4));
-  EXPECT_EQ(ds->GetCutTextByTextNo(-1)->id, 1);
+  EXPECT_TRUE(ds->story().GetReviewTextFromStartToEnd(5, 9).empty());
+  EXPECT_EQ(ds->story().GetCutTextByTextNo(3)->id, 4);
+  EXPECT_FALSE(ds->story().GetCutTextByTextNo(4));
+  EXPECT_EQ(ds->story().GetCutTextByTextNo(-1)->id, 1);
 }
 
 TEST_F(StoryQueries, AllCutEffCGInIdOrderFromZero) {
   Put(*ds, directorEffCG{-2, true, "ev_9a", false});
   Put(*ds, directorEffCG{5, true, "ev_1b", false});
   Put(*ds, directorEffCG{0, true, "ev_0a", true});
-  auto rows = ds->GetAllCutEffCG();
+  auto rows = ds->story().GetAllCutEffCG();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].image, "ev_0a");
   EXPECT_EQ(rows[1].image, "ev_1b");
@@ -176,11 +177,11 @@ TEST_F(StoryQueries, AllCutEffCGInIdOrderFromZero) {
 
 TEST_F(StoryQueries, RowsCarryTheLanguageStore) {
   Lines(1);
-  f.prefs.SetInt("langIdx", 2);
-  auto row = ds->GetCutText(0);
+  f.prefs.SetInt(pref_keys::kLangIdx, 2);
+  auto row = ds->story().GetCutText(0);
   row->dialog_en = "english";
   EXPECT_EQ(row->GetDialog(), "english");
-  f.prefs.SetInt("langIdx", 0);
+  f.prefs.SetInt(pref_keys::kLangIdx, 0);
   EXPECT_EQ(row->GetDialog(), "line 0");
 }
 
@@ -191,14 +192,14 @@ TEST(ResourceQueries, FirstStoredRowByExactName) {
   Put(ds, RsBGInfo{2, "room", 8, 6, {9}});
   Put(ds, RsBGInfo{3, "Hall", 1, 1, {7}});
   Put(ds, RsCGInfo{1, "ev_0a", 2, 2, {4, 5}});
-  EXPECT_EQ(ds.GetRsBGInfo("room")->value, (Blob{1, 2, 3}));
-  EXPECT_EQ(ds.GetRsBGInfo("room")->w, 4);
-  EXPECT_FALSE(ds.GetRsBGInfo("hall"));
-  EXPECT_FALSE(ds.GetRsBGInfo("ROOM"));
-  EXPECT_EQ(ds.GetRsBGInfo("Hall")->id, 3);
-  EXPECT_FALSE(ds.GetRsBGInfo("ev_0a"));
-  EXPECT_EQ(ds.GetRsCGInfo("ev_0a")->value, (Blob{4, 5}));
-  EXPECT_FALSE(ds.GetRsCGInfo("room"));
+  EXPECT_EQ(ds.resources().GetRsBGInfo("room")->value, (Blob{1, 2, 3}));
+  EXPECT_EQ(ds.resources().GetRsBGInfo("room")->w, 4);
+  EXPECT_FALSE(ds.resources().GetRsBGInfo("hall"));
+  EXPECT_FALSE(ds.resources().GetRsBGInfo("ROOM"));
+  EXPECT_EQ(ds.resources().GetRsBGInfo("Hall")->id, 3);
+  EXPECT_FALSE(ds.resources().GetRsBGInfo("ev_0a"));
+  EXPECT_EQ(ds.resources().GetRsCGInfo("ev_0a")->value, (Blob{4, 5}));
+  EXPECT_FALSE(ds.resources().GetRsCGInfo("room"));
 }
 
 }  // namespace

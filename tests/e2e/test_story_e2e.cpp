@@ -248,7 +248,7 @@ TEST(StoryPlay, TheEndShowsItsBoardAndNineSecondsLaterRecordsTheEndTwoCutsBefore
   setup.gameFolder = fx.game();
   setup.keyText = config.dbKey;
   game::DataService records(setup, "userinfo.db");
-  const auto progress = records.GetCurrAchievedInfo();
+  const auto progress = records.player().GetCurrAchievedInfo();
   ASSERT_TRUE(progress.has_value());
   EXPECT_EQ(progress->AchievedCutNo, end - 2);
   EXPECT_EQ(progress->AchievedContentsText, "The End");

@@ -63,8 +63,9 @@ class RecordsWorld {
     setup.persistentDataPath = f.gameDir();
     {
       DataService ds(setup, "userinfo.db");  // a name that is not copied: written in place
-      ds.CreateTable<directorText>();
-      ForEachElementRecord([&]<class R>() { ds.CreateTable<R>(); });
+      TableQueries tables(ds.connection());
+      tables.CreateTable<directorText>();
+      ForEachElementRecord([&]<class R>() { tables.CreateTable<R>(); });
       ds.connection().InTransaction([&] {
         for (int i = 0; i < rows; ++i) Put(ds, Line(i, i, "Mori", "line " + std::to_string(i)));
       });
@@ -178,6 +179,14 @@ inline std::vector<std::string> FilesWith(const fs::path& dir, const std::string
     if (entry.path().filename().string().find(part) != std::string::npos) out.push_back(entry.path().filename());
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// `expected` with the time stamp of `written`: a written row is compared whole except for the
+// moment it was written, which no test knows in advance.
+template <class R>
+R StampedAs(R expected, const R& written) {
+  expected.TimeStamp = written.TimeStamp;
+  return expected;
 }
 
 }  // namespace koma::game::testing

@@ -8,6 +8,7 @@ namespace {
 
 using testing::FilesWith;
 using testing::RecordsWorld;
+using testing::StampedAs;
 namespace fs = std::filesystem;
 
 class UserIOLinkTest : public ::testing::Test {
@@ -25,12 +26,7 @@ TEST_F(UserIOLinkTest, FirstSaveIsSlotOneWithItsScreenshot) {
   w.link().AddSaveInfo();
   const auto& saves = w.link().GetSaveInfo();
   ASSERT_EQ(saves.size(), 1u);
-  EXPECT_EQ(saves[0].id, 1);
-  EXPECT_EQ(saves[0].SaveCutNo, 12);
-  EXPECT_EQ(saves[0].SaveSceneNo, 3);
-  EXPECT_EQ(saves[0].SaveSceneName, "Harbour");
-  EXPECT_EQ(saves[0].SaveContentsText, "line 12");
-  EXPECT_EQ(saves[0].SaveScreenShot, "ScreenShot0001.jpg");
+  EXPECT_EQ(saves[0], StampedAs(SaveInfo{1, 12, 3, "Harbour", "line 12", "ScreenShot0001.jpg", {}}, saves[0]));
   EXPECT_TRUE(fs::is_regular_file(w.saveDir() / "ScreenShot0001.jpg"));
   // Nothing but the picture is left in the folder: the temporary file was renamed.
   EXPECT_EQ(FilesWith(w.saveDir(), ""), std::vector<std::string>{"ScreenShot0001.jpg"});
@@ -45,10 +41,7 @@ TEST_F(UserIOLinkTest, OverwritingSlotFiveKeepsItsIdAndReplacesTheRowAndPicture)
 
   auto slot = w.link().LoadSaveInfo(5);
   ASSERT_TRUE(slot);
-  EXPECT_EQ(slot->SaveCutNo, 40);
-  EXPECT_EQ(slot->SaveSceneName, "Hill");
-  EXPECT_EQ(slot->SaveContentsText, "line 40");
-  EXPECT_EQ(slot->SaveScreenShot, "ScreenShot0005.jpg");
+  EXPECT_EQ(*slot, StampedAs(SaveInfo{5, 40, 2, "Hill", "line 40", "ScreenShot0005.jpg", {}}, *slot));
   EXPECT_NE(slot->TimeStamp.ToString(), "2001-02-03 04:05:06");
   EXPECT_EQ(w.link().GetSaveInfo().size(), 5u);
   auto picture = testing::ReadJpeg(w.saveDir() / "ScreenShot0005.jpg");
@@ -98,12 +91,7 @@ TEST_F(UserIOLinkTest, CurrentPositionWrittenTwiceKeepsOneRowAndOnePicture) {
 
   auto current = w.link().GetCurrAchievedInfo();
   ASSERT_TRUE(current);
-  EXPECT_EQ(current->id, 0);
-  EXPECT_EQ(current->AchievedCutNo, 31);
-  EXPECT_EQ(current->AchievedSceneNo, 2);
-  EXPECT_EQ(current->AchievedSceneName, "Hill");
-  EXPECT_EQ(current->AchievedContentsText, "line 31");
-  EXPECT_EQ(current->AchievedScreenShot, "ScreenShot0000.jpg");
+  EXPECT_EQ(*current, StampedAs(AchievedInfo{0, 31, 2, "Hill", "line 31", "ScreenShot0000.jpg", {}}, *current));
   EXPECT_EQ(FilesWith(w.dataDir(), "ScreenShot0"), std::vector<std::string>{"ScreenShot0000.jpg"});
   auto picture = testing::ReadJpeg(w.dataDir() / "ScreenShot0000.jpg");
   EXPECT_TRUE(testing::Near(testing::PixelAt(picture, 5, 5), {1, 1, 0, 1}));
@@ -132,12 +120,7 @@ TEST_F(UserIOLinkTest, FurthestCutRowHoldsOnlyTheCut) {
   w.link().UpdateLastAchievedInfo(120);
   auto last = w.link().GetLastAchievedInfo();
   ASSERT_TRUE(last);
-  EXPECT_EQ(last->id, 65535);
-  EXPECT_EQ(last->AchievedCutNo, 120);
-  EXPECT_EQ(last->AchievedSceneNo, 0);
-  EXPECT_EQ(last->AchievedSceneName, "");
-  EXPECT_EQ(last->AchievedContentsText, "");
-  EXPECT_EQ(last->AchievedScreenShot, "");
+  EXPECT_EQ(*last, StampedAs(AchievedInfo{65535, 120, 0, "", "", "", {}}, *last));
   EXPECT_TRUE(w.link().GetAchievedInfo().empty());
 }
 
@@ -152,11 +135,7 @@ TEST_F(UserIOLinkTest, ScenesReachedKeepOneRowPerSceneWithTheLaterValues) {
   const auto& scenes = w.link().GetAchievedInfo();
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ(scenes[0].id, 1);
-  EXPECT_EQ(scenes[1].id, 2);
-  EXPECT_EQ(scenes[1].AchievedCutNo, 14);
-  EXPECT_EQ(scenes[1].AchievedSceneName, "Hill again");
-  EXPECT_EQ(scenes[1].AchievedContentsText, "line 14");
-  EXPECT_EQ(scenes[1].AchievedScreenShot, "bg_hill_night");
+  EXPECT_EQ(scenes[1], StampedAs(AchievedInfo{2, 14, 2, "Hill again", "line 14", "bg_hill_night", {}}, scenes[1]));
   auto byScene = w.link().GetAchievedInfoByScene(2);
   ASSERT_TRUE(byScene);
   EXPECT_EQ(byScene->AchievedScreenShot, "bg_hill_night");
@@ -184,11 +163,8 @@ TEST_F(UserIOLinkTest, UnlockingACgOnEveryVisitStoresItOnce) {
   CGCollectionRecorder& recorder = w.link();
   for (int visit = 0; visit < 3; ++visit) recorder.setCGCollInfo("ev_3a");
   w.link().setCGCollInfo("ev_3b");
-  const auto pages = w.link().GetCGCollectionInfo(3);
-  ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0].CGName, "ev_3a");
-  EXPECT_EQ(pages[0].CGSubIdx, "a");
-  EXPECT_EQ(pages[1].CGName, "ev_3b");
+  EXPECT_EQ(w.link().GetCGCollectionInfo(3),
+            (std::vector<CGCollectionInfo>{{1, "ev_3a", 3, "a"}, {2, "ev_3b", 3, "b"}}));
   EXPECT_TRUE(w.link().GetCGCollectionInfo(4).empty());
 }
 
@@ -227,17 +203,17 @@ TEST_F(UserIOLinkTest, DeletingIdZeroIsLoggedAndDeletesNothing) {
   w.log.clear();
   w.link().DelSaveInfo(0);
   EXPECT_EQ(w.log, std::vector<std::string>{"Del SaveInfo Err in UserIOLink"});
-  EXPECT_TRUE(w.db().LoadSaveInfo(0));
+  EXPECT_TRUE(w.db().player().LoadSaveInfo(0));
   EXPECT_TRUE(w.link().LoadSaveInfo(1));
   EXPECT_TRUE(fs::exists(w.saveDir() / "ScreenShot0001.jpg"));
 }
 
 TEST_F(UserIOLinkTest, FirstStartCreatesTheThreeTablesWithTheirPlaceholders) {
-  EXPECT_TRUE(w.db().LoadSaveInfo(0));
+  EXPECT_TRUE(w.db().player().LoadSaveInfo(0));
   EXPECT_TRUE(w.link().GetSaveInfo().empty());
   EXPECT_EQ(w.link().GetCurrAchievedInfo()->AchievedCutNo, 0);
   EXPECT_EQ(w.link().GetLastAchievedInfo()->AchievedCutNo, 0);
-  EXPECT_EQ(w.db().GetCGCNum(-1), 1);
+  EXPECT_EQ(w.db().player().GetCGCNum(-1), 1);
   EXPECT_TRUE(fs::is_directory(w.saveDir()));
 }
 

@@ -81,17 +81,17 @@ TEST(StoryTasks, CompleteStoryBuildsPacksLintsAndRoundTrips) {
   setup.keyText = kKey;
   fs::create_directories(setup.persistentDataPath);
   game::DataService ds(setup, "gamedata.db");
-  EXPECT_EQ(ds.GetRowNum(), 12);
-  EXPECT_EQ(ds.GetCutText(1)->dialog_en, "Good morning.\nThe sun is up.");
-  EXPECT_EQ(ds.GetCutText(7)->dialog_en, "Look at this.");
-  EXPECT_EQ(ds.GetCutText(10)->dialog_en, "11-CutToGoOnce more?");
-  EXPECT_EQ(ds.GetCutText(8)->textNo, -1);
-  EXPECT_EQ(ds.GetCutTextNo(11), 5);
-  EXPECT_EQ(ds.GetSceneNoByCutNo(9)->SelSceneNameToString(), "Night");
-  EXPECT_EQ(ds.GetLastCutL2DModel(10, "ruri")->pose, "uniform");
-  ds.CreateCGNDB();
-  EXPECT_EQ(ds.GetCGGroupNum(), 2);
-  EXPECT_EQ(ds.GetCGTotalNum(), 3);
+  EXPECT_EQ(ds.story().GetRowNum(), 12);
+  EXPECT_EQ(ds.story().GetCutText(1)->dialog_en, "Good morning.\nThe sun is up.");
+  EXPECT_EQ(ds.story().GetCutText(7)->dialog_en, "Look at this.");
+  EXPECT_EQ(ds.story().GetCutText(10)->dialog_en, "11-CutToGoOnce more?");
+  EXPECT_EQ(ds.story().GetCutText(8)->textNo, -1);
+  EXPECT_EQ(ds.story().GetCutTextNo(11), 5);
+  EXPECT_EQ(ds.story().GetSceneNoByCutNo(9)->SelSceneNameToString(), "Night");
+  EXPECT_EQ(ds.story().GetLastCutL2DModel(10, "ruri")->pose, "uniform");
+  ds.story().CreateCGNDB();
+  EXPECT_EQ(ds.story().GetCGGroupNum(), 2);
+  EXPECT_EQ(ds.story().GetCGTotalNum(), 3);
 
   // Dump, rebuild, and the rows are the same in every table.
   auto dumped = Capture([&](auto& o, auto& e) { return DumpTask(game.path() / "gamedata.db", kKey, o, e); });
@@ -183,11 +183,11 @@ TEST(StoryTasks, PackerReadsSizesAndRefusesBadPictures) {
   setup.persistentDataPath = dir.path();
   setup.keyText = kKey;
   game::DataService ds(setup, "rsinfo.db");
-  auto cg = ds.GetRsCGInfo("ev_0a");
+  auto cg = ds.resources().GetRsCGInfo("ev_0a");
   ASSERT_TRUE(cg);
   EXPECT_EQ(cg->w, 640);
   EXPECT_EQ(cg->value, kJpegHead);
-  EXPECT_EQ(ds.GetRsBGInfo("room")->h, 2);
+  EXPECT_EQ(ds.resources().GetRsBGInfo("room")->h, 2);
 }
 
 }  // namespace

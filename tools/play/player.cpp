@@ -10,6 +10,7 @@
 #include "engine/core/ini_file.h"
 #include "engine/core/state_report.h"
 #include "engine/render/render_pipeline.h"
+#include "game/data/player/pref_keys.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/frame_limit.h"
 #include "tools/play/game_layer.h"
@@ -85,15 +86,15 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   for (const std::string& section : ini.Sections())
     for (const std::string& key : ini.Keys(section)) engine.settings[section + "." + key] = *ini.Get(section, key);
   // Run settings the game may read: auto mode (play on its own, skip movies) and headless.
-  engine.settings["run.autoplay"] = options.autoplay ? "1" : "0";
-  engine.settings["run.headless"] = options.headless ? "1" : "0";
-  if (options.lang) engine.prefs.SetInt("langIdx", *options.lang);
+  engine.settings[game::pref_keys::kRunAutoplay] = options.autoplay ? "1" : "0";
+  engine.settings[game::pref_keys::kRunHeadless] = options.headless ? "1" : "0";
+  if (options.lang) engine.prefs.SetInt(game::pref_keys::kLangIdx, *options.lang);
   // The cut hand-over the story scene takes when it starts. The scene number and name are
   // handed over empty: the story's restore takes them from the scene the cut lies in.
   if (options.cut) {
-    engine.prefs.SetInt("CutNo", *options.cut);
-    engine.prefs.SetInt("SceneNo", 0);
-    engine.prefs.SetString("SceneName", "");
+    engine.prefs.SetInt(game::pref_keys::kCutNo, *options.cut);
+    engine.prefs.SetInt(game::pref_keys::kSceneNo, 0);
+    engine.prefs.SetString(game::pref_keys::kSceneName, "");
   }
   engine::InstallRenderPipeline(engine);
   InstallGameLayer(engine);

@@ -18,25 +18,25 @@ std::string DataTransfer::TakeString(const std::string& key) {
 }
 
 void DataTransfer::SetLoadingSceneForTransfer(const std::string& loadingScene) {
-  engine().prefs.SetString("LoadingScene", loadingScene);
+  engine().prefs.SetString(pref_keys::kLoadingScene, loadingScene);
 }
-std::string DataTransfer::GetLoadingSceneTransfered() { return TakeString("LoadingScene"); }
+std::string DataTransfer::GetLoadingSceneTransfered() { return TakeString(pref_keys::kLoadingScene); }
 
 void DataTransfer::SetCutInfoForTransfer(int cutNo, int sceneNo, const std::string& sceneName) {
-  engine().prefs.SetInt("CutNo", cutNo);
-  engine().prefs.SetInt("SceneNo", sceneNo);
-  engine().prefs.SetString("SceneName", sceneName);
+  engine().prefs.SetInt(pref_keys::kCutNo, cutNo);
+  engine().prefs.SetInt(pref_keys::kSceneNo, sceneNo);
+  engine().prefs.SetString(pref_keys::kSceneName, sceneName);
 }
-int DataTransfer::GetCutNoTransfered() { return TakeInt("CutNo"); }
-int DataTransfer::GetSceneNoTransfered() { return TakeInt("SceneNo"); }
-std::string DataTransfer::GetSceneNameTransfered() { return TakeString("SceneName"); }
+int DataTransfer::GetCutNoTransfered() { return TakeInt(pref_keys::kCutNo); }
+int DataTransfer::GetSceneNoTransfered() { return TakeInt(pref_keys::kSceneNo); }
+std::string DataTransfer::GetSceneNameTransfered() { return TakeString(pref_keys::kSceneName); }
 
-void DataTransfer::SetLangIdxForTransfer(int langIdx) { engine().prefs.SetInt("langIdx", langIdx); }
-int DataTransfer::GetLangIdxTransfered() { return engine().prefs.GetInt("langIdx", 0); }
+void DataTransfer::SetLangIdxForTransfer(int langIdx) { engine().prefs.SetInt(pref_keys::kLangIdx, langIdx); }
+int DataTransfer::GetLangIdxTransfered() { return engine().prefs.GetInt(pref_keys::kLangIdx, 0); }
 
 void DataTransfer::SetFullScreenResolutionChangedForTransfer(int isFullScrResChanged) {
-  engine().prefs.SetInt("isFullScrResChanged", isFullScrResChanged);
+  engine().prefs.SetInt(pref_keys::kIsFullScrResChanged, isFullScrResChanged);
 }
-int DataTransfer::GetFullScreenResolutionChangedTransfered() { return engine().prefs.GetInt("isFullScrResChanged", 0); }
+int DataTransfer::GetFullScreenResolutionChangedTransfered() { return engine().prefs.GetInt(pref_keys::kIsFullScrResChanged, 0); }
 
 }  // namespace koma::game

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/data/player/pref_keys.h"
 
 namespace koma::game {
 

@@ -13,6 +13,7 @@ namespace koma::game {
 
 struct SaveInfo {
   static constexpr const char* kTable = "SaveInfo";
+  bool operator==(const SaveInfo&) const = default;
   int id = 0;
   int SaveCutNo = 0;
   int SaveSceneNo = 0;
@@ -29,6 +30,7 @@ struct SaveInfo {
 
 struct AchievedInfo {
   static constexpr const char* kTable = "AchievedInfo";
+  bool operator==(const AchievedInfo&) const = default;
   static constexpr int kCurrentId = 0;    // where continue resumes
   static constexpr int kFurthestId = 65535;  // the furthest cut ever reached
   int id = 0;
@@ -51,6 +53,7 @@ struct AchievedInfo {
 #define KOMA_CG_RECORD(Type)                                                                    \
   struct Type {                                                                                 \
     static constexpr const char* kTable = #Type;                                                \
+    bool operator==(const Type&) const = default;                                               \
     int id = 0;                                                                                 \
     std::string CGName;                                                                         \
     int CGIdx = 0;                                                                              \
@@ -64,6 +67,7 @@ KOMA_CG_RECORD(CGNumInfo)
 
 struct SysInfo {
   static constexpr const char* kTable = "SysInfo";
+  bool operator==(const SysInfo&) const = default;
   int id = 0;
   std::string sysName;
   int value = 0;

@@ -11,29 +11,30 @@ namespace koma::game {
 void SysSettingLink::LinkSysBase() {
   try {
     ds = std::make_unique<DataService>(engine(), DataBasePathDefine::SYS_DATA_BASE_NAME);
-    ds->CreateSysDB();
+    ds->settings().CreateSysDB();
   } catch (const DataServiceError& e) {
     ds.reset();
     engine().Fail(e.what());
   }
 }
 
-int SysSettingLink::GetSysInfoByName(const std::string& sysName) { return ds ? ds->GetSysInfo(sysName) : 0; }
+int SysSettingLink::GetSysInfoByName(const std::string& sysName) { return ds ? ds->settings().GetSysInfo(sysName) : 0; }
 
 std::string SysSettingLink::GetSysInfoByNameForResolution(const std::string& sysName) {
-  return ds ? ds->GetSysInfoForResolution(sysName) : SysResolutionDefine::IdxResolutionToString(0);
+  return ds ? ds->settings().GetSysInfoForResolution(sysName) : SysResolutionDefine::IdxResolutionToString(0);
 }
 
 std::string SysSettingLink::GetSysInfoByNameForLang(const std::string& sysName) {
-  return ds ? ds->GetSysInfoForLang(sysName) : SysLanguageDefine::IdxLangToString(0, engine().app.systemLanguage());
+  return ds ? ds->settings().GetSysInfoForLang(sysName)
+            : SysLanguageDefine::IdxLangToString(0, engine().app.systemLanguage());
 }
 
 void SysSettingLink::UpdateSysInfoByName(const std::string& sysName, int setValue) {
-  if (ds) ds->UpdateSysInfo(sysName, setValue);
+  if (ds) ds->settings().UpdateSysInfo(sysName, setValue);
 }
 
 void SysSettingLink::ResetSysDB() {
-  if (ds) ds->ResetSysDB();
+  if (ds) ds->settings().ResetSysDB();
 }
 
 }  // namespace koma::game

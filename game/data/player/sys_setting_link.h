@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "game/data/data_service.h"
+#include "game/data/player/pref_keys.h"
 
 namespace koma::game {
 

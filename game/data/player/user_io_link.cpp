@@ -23,9 +23,9 @@ void UserIOLink::LinkSaveBase() {
   dataBase = scene().FindWithTag("DataBase");
   try {
     ds = std::make_unique<DataService>(engine(), DataBasePathDefine::USER_DATA_BASE_NAME);
-    ds->CreateSaveDB();
-    ds->CreateAchievedDB();
-    ds->CreateCGCDB();
+    ds->player().CreateSaveDB();
+    ds->player().CreateAchievedDB();
+    ds->player().CreateCGCDB();
   } catch (const DataServiceError& e) {
     ds.reset();
     engine().Fail(e.what());
@@ -53,7 +53,7 @@ UserIOLink::Position UserIOLink::CurrentPosition() const {
 // ---- Saves
 
 const std::vector<SaveInfo>& UserIOLink::GetSaveInfo() {
-  saveInfo = ds ? ds->GetSaveInfo() : std::vector<SaveInfo>();
+  saveInfo = ds ? ds->player().GetSaveInfo() : std::vector<SaveInfo>();
   return saveInfo;
 }
 
@@ -64,18 +64,19 @@ void UserIOLink::SaveWithScreenShot(const std::function<int(const Position&)>& w
     const int id = writeRow(position);
     ScreenShotCtrl* shots = screenShotCtrl();
     const std::string name = shots ? shots->AddSaveScreenShot(id) : std::string();
-    ds->UpdateSaveInfoScreenShot(id, name);
+    ds->player().UpdateSaveInfoScreenShot(id, name);
   });
 }
 
 void UserIOLink::AddSaveInfo() {
   SaveWithScreenShot(
-      [&](const Position& p) { return ds->AddSaveInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText); });
+      [&](const Position& p) { return ds->player().AddSaveInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText); });
 }
 
 void UserIOLink::RewriteSaveInfo(int id) {
-  SaveWithScreenShot(
-      [&](const Position& p) { return ds->RewriteSaveInfo(id, p.cutNo, p.sceneNo, p.sceneName, p.contentsText); });
+  SaveWithScreenShot([&](const Position& p) {
+    return ds->player().RewriteSaveInfo(id, p.cutNo, p.sceneNo, p.sceneName, p.contentsText);
+  });
 }
 
 std::optional<SaveInfo> UserIOLink::LoadSaveInfo(int Id) {
@@ -83,7 +84,7 @@ std::optional<SaveInfo> UserIOLink::LoadSaveInfo(int Id) {
     engine().log.Write("Load SaveInfo Err in UserIOLink");
     Id = 1;
   }
-  return ds ? ds->LoadSaveInfo(Id) : std::nullopt;
+  return ds ? ds->player().LoadSaveInfo(Id) : std::nullopt;
 }
 
 void UserIOLink::DelSaveInfo(int Id) {
@@ -93,7 +94,7 @@ void UserIOLink::DelSaveInfo(int Id) {
     return;
   }
   if (!ds) return;
-  ds->DeleteSaveInfo(Id);
+  ds->player().DeleteSaveInfo(Id);
   if (ScreenShotCtrl* shots = screenShotCtrl()) {
     shots->DelSaveScreenShot(Id);
   } else {
@@ -104,13 +105,15 @@ void UserIOLink::DelSaveInfo(int Id) {
 
 // ---- Progress
 
-std::optional<AchievedInfo> UserIOLink::GetCurrAchievedInfo() { return ds ? ds->GetCurrAchievedInfo() : std::nullopt; }
+std::optional<AchievedInfo> UserIOLink::GetCurrAchievedInfo() {
+  return ds ? ds->player().GetCurrAchievedInfo() : std::nullopt;
+}
 
 void UserIOLink::RecordCurrentPosition(int cutNo, const Position& position, const std::string& contentsText) {
   if (!ds) return;
   ScreenShotCtrl* shots = screenShotCtrl();
   const std::string name = shots ? shots->AddAchievedScreenShot(AchievedInfo::kCurrentId) : std::string();
-  ds->UpdateCurrAchievedInfo(cutNo, position.sceneNo, position.sceneName, contentsText, name);
+  ds->player().UpdateCurrAchievedInfo(cutNo, position.sceneNo, position.sceneName, contentsText, name);
 }
 
 void UserIOLink::UpdateCurrAchievedInfo() {
@@ -125,7 +128,7 @@ void UserIOLink::UpdateCurrAchievedInfoForEnding() {
 }
 
 const std::vector<AchievedInfo>& UserIOLink::GetAchievedInfo() {
-  achievedInfo = ds ? ds->GetAchievedInfo() : std::vector<AchievedInfo>();
+  achievedInfo = ds ? ds->player().GetAchievedInfo() : std::vector<AchievedInfo>();
   return achievedInfo;
 }
 
@@ -136,7 +139,7 @@ void UserIOLink::AddAchievedInfo(const std::string& sceneImg) {
     engine().log.Write("Add AchievedInfo Err in UserIOLink");
     return;
   }
-  ds->AddAchievedInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText, sceneImg);
+  ds->player().AddAchievedInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText, sceneImg);
 }
 
 std::optional<AchievedInfo> UserIOLink::LoadAchievedInfo(int Id) {
@@ -144,7 +147,7 @@ std::optional<AchievedInfo> UserIOLink::LoadAchievedInfo(int Id) {
     engine().log.Write("Load AchievedInfo Err in UserIOLink");
     Id = 1;
   }
-  return ds ? ds->LoadAchievedInfo(Id) : std::nullopt;
+  return ds ? ds->player().LoadAchievedInfo(Id) : std::nullopt;
 }
 
 std::optional<AchievedInfo> UserIOLink::GetAchievedInfoByScene(int sceneNo) {
@@ -152,23 +155,25 @@ std::optional<AchievedInfo> UserIOLink::GetAchievedInfoByScene(int sceneNo) {
     engine().log.Write("Load AchievedInfoByScene Err in UserIOLink");
     return std::nullopt;
   }
-  return ds ? ds->GetAchievedInfoByScene(sceneNo) : std::nullopt;
+  return ds ? ds->player().GetAchievedInfoByScene(sceneNo) : std::nullopt;
 }
 
-std::optional<AchievedInfo> UserIOLink::GetLastAchievedInfo() { return ds ? ds->GetLastAchievedInfo() : std::nullopt; }
+std::optional<AchievedInfo> UserIOLink::GetLastAchievedInfo() {
+  return ds ? ds->player().GetLastAchievedInfo() : std::nullopt;
+}
 
 void UserIOLink::UpdateLastAchievedInfo(int lastCutNo) {
-  if (ds) ds->UpdateLastAchievedInfo(lastCutNo, 0, "", "", "");
+  if (ds) ds->player().UpdateLastAchievedInfo(lastCutNo, 0, "", "", "");
 }
 
 // ---- Unlocked CGs
 
 void UserIOLink::setCGCollInfo(const std::string& CGName) {
-  if (ds) ds->UpdateCGCInfo(CGName);
+  if (ds) ds->player().UpdateCGCInfo(CGName);
 }
 
 std::vector<CGCollectionInfo> UserIOLink::GetCGCollectionInfo(int CGIdx) {
-  return ds ? ds->GetCGCInfo(CGIdx) : std::vector<CGCollectionInfo>();
+  return ds ? ds->player().GetCGCInfo(CGIdx) : std::vector<CGCollectionInfo>();
 }
 
 }  // namespace koma::game

@@ -22,8 +22,8 @@ void DataLink::LinkDataBase() {
   keptCut_ = keptTextNo_ = KeptRow{};
   try {
     ds = std::make_unique<DataService>(engine(), DataBasePathDefine::GAME_DATA_BASE_NAME);
-    ds->CreateCGNDB();
-    ds->PrepareStoryReading();
+    ds->story().CreateCGNDB();
+    ds->story().PrepareStoryReading();
   } catch (const DataServiceError& e) {
     ds.reset();
     engine().Fail(e.what());
@@ -37,13 +37,13 @@ void DataLink::LinkDataBase() {
       sceneName = transfer->GetSceneNameTransfered();
     }
   }
-  maxCutNo = std::max(ds->GetRowNum() - 1, 0);
+  maxCutNo = std::max(ds->story().GetRowNum() - 1, 0);
 }
 
 const std::optional<directorText>& DataLink::Kept(KeptRow& kept, int key,
-                                                  std::optional<directorText> (DataService::*query)(int)) {
+                                                  std::optional<directorText> (StoryQueries::*query)(int)) {
   if (!kept.read || kept.key != key) {
-    kept.row = ds ? (ds.get()->*query)(key) : std::nullopt;
+    kept.row = ds ? (ds->story().*query)(key) : std::nullopt;
     kept.read = true;
     kept.key = key;
   }
@@ -61,7 +61,7 @@ void DataLink::SetSceneInfo(int sceneNoInput, const std::string& sceneNameInput)
 }
 
 std::string DataLink::GetSceneInfoByCutNo(int cutNoInput) {
-  auto row = ds ? ds->GetSceneNoByCutNo(cutNoInput) : std::nullopt;
+  auto row = ds ? ds->story().GetSceneNoByCutNo(cutNoInput) : std::nullopt;
   // A cut before the first scene marker belongs to no scene: no name.
   return row ? row->SelSceneNameToString() : std::string();
 }
@@ -83,7 +83,7 @@ std::string DataLink::GetSpeakingL2DVoiceFile() {
   return row ? row->l2dvoice : std::string();
 }
 int DataLink::GetTextNo() { return GetTextNoByInputCutNo(CutNo); }
-int DataLink::GetTextNoByInputCutNo(int cutNoInput) { return ds ? ds->GetCutTextNo(cutNoInput) : 0; }
+int DataLink::GetTextNoByInputCutNo(int cutNoInput) { return ds ? ds->story().GetCutTextNo(cutNoInput) : 0; }
 std::string DataLink::GetCharaNameByInputTextNo(int textNoInput) {
   const auto& row = ByTextNo(textNoInput);
   return row ? row->GetName() : std::string();
@@ -98,7 +98,7 @@ std::string DataLink::GetSpeakingL2DVoiceFileByInputTextNo(int textNoInput) {
 }
 
 std::optional<directorL2DModel> DataLink::GetLastL2DModel(const std::string& modelName) {
-  return ds ? ds->GetLastCutL2DModel(CutNo, modelName) : std::nullopt;
+  return ds ? ds->story().GetLastCutL2DModel(CutNo, modelName) : std::nullopt;
 }
 
 void DataLink::InitReviewText(int maxTextNum) { ReviewText.assign(size_t(std::max(maxTextNum, 0)), std::string()); }
@@ -107,7 +107,7 @@ const std::vector<std::string>& DataLink::GetReviewText(int startTextNo, int end
   if (!ds) return ReviewText;
   size_t next = 0;
   // One entry per row; rows beyond the buffer are left out rather than written past its end.
-  for (const auto& row : ds->GetReviewTextFromStartToEnd(startTextNo, endTextNo)) {
+  for (const auto& row : ds->story().GetReviewTextFromStartToEnd(startTextNo, endTextNo)) {
     if (next == ReviewText.size()) break;
     ReviewText[next++] = row.SelNameAndDialogToString();
   }
@@ -138,8 +138,8 @@ std::array<int, 3> DataLink::GetReviewTextCutInfo(int pageNo, int cutNoPerPage) 
   return r;
 }
 
-int DataLink::GetCGNumByIdx(int CGIdx) { return ds ? ds->GetCGNumPerIdx(CGIdx) : 0; }
-int DataLink::GetCGGroupNum() { return ds ? ds->GetCGGroupNum() : 0; }
-int DataLink::GetCGTotalNum() { return ds ? ds->GetCGTotalNum() : 0; }
+int DataLink::GetCGNumByIdx(int CGIdx) { return ds ? ds->story().GetCGNumPerIdx(CGIdx) : 0; }
+int DataLink::GetCGGroupNum() { return ds ? ds->story().GetCGGroupNum() : 0; }
+int DataLink::GetCGTotalNum() { return ds ? ds->story().GetCGTotalNum() : 0; }
 
 }  // namespace koma::game

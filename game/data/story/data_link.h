@@ -46,41 +46,41 @@ class DataLink : public engine::Component {
   std::string GetDialTextByInputTextNo(int textNoInput);
   std::string GetSpeakingL2DVoiceFileByInputTextNo(int textNoInput);
 
-  std::optional<directorBackGround> GetBackground() { return Ask(&DataService::GetCutBackGround); }
-  std::optional<directorBackGround> GetLastBackground() { return Ask(&DataService::GetLastCutBackGround); }
-  std::optional<directorEffBGMovePart> GetEffBGMovePart() { return Ask(&DataService::GetCutEffBGMovePart); }
-  std::optional<directorEffBGMovePart> GetLastEffBGMovePart() { return Ask(&DataService::GetLastCutEffBGMovePart); }
-  std::optional<directorEffBGShade> GetEffBGShade() { return Ask(&DataService::GetCutEffBGShade); }
-  std::optional<directorEffBGShade> GetLastEffBGShade() { return Ask(&DataService::GetLastCutEffBGShade); }
-  std::optional<directorEffFGShade> GetEffFGShade() { return Ask(&DataService::GetCutEffFGShade); }
-  std::optional<directorEffFGShade> GetLastEffFGShade() { return Ask(&DataService::GetLastCutEffFGShade); }
-  std::optional<directorEffFGMoveShade> GetEffFGMoveShade() { return Ask(&DataService::GetCutEffFGMoveShade); }
-  std::optional<directorEffFGMoveShade> GetLastEffFGMoveShade() { return Ask(&DataService::GetLastCutEffFGMoveShade); }
-  std::optional<directorEffMainViewShade> GetEffMainViewShade() { return Ask(&DataService::GetCutEffMainViewShade); }
-  std::optional<directorEffMainViewShade> GetLastEffMainViewShade() { return Ask(&DataService::GetLastCutEffMainViewShade); }
-  std::optional<directorEffAnime> GetEffAnime() { return Ask(&DataService::GetCutEffAnime); }
-  std::optional<directorEffAnime> GetLastEffAnime() { return Ask(&DataService::GetLastCutEffAnime); }
-  std::optional<directorEffSDObj> GetEffSDObj() { return Ask(&DataService::GetCutEffSDObj); }
-  std::optional<directorEffSDObj> GetLastEffSDObj() { return Ask(&DataService::GetLastCutEffSDObj); }
-  std::optional<directorEffCG> GetEffCG() { return Ask(&DataService::GetCutEffCG); }
-  std::optional<directorEffCG> GetLastEffCG() { return Ask(&DataService::GetLastCutEffCG); }
-  std::optional<directorEffMov> GetEffMov() { return Ask(&DataService::GetCutEffMov); }
-  std::optional<directorEffMov> GetLastEffMov() { return Ask(&DataService::GetLastCutEffMov); }
-  std::optional<directorFullScreenMov> GetFullScreenMov() { return Ask(&DataService::GetCutFullScreenMov); }
-  std::optional<directorFullScreenMov> GetLastFullScreenMov() { return Ask(&DataService::GetLastCutFullScreenMov); }
-  std::optional<directorEffParticle> GetEffParticle() { return Ask(&DataService::GetCutEffParticle); }
-  std::optional<directorEffParticle> GetLastEffParticle() { return Ask(&DataService::GetLastCutEffParticle); }
-  std::optional<directorSEBGM> GetSEBGM() { return Ask(&DataService::GetCutSEBGM); }
-  std::optional<directorSEBGM> GetLastSEBGM() { return Ask(&DataService::GetLastCutSEBGM); }
-  std::optional<directorSEEff> GetSEEff() { return Ask(&DataService::GetCutSEEff); }
-  std::optional<directorSEEff> GetLastSEEff() { return Ask(&DataService::GetLastCutSEEff); }
-  std::optional<directorSE2Eff> GetSE2Eff() { return Ask(&DataService::GetCutSE2Eff); }
-  std::optional<directorSE2Eff> GetLastSE2Eff() { return Ask(&DataService::GetLastCutSE2Eff); }
-  std::optional<directorCamera> GetCamera() { return Ask(&DataService::GetCutCamera); }
-  std::optional<directorCamera> GetLastCamera() { return Ask(&DataService::GetLastCutCamera); }
-  std::optional<directorShake> GetShake() { return Ask(&DataService::GetCutShake); }
-  std::optional<directorShake> GetLastShake() { return Ask(&DataService::GetLastCutShake); }
-  std::optional<directorL2DModel> GetL2DModel() { return Ask(&DataService::GetCutL2DModel); }
+  std::optional<directorBackGround> GetBackground() { return Ask(&StoryQueries::GetCutBackGround); }
+  std::optional<directorBackGround> GetLastBackground() { return Ask(&StoryQueries::GetLastCutBackGround); }
+  std::optional<directorEffBGMovePart> GetEffBGMovePart() { return Ask(&StoryQueries::GetCutEffBGMovePart); }
+  std::optional<directorEffBGMovePart> GetLastEffBGMovePart() { return Ask(&StoryQueries::GetLastCutEffBGMovePart); }
+  std::optional<directorEffBGShade> GetEffBGShade() { return Ask(&StoryQueries::GetCutEffBGShade); }
+  std::optional<directorEffBGShade> GetLastEffBGShade() { return Ask(&StoryQueries::GetLastCutEffBGShade); }
+  std::optional<directorEffFGShade> GetEffFGShade() { return Ask(&StoryQueries::GetCutEffFGShade); }
+  std::optional<directorEffFGShade> GetLastEffFGShade() { return Ask(&StoryQueries::GetLastCutEffFGShade); }
+  std::optional<directorEffFGMoveShade> GetEffFGMoveShade() { return Ask(&StoryQueries::GetCutEffFGMoveShade); }
+  std::optional<directorEffFGMoveShade> GetLastEffFGMoveShade() { return Ask(&StoryQueries::GetLastCutEffFGMoveShade); }
+  std::optional<directorEffMainViewShade> GetEffMainViewShade() { return Ask(&StoryQueries::GetCutEffMainViewShade); }
+  std::optional<directorEffMainViewShade> GetLastEffMainViewShade() { return Ask(&StoryQueries::GetLastCutEffMainViewShade); }
+  std::optional<directorEffAnime> GetEffAnime() { return Ask(&StoryQueries::GetCutEffAnime); }
+  std::optional<directorEffAnime> GetLastEffAnime() { return Ask(&StoryQueries::GetLastCutEffAnime); }
+  std::optional<directorEffSDObj> GetEffSDObj() { return Ask(&StoryQueries::GetCutEffSDObj); }
+  std::optional<directorEffSDObj> GetLastEffSDObj() { return Ask(&StoryQueries::GetLastCutEffSDObj); }
+  std::optional<directorEffCG> GetEffCG() { return Ask(&StoryQueries::GetCutEffCG); }
+  std::optional<directorEffCG> GetLastEffCG() { return Ask(&StoryQueries::GetLastCutEffCG); }
+  std::optional<directorEffMov> GetEffMov() { return Ask(&StoryQueries::GetCutEffMov); }
+  std::optional<directorEffMov> GetLastEffMov() { return Ask(&StoryQueries::GetLastCutEffMov); }
+  std::optional<directorFullScreenMov> GetFullScreenMov() { return Ask(&StoryQueries::GetCutFullScreenMov); }
+  std::optional<directorFullScreenMov> GetLastFullScreenMov() { return Ask(&StoryQueries::GetLastCutFullScreenMov); }
+  std::optional<directorEffParticle> GetEffParticle() { return Ask(&StoryQueries::GetCutEffParticle); }
+  std::optional<directorEffParticle> GetLastEffParticle() { return Ask(&StoryQueries::GetLastCutEffParticle); }
+  std::optional<directorSEBGM> GetSEBGM() { return Ask(&StoryQueries::GetCutSEBGM); }
+  std::optional<directorSEBGM> GetLastSEBGM() { return Ask(&StoryQueries::GetLastCutSEBGM); }
+  std::optional<directorSEEff> GetSEEff() { return Ask(&StoryQueries::GetCutSEEff); }
+  std::optional<directorSEEff> GetLastSEEff() { return Ask(&StoryQueries::GetLastCutSEEff); }
+  std::optional<directorSE2Eff> GetSE2Eff() { return Ask(&StoryQueries::GetCutSE2Eff); }
+  std::optional<directorSE2Eff> GetLastSE2Eff() { return Ask(&StoryQueries::GetLastCutSE2Eff); }
+  std::optional<directorCamera> GetCamera() { return Ask(&StoryQueries::GetCutCamera); }
+  std::optional<directorCamera> GetLastCamera() { return Ask(&StoryQueries::GetLastCutCamera); }
+  std::optional<directorShake> GetShake() { return Ask(&StoryQueries::GetCutShake); }
+  std::optional<directorShake> GetLastShake() { return Ask(&StoryQueries::GetLastCutShake); }
+  std::optional<directorL2DModel> GetL2DModel() { return Ask(&StoryQueries::GetCutL2DModel); }
   std::optional<directorL2DModel> GetLastL2DModel(const std::string& modelName);
 
   void InitReviewText(int maxTextNum);
@@ -95,8 +95,8 @@ class DataLink : public engine::Component {
 
  private:
   template <class R>
-  std::optional<R> Ask(std::optional<R> (DataService::*query)(int)) {
-    return ds ? (ds.get()->*query)(CutNo) : std::nullopt;
+  std::optional<R> Ask(std::optional<R> (StoryQueries::*query)(int)) {
+    return ds ? (ds->story().*query)(CutNo) : std::nullopt;
   }
   // The dialogue row last read by cut and by text number is kept: the director asks for the
   // name, the line, the speaker and the voice of one row in turn. The story does not change
@@ -106,10 +106,11 @@ class DataLink : public engine::Component {
     int key = 0;
     std::optional<directorText> row;
   };
-  const std::optional<directorText>& Kept(KeptRow& kept, int key, std::optional<directorText> (DataService::*query)(int));
-  const std::optional<directorText>& Cut(int cutNo) { return Kept(keptCut_, cutNo, &DataService::GetCutText); }
+  const std::optional<directorText>& Kept(KeptRow& kept, int key,
+                                          std::optional<directorText> (StoryQueries::*query)(int));
+  const std::optional<directorText>& Cut(int cutNo) { return Kept(keptCut_, cutNo, &StoryQueries::GetCutText); }
   const std::optional<directorText>& ByTextNo(int textNo) {
-    return Kept(keptTextNo_, textNo, &DataService::GetCutTextByTextNo);
+    return Kept(keptTextNo_, textNo, &StoryQueries::GetCutTextByTextNo);
   }
   int Clamp(int cutNo) const;
 

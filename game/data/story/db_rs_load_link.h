@@ -19,8 +19,12 @@ class DBRsLoadLink : public engine::Component {
   void Start() override { LinkResBase(); }
 
   void LinkResBase();
-  std::optional<RsBGInfo> GetRsBGInfo(const std::string& name) { return ds ? ds->GetRsBGInfo(name) : std::nullopt; }
-  std::optional<RsCGInfo> GetRsCGInfo(const std::string& name) { return ds ? ds->GetRsCGInfo(name) : std::nullopt; }
+  std::optional<RsBGInfo> GetRsBGInfo(const std::string& name) {
+    return ds ? ds->resources().GetRsBGInfo(name) : std::nullopt;
+  }
+  std::optional<RsCGInfo> GetRsCGInfo(const std::string& name) {
+    return ds ? ds->resources().GetRsCGInfo(name) : std::nullopt;
+  }
 
  private:
   std::unique_ptr<DataService> ds;

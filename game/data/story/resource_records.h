@@ -11,6 +11,7 @@ namespace koma::game {
 #define KOMA_PICTURE_RECORD(Type)                                                           \
   struct Type {                                                                             \
     static constexpr const char* kTable = #Type;                                            \
+    bool operator==(const Type&) const = default;                                           \
     int id = 0;                                                                             \
     std::string name;                                                                       \
     int w = 0, h = 0;                                                                       \

@@ -2,11 +2,12 @@
 #include "game/data/story/story_records.h"
 
 #include "engine/core/kv_store.h"
+#include "game/data/player/pref_keys.h"
 #include "game/data/story/dialog_markers.h"
 
 namespace koma::game {
 
-int directorText::LangIdx() const { return langStore ? langStore->GetInt("langIdx", 0) : 0; }
+int directorText::LangIdx() const { return langStore ? langStore->GetInt(pref_keys::kLangIdx, 0) : 0; }
 
 const std::string& directorText::NameIn(int langIdx) const {
   switch (langIdx) {

@@ -33,6 +33,9 @@ struct directorText {
     v("name_en", name_en); v("dialog_en", dialog_en); v("name_jp", name_jp); v("dialog_jp", dialog_jp);
   }
 
+  // Equal when every column is: the store the language is read from is not part of the row.
+  friend bool operator==(const directorText& a, const directorText& b) { return SameColumns(a, b); }
+
   std::string GetName() const;
   std::string GetDialog() const;
   std::string SelNameAndDialogToString() const;
@@ -48,6 +51,7 @@ struct directorText {
 
 struct directorBackGround {
   static constexpr const char* kTable = "directorBackGround";
+  bool operator==(const directorBackGround&) const = default;
   int id = 0;
   std::string image;
   bool isFadeIn = false;
@@ -57,6 +61,7 @@ struct directorBackGround {
 
 struct directorEffBGMovePart {
   static constexpr const char* kTable = "directorEffBGMovePart";
+  bool operator==(const directorEffBGMovePart&) const = default;
   int id = 0;
   bool isEnable = false;
   std::string image;
@@ -70,6 +75,7 @@ struct directorEffBGMovePart {
 #define KOMA_FADING_SHADE(Type)                                                        \
   struct Type {                                                                        \
     static constexpr const char* kTable = #Type;                                       \
+    bool operator==(const Type&) const = default;                                      \
     int id = 0;                                                                        \
     bool isEnable = false;                                                             \
     std::string image;                                                                 \
@@ -86,6 +92,7 @@ KOMA_FADING_SHADE(directorEffMainViewShade)
 
 struct directorEffFGShade {
   static constexpr const char* kTable = "directorEffFGShade";
+  bool operator==(const directorEffFGShade&) const = default;
   int id = 0;
   bool isEnable = false;
   std::string image;
@@ -101,6 +108,7 @@ struct directorEffFGShade {
 #define KOMA_GLIDING_OBJECT(Type)                                                          \
   struct Type {                                                                            \
     static constexpr const char* kTable = #Type;                                           \
+    bool operator==(const Type&) const = default;                                          \
     int id = 0;                                                                            \
     bool isEnable = false;                                                                 \
     std::string image;                                                                     \
@@ -119,6 +127,7 @@ KOMA_GLIDING_OBJECT(directorEffSDObj)
 
 struct directorEffAnime {
   static constexpr const char* kTable = "directorEffAnime";
+  bool operator==(const directorEffAnime&) const = default;
   int id = 0;
   bool isEnable = false;
   std::string gifPath;
@@ -134,6 +143,7 @@ struct directorEffAnime {
 
 struct directorEffCG {
   static constexpr const char* kTable = "directorEffCG";
+  bool operator==(const directorEffCG&) const = default;
   int id = 0;
   bool isEnable = false;
   std::string image;
@@ -146,6 +156,7 @@ struct directorEffCG {
 #define KOMA_MOVIE(Type)                                                                          \
   struct Type {                                                                                   \
     static constexpr const char* kTable = #Type;                                                  \
+    bool operator==(const Type&) const = default;                                                 \
     int id = 0;                                                                                   \
     bool isEnable = false;                                                                        \
     std::string mov;                                                                              \
@@ -159,6 +170,7 @@ KOMA_MOVIE(directorFullScreenMov)
 
 struct directorEffParticle {
   static constexpr const char* kTable = "directorEffParticle";
+  bool operator==(const directorEffParticle&) const = default;
   int id = 0;
   bool isEnable = false;
   std::string particleType;
@@ -168,6 +180,7 @@ struct directorEffParticle {
 
 struct directorSEBGM {
   static constexpr const char* kTable = "directorSEBGM";
+  bool operator==(const directorSEBGM&) const = default;
   int id = 0;
   bool isEnable = false;
   std::string clip;
@@ -180,6 +193,7 @@ struct directorSEBGM {
 #define KOMA_EFFECT_CHANNEL(Type)                                                        \
   struct Type {                                                                          \
     static constexpr const char* kTable = #Type;                                         \
+    bool operator==(const Type&) const = default;                                        \
     int id = 0;                                                                          \
     bool isEnable = false;                                                               \
     std::string clip;                                                                    \
@@ -193,6 +207,7 @@ KOMA_EFFECT_CHANNEL(directorSE2Eff)
 
 struct directorShake {
   static constexpr const char* kTable = "directorShake";
+  bool operator==(const directorShake&) const = default;
   int id = 0;
   bool isEnable = false;
   float durationSet = 0, amplitudeSet = 0, decFactor = 0;
@@ -204,6 +219,7 @@ struct directorShake {
 
 struct directorCamera {
   static constexpr const char* kTable = "directorCamera";
+  bool operator==(const directorCamera&) const = default;
   int id = 0;
   bool isEnable = false;
   float posX = 0, posY = 0, size = 0, fintime = 0;
@@ -215,6 +231,7 @@ struct directorCamera {
 
 struct directorL2DModel {
   static constexpr const char* kTable = "directorL2DModel";
+  bool operator==(const directorL2DModel&) const = default;
   int id = 0;
   std::string name, pose;
   bool visible = false;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/data/player/pref_keys.h"
 #include "services/ads/make_rewarded_video_client.h"
 
 namespace koma::game {
@@ -34,8 +35,8 @@ void GGAdCtrl::Start() {
   const std::string applicationId = IdentifierTagged(scene(), "ExtraA_A");
   if (!rewardBasedVideo) {
     services::ads::LocalRewardedVideoOptions local;
-    local.clickUrl = Setting(engine(), "game.house_ad_url");
-    rewardBasedVideo = services::ads::MakeRewardedVideoClient(engine(), Setting(engine(), "game.ads"), local);
+    local.clickUrl = Setting(engine(), pref_keys::kGameHouseAdUrl);
+    rewardBasedVideo = services::ads::MakeRewardedVideoClient(engine(), Setting(engine(), pref_keys::kGameAds), local);
   }
   rewardBasedVideo->Initialize(applicationId);
   RequestRewardBasedVideo();

@@ -1,0 +1,123 @@
+// PlayerQueries: the save slots, the progress rows and the unlocked CGs of userinfo.db.
+#include "game/data/player/player_queries.h"
+
+#include "game/data/player/cg_unlock.h"
+
+namespace koma::game {
+
+// ---- Saves
+
+void PlayerQueries::CreateSaveDB() {
+  tables_.connection().InTransaction([&] {
+    tables_.CreateTable<SaveInfo>();
+    if (GetSaveNum() == 0) InitSaveDB();
+  });
+}
+
+void PlayerQueries::ResetSaveDB() { tables_.ResetTable<SaveInfo>([&] { CreateSaveDB(); }); }
+
+void PlayerQueries::InitSaveDB() { tables_.Write(SaveInfo{}, true); }
+
+int PlayerQueries::AddSaveInfo(int CutNo, int SceneNo, const std::string& SceneName, const std::string& ContentsText) {
+  return tables_.Write(SaveInfo{0, CutNo, SceneNo, SceneName, ContentsText, "", DateTime::Now()}, false);
+}
+
+int PlayerQueries::RewriteSaveInfo(int idIn, int CutNo, int SceneNo, const std::string& SceneName,
+                                   const std::string& ContentsText) {
+  return tables_.Write(SaveInfo{idIn, CutNo, SceneNo, SceneName, ContentsText, "", DateTime::Now()}, true);
+}
+
+void PlayerQueries::UpdateSaveInfoScreenShot(int id, const std::string& SaveScreenShot) {
+  tables_.connection().InTransaction([&] {
+    // A slot that has no row gets no screenshot name: writing one would make a half-empty save.
+    auto save = LoadSaveInfo(id);
+    if (!save) return;
+    save->SaveScreenShot = SaveScreenShot;
+    tables_.Write(*save, true);
+  });
+}
+
+std::optional<SaveInfo> PlayerQueries::LoadSaveInfo(int IdInput) {
+  return tables_.One<SaveInfo>("where id = ?", IdInput);
+}
+
+void PlayerQueries::DeleteSaveInfo(int IdInput) {
+  auto q = tables_.connection().Query("delete from SaveInfo where id = ?");
+  q.Bind(1, IdInput);
+  q.Run();
+}
+
+std::vector<SaveInfo> PlayerQueries::GetSaveInfo() { return tables_.All<SaveInfo>("where id > 0 order by id"); }
+
+int PlayerQueries::GetSaveNum() { return tables_.Count(SaveInfo::kTable, "where id > 0"); }
+
+// ---- Progress
+
+void PlayerQueries::CreateAchievedDB() { tables_.CreateTableFilledBy<AchievedInfo>([&] { InitAchievedDB(); }); }
+
+void PlayerQueries::ResetAchievedDB() { tables_.ResetTable<AchievedInfo>([&] { CreateAchievedDB(); }); }
+
+void PlayerQueries::InitAchievedDB() {
+  tables_.connection().InTransaction([&] {
+    for (int id : {AchievedInfo::kCurrentId, AchievedInfo::kFurthestId}) {
+      AchievedInfo row;
+      row.id = id;
+      tables_.Write(row, true);
+    }
+  });
+}
+
+void PlayerQueries::UpdateCurrAchievedInfo(int CutNo, int SceneNo, const std::string& SceneName,
+                                           const std::string& ContentsText, const std::string& ScreenShot) {
+  tables_.Write(AchievedInfo{AchievedInfo::kCurrentId, CutNo, SceneNo, SceneName, ContentsText, ScreenShot, DateTime::Now()},
+                true);
+}
+
+std::optional<AchievedInfo> PlayerQueries::GetCurrAchievedInfo() { return LoadAchievedInfo(AchievedInfo::kCurrentId); }
+
+void PlayerQueries::AddAchievedInfo(int CutNo, int SceneNo, const std::string& SceneName,
+                                    const std::string& ContentsText, const std::string& ScreenShot) {
+  tables_.Write(AchievedInfo{SceneNo, CutNo, SceneNo, SceneName, ContentsText, ScreenShot, DateTime::Now()}, true);
+}
+
+std::vector<AchievedInfo> PlayerQueries::GetAchievedInfo() {
+  return tables_.All<AchievedInfo>("where id > 0 and id < 65535 order by id");
+}
+
+std::optional<AchievedInfo> PlayerQueries::LoadAchievedInfo(int idInput) {
+  return tables_.One<AchievedInfo>("where id = ?", idInput);
+}
+
+std::optional<AchievedInfo> PlayerQueries::GetAchievedInfoByScene(int sceneNo) {
+  return tables_.One<AchievedInfo>("where id > 0 and id < 65535 and AchievedSceneNo = ? order by id", sceneNo);
+}
+
+void PlayerQueries::UpdateLastAchievedInfo(int CutNo, int SceneNo, const std::string& SceneName,
+                                           const std::string& ContentsText, const std::string& ScreenShot) {
+  tables_.Write(AchievedInfo{AchievedInfo::kFurthestId, CutNo, SceneNo, SceneName, ContentsText, ScreenShot, DateTime::Now()},
+                true);
+}
+
+std::optional<AchievedInfo> PlayerQueries::GetLastAchievedInfo() { return LoadAchievedInfo(AchievedInfo::kFurthestId); }
+
+// ---- Unlocked CGs
+
+void PlayerQueries::CreateCGCDB() { tables_.CreateTableFilledBy<CGCollectionInfo>([&] { InitCGCDB(); }); }
+
+void PlayerQueries::ResetCGCDB() { tables_.ResetTable<CGCollectionInfo>([&] { CreateCGCDB(); }); }
+
+void PlayerQueries::InitCGCDB() { tables_.Write(CGCollectionInfo{0, "", -1, ""}, true); }
+
+void PlayerQueries::UpdateCGCInfo(const std::string& CGNameInput) {
+  UnlockCG<CGCollectionInfo>(tables_, CGNameInput);
+}
+
+std::vector<CGCollectionInfo> PlayerQueries::GetCGCInfo(int cgIdxInput) {
+  return tables_.All<CGCollectionInfo>("where CGIdx = ? order by id", cgIdxInput);
+}
+
+int PlayerQueries::GetCGCNum(int cgIdxInput) {
+  return tables_.Count(CGCollectionInfo::kTable, "where CGIdx = ?", cgIdxInput);
+}
+
+}  // namespace koma::game

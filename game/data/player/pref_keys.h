@@ -1,0 +1,38 @@
+// The fixed key strings under which the game keeps and finds its values: the engine's key-value
+// store (the hand-over from one scene to the next and the text language), the named settings of
+// sysinfo.db, and the run settings and game.ini entries the play command gives the engine. They
+// stand in the player's files and in makers' game folders, so each string is written here once
+// and never changed.
+#pragma once
+
+namespace koma::game::pref_keys {
+
+// The engine's key-value store. The scene target and the cut hand-over are removed when read.
+inline constexpr const char* kLoadingScene = "LoadingScene";
+inline constexpr const char* kCutNo = "CutNo";
+inline constexpr const char* kSceneNo = "SceneNo";
+inline constexpr const char* kSceneName = "SceneName";
+inline constexpr const char* kIsFullScrResChanged = "isFullScrResChanged";
+// The text language index, 0 to 3: kept in the store for directorText's language choice and,
+// under the same name, as a setting of sysinfo.db.
+inline constexpr const char* kLangIdx = "langIdx";
+
+// The named settings of sysinfo.db (besides kLangIdx).
+inline constexpr const char* kSliderBtnVol = "SliderBtnVol";
+inline constexpr const char* kSliderBGMVol = "SliderBGMVol";
+inline constexpr const char* kSliderSEVol = "SliderSEVol";
+inline constexpr const char* kSliderTextVelo = "SliderTextVelo";
+inline constexpr const char* kSliderAutoTextVelo = "SliderAutoTextVelo";
+inline constexpr const char* kResolutionIdx = "resolutionIdx";
+inline constexpr const char* kFullScreenEn = "fullScreenEn";
+inline constexpr const char* kSliderVoiceVol = "SliderVoiceVol";
+
+// The run settings of the play command ("1" or "0").
+inline constexpr const char* kRunAutoplay = "run.autoplay";
+inline constexpr const char* kRunHeadless = "run.headless";
+
+// The entries of game.ini the game reads, as the engine's settings name them ("section.key").
+inline constexpr const char* kGameAds = "game.ads";
+inline constexpr const char* kGameHouseAdUrl = "game.house_ad_url";
+
+}  // namespace koma::game::pref_keys

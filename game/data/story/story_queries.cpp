@@ -1,0 +1,122 @@
+// StoryQueries: the dialogue, element and CG catalogue queries on gamedata.db.
+#include "game/data/story/story_queries.h"
+
+#include "game/data/player/cg_unlock.h"
+
+namespace koma::game {
+
+std::optional<directorText> StoryQueries::Speaking(std::optional<directorText> row) const {
+  if (row) row->langStore = prefs_;
+  return row;
+}
+
+std::vector<directorText> StoryQueries::Speaking(std::vector<directorText> rows) const {
+  for (auto& row : rows) row.langStore = prefs_;
+  return rows;
+}
+
+std::vector<directorText> StoryQueries::GetdirectorText() { return Speaking(tables_.All<directorText>("order by id")); }
+
+std::optional<directorText> StoryQueries::GetCutText(int idx) {
+  return Speaking(tables_.One<directorText>("where id = ?", idx));
+}
+
+std::optional<directorText> StoryQueries::GetCutTextByTextNo(int idx) {
+  return Speaking(tables_.One<directorText>("where textNo = ? order by id", idx));
+}
+
+std::vector<directorText> StoryQueries::GetReviewTextFromStartToEnd(int startIdx, int endIdx) {
+  return Speaking(tables_.All<directorText>("where textNo >= ? and textNo <= ? order by id", startIdx, endIdx));
+}
+
+int StoryQueries::GetRowNum() { return tables_.Count(directorText::kTable, ""); }
+
+void StoryQueries::PrepareStoryReading() {
+  SqlConnection& connection = tables_.connection();
+  if (connection.TableExists(directorText::kTable))
+    connection.Execute("create index if not exists directorText_textNo on directorText (textNo)");
+  connection.Execute("pragma locking_mode=exclusive");
+}
+
+int StoryQueries::GetCutTextNo(int idx) {
+  if (idx < 2) return 0;
+  auto q = tables_.connection().Query(
+      "select textNo from directorText where id <= ? and textNo > -1 order by id desc limit 1");
+  q.Bind(1, idx);
+  // No counted line at or before the cut: the cut is before the first line, text number 0.
+  return q.Step() ? int(q.Int(0)) : 0;
+}
+
+std::optional<directorText> StoryQueries::GetSceneNoByCutNo(int idx) {
+  return Speaking(
+      tables_.One<directorText>("where id <= ? and dialog like ? order by id desc", idx, std::string("%SceneInfo-%")));
+}
+
+std::vector<directorEffCG> StoryQueries::GetAllCutEffCG() {
+  return tables_.All<directorEffCG>("where id >= 0 order by id");
+}
+
+std::optional<directorL2DModel> StoryQueries::GetLastCutL2DModel(int idx, const std::string& modelNameIn) {
+  return tables_.One<directorL2DModel>("where id <= ? and name = ? order by id desc", idx, modelNameIn);
+}
+
+template <class R>
+std::optional<R> StoryQueries::CutRow(int idx) {
+  return tables_.One<R>("where id = ?", idx);
+}
+
+template <class R>
+std::optional<R> StoryQueries::LastCutRow(int idx) {
+  // The qualifying row with the greatest id, fetched directly from the key's end.
+  return tables_.One<R>("where id <= ? order by id desc", idx);
+}
+
+// The element queries the header forwards to, instantiated here for every element table.
+#define KOMA_ELEMENT_QUERIES(R)                                  \
+  template std::optional<R> StoryQueries::CutRow<R>(int);        \
+  template std::optional<R> StoryQueries::LastCutRow<R>(int);
+KOMA_ELEMENT_QUERIES(directorBackGround)
+KOMA_ELEMENT_QUERIES(directorEffBGMovePart)
+KOMA_ELEMENT_QUERIES(directorEffBGShade)
+KOMA_ELEMENT_QUERIES(directorEffFGShade)
+KOMA_ELEMENT_QUERIES(directorEffFGMoveShade)
+KOMA_ELEMENT_QUERIES(directorEffMainViewShade)
+KOMA_ELEMENT_QUERIES(directorEffAnime)
+KOMA_ELEMENT_QUERIES(directorEffSDObj)
+KOMA_ELEMENT_QUERIES(directorEffCG)
+KOMA_ELEMENT_QUERIES(directorEffMov)
+KOMA_ELEMENT_QUERIES(directorFullScreenMov)
+KOMA_ELEMENT_QUERIES(directorEffParticle)
+KOMA_ELEMENT_QUERIES(directorSEBGM)
+KOMA_ELEMENT_QUERIES(directorSEEff)
+KOMA_ELEMENT_QUERIES(directorSE2Eff)
+KOMA_ELEMENT_QUERIES(directorShake)
+KOMA_ELEMENT_QUERIES(directorCamera)
+KOMA_ELEMENT_QUERIES(directorL2DModel)
+#undef KOMA_ELEMENT_QUERIES
+
+// ---- The CG catalogue
+
+void StoryQueries::CreateCGNDB() { tables_.CreateTableFilledBy<CGNumInfo>([&] { InitCGNDB(); }); }
+
+void StoryQueries::ResetCGNDB() { tables_.ResetTable<CGNumInfo>([&] { CreateCGNDB(); }); }
+
+void StoryQueries::InitCGNDB() {
+  // A story without a CG table has no CGs to list.
+  if (!tables_.connection().TableExists(directorEffCG::kTable)) return;
+  tables_.connection().InTransaction([&] {
+    for (const auto& cg : GetAllCutEffCG()) UpdateCGNInfo(cg.image);
+  });
+}
+
+void StoryQueries::UpdateCGNInfo(const std::string& CGNameInput) { UnlockCG<CGNumInfo>(tables_, CGNameInput); }
+
+int StoryQueries::GetCGNumPerIdx(int cgIdxInput) {
+  return tables_.Count(CGNumInfo::kTable, "where CGIdx = ?", cgIdxInput);
+}
+
+int StoryQueries::GetCGGroupNum() { return tables_.Count(CGNumInfo::kTable, "where CGName like ?", std::string("%a%")); }
+
+int StoryQueries::GetCGTotalNum() { return tables_.Count(CGNumInfo::kTable, "where id > 0"); }
+
+}  // namespace koma::game
