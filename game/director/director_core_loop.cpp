@@ -36,7 +36,6 @@ constexpr const char* kEarlierLineColor = "[color=#F7CD83]";
 constexpr const char* kColorEnd = "[/color]";
 constexpr const char* kEndBoardPicture = "fin";
 constexpr const char* kTitleScene = "opentheme";
-constexpr const char* kAutoplaySetting = "run.autoplay";
 
 template <class C>
 C* ComponentOf(engine::GameObject* object) {
@@ -114,16 +113,14 @@ void DirectorCtrl::LinkCoreLoop() {
   for (int i = 0; i < L2DCharaDefine::CHARA_NUM; ++i)
     l2DM_Chara[size_t(i)] = s.FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[size_t(i)]));
   ADSystem = ComponentOf<GGAdCtrl>(s.FindWithTag("ExtraSystem"));
-  const auto autoplay = engine().settings.find(kAutoplaySetting);
-  isAutoplayRun = autoplay != engine().settings.end() && autoplay->second == "1";
+  driver_ = engine().service<StoryDriver>();
 
   isGameInit = true;
   Invoke(
       [this] {
         ApplyVolumeSettings();
         GameInit();
-        if (isAutoplayRun && typeWriterCtrl) typeWriterCtrl->SetAutoModeEn(true);
-        if (isAutoplayRun) autoMode = true;
+        if (driver_) driver_->StoryStarted(*this);
       },
       kGameInitDelay);
 }
@@ -304,6 +301,17 @@ void DirectorCtrl::ToShowAds() {
   else ADSystem->RePrepareAds();
 }
 
+// ---- What a driver may do ----
+
+void DirectorCtrl::SwitchAutoMode(bool on) {
+  if (typeWriterCtrl) typeWriterCtrl->SetAutoModeEn(on);
+  autoMode = on;
+}
+
+void DirectorCtrl::SkipMovie() { FinishFullScreenMov(); }
+
+void DirectorCtrl::AcceptAd() { ToShowAds(); }
+
 // ---- Per-frame step ----
 
 void DirectorCtrl::Update() {
@@ -323,10 +331,8 @@ void DirectorCtrl::Update() {
   PassStep();
   InputStep(reading);
   AudioFadeStep();
-  if (isPlayingOP) {
-    if (isAutoplayRun) FinishFullScreenMov();  // an autoplay run skips movies
-    else FullScreenMovStep();
-  }
+  if (isPlayingOP && driver_) driver_->MoviePlaying(*this);
+  if (isPlayingOP) FullScreenMovStep();
   EndingStep();
   if (sceneInfoIn && (!DirectorThemeUI || DirectorThemeUI->GetTextBoardAvalible())) {
     PassTimingForSceneBoard();
@@ -392,8 +398,7 @@ void DirectorCtrl::EndingStep() {
   if (userIOLinkForRecords) userIOLinkForRecords->UpdateCurrAchievedInfoForEnding();
   if (auto* transfer = ComponentOf<DataTransfer>(dataBase)) transfer->SetLoadingSceneForTransfer(kTitleScene);
   SelectLoadingScene(scene(), dataBase);
-  // An autoplay run is over once the story's end is recorded and the title asked for.
-  if (isAutoplayRun) engine().app.Quit(0);
+  if (driver_) driver_->StoryEnded();
 }
 
 void DirectorCtrl::PassTimingForSceneBoard() {
@@ -409,8 +414,7 @@ void DirectorCtrl::ShowADsFunc() {
   if (intoNewCut) {
     if (DirectorThemeUI) DirectorThemeUI->CallADsPopPanel();
     isADCanBeSkiped = false;
-    // An autoplay run accepts the offer, as the player's OK would.
-    if (isAutoplayRun) ToShowAds();
+    if (driver_) driver_->AdOffered(*this);
   } else {
     ADSystem->ShowAds();
     isADCanBeSkiped = true;

@@ -30,6 +30,7 @@
 #include "game/characters/director_l2d_steps.h"
 #include "game/data/story/story_records.h"
 #include "game/director/director_text_ctrl_links.h"
+#include "game/director/story_driver.h"
 
 namespace koma::engine {
 class AudioSource;
@@ -52,7 +53,7 @@ class SysSettingLink;
 class TypeWriterEffect;
 class UserIOLink;
 
-class DirectorCtrl : public engine::Component, public DirectorRequests {
+class DirectorCtrl : public engine::Component, public DirectorRequests, private StoryControls {
   KOMA_COMPONENT(DirectorCtrl)
 
  public:
@@ -233,7 +234,6 @@ class DirectorCtrl : public engine::Component, public DirectorRequests {
   int cutNoGoto = 0;
   bool isADon = false;
   bool isADCanBeSkiped = false;
-  bool isAutoplayRun = false;  // the run plays on its own (run setting "run.autoplay")
 
   void Update() override;
 
@@ -310,6 +310,12 @@ class DirectorCtrl : public engine::Component, public DirectorRequests {
   int Setting(const char* name) const;
   engine::AudioSource* CharaVoiceSource(int chara) const;
 
+  // What the installed driver may do (StoryControls).
+  void SwitchAutoMode(bool on) override;
+  void SkipMovie() override;
+  void AcceptAd() override;
+
+  StoryDriver* driver_ = nullptr;  // the engine's service, which outlives every scene; none: the player
   int bgmVolumeSetting_ = 100;  // "SliderBGMVol" as last read
   int seVolumeSetting_ = 100;   // "SliderSEVol" as last read
 };
