@@ -161,7 +161,7 @@ class DirectorLoopTest : public ::testing::Test {
   }
   // Waits until the typewriter is idle and the board is the only thing up.
   void UntilIdle() {
-    ASSERT_GE(FramesUntil([&] { return !typewriter->isEnable() && !director->sceneInfoIn; }), 0);
+    ASSERT_GE(FramesUntil([&] { return !typewriter->isEnable() && !director->gate().sceneInfoIn(); }), 0);
   }
   // The advance request of a click on the board, once the line is typed.
   void ClickWhenIdle() {

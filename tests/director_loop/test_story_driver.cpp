@@ -59,7 +59,7 @@ class StoryDriverTest : public DirectorLoopTest {
 TEST_F(StoryDriverTest, WithoutADriverTheStoryWaitsForThePlayer) {
   Start();
   Wait(5);
-  EXPECT_FALSE(director->autoMode);
+  EXPECT_FALSE(director->reading().autoMode);
   EXPECT_EQ(cursor->GetCutNo(), 0);
 }
 
@@ -71,7 +71,7 @@ TEST_P(StartedHookTest, TheDriverIsToldOnceTheStageIsRestoredAndDecidesOnAutoMod
   Install(answers);
   Start();
   EXPECT_EQ(recorder->hooks, std::vector<std::string>{"started"});
-  EXPECT_EQ(director->autoMode, answers);
+  EXPECT_EQ(director->reading().autoMode, answers);
   EXPECT_EQ(typewriter->GetAutoModeState(), answers);
   Wait(3);
   EXPECT_EQ(cursor->GetCutNo() > 0, answers) << "only auto mode reads on by itself";
@@ -85,7 +85,7 @@ TEST_F(StoryDriverTest, TheDriverIsToldOfAPlayingMovieAndItsSkipEndsItTheSameFra
   EXPECT_EQ(Count("movie"), 0);
   ASSERT_GE(FramesUntil([&] { return cursor->GetCutNo() == 1; }), 0);
   EXPECT_EQ(Count("movie"), 1);
-  EXPECT_FALSE(director->isPlayingOP);
+  EXPECT_FALSE(director->isPlayingOP());
   ASSERT_GE(FramesUntil([&] { return cursor->GetCutNo() == 2; }), 0) << "auto mode reads on after the movie";
   EXPECT_EQ(Count("movie"), 1);
 }
