@@ -167,8 +167,7 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   template <class Record>
   void FrontShadeDirector(engine::PictureLayer* layer, bool isEnable, const Record& info);
 
-  // Core loop.
-  void LinkCoreLoop();
+  // The core loop.
   void TextDirector(const std::string& charaname, const std::string& dial);
   void rollingDialog(bool rollingDirectUp);
   void PassTimingForSceneBoard();

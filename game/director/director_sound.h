@@ -8,9 +8,9 @@
 // on every fading frame: the per-frame step stays off the database); a scene without the link
 // fades as for the setting 100. A missing clip leaves its source silent.
 //
-// Lifetime: the sources, the shared data object and the character roots belong to the story
-// scene, which is destroyed whole with the director; the settings link and each character's
-// voice source are looked up when used. Main thread only.
+// The sources, the shared data object and the character roots live as long as the director
+// (director_ctrl.h says why); the settings link and each character's voice source are looked
+// up when used. Main thread only.
 #pragma once
 
 #include <string>

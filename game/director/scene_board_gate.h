@@ -10,8 +10,8 @@
 // video. `isADCanBeSkiped` stays apart: it is the answer to the offer, set when the video is
 // offered or shown, and keeps its last value after the phase has moved on.
 //
-// The ad component (GGAdCtrl) lies in the story scene and is destroyed with it and the director.
-// Main thread only.
+// The ad component (GGAdCtrl) lives as long as the director (director_ctrl.h says why). Main
+// thread only.
 #pragma once
 
 namespace koma::game {

@@ -3,10 +3,8 @@
 // textures the steps decode pictures into (ending in Tex), the movie surface with its video
 // player, the main camera's object and the camera that shows the movie.
 //
-// Lifetime: every object and component here belongs to the story scene, which the director
-// belongs to too; nothing in the game destroys them singly, and the scene is destroyed whole,
-// the director with it. A tag the scene lacks leaves its fields null, and the steps then skip
-// what would have been shown there.
+// They live as long as the director (director_ctrl.h says why). A tag the scene lacks leaves
+// its fields null, and the steps then skip what would have been shown there.
 #pragma once
 
 #include <memory>
