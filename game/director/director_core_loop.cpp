@@ -130,6 +130,7 @@ void DirectorCtrl::RestoreCut(bool followJump) {
 
 void DirectorCtrl::EnterSceneMarker(int sceneNo, const std::string& sceneName, const std::string& picture,
                                     bool inside) {
+  gate_.On(SceneBoardGate::Event::kBoardShown);
   dataLink->SetSceneInfo(sceneNo, sceneName);
   if (userIOLinkForRecords) userIOLinkForRecords->AddAchievedInfo(picture);
   if (DirectorThemeUI) {
@@ -141,7 +142,7 @@ void DirectorCtrl::EnterSceneMarker(int sceneNo, const std::string& sceneName, c
   reading_.isForcedNonActive = true;
   if (reading_.intoNewCut && userIOLinkForRecords) userIOLinkForRecords->UpdateLastAchievedInfo(reading_.cutNoNow);
   // A restore at the very start of the story (nothing read yet, or cut 0) asks for no video.
-  gate_.ShowBoard(inside || (reading_.lastCutNo > 0 && reading_.cutNoNow > 0));
+  if (inside || (reading_.lastCutNo > 0 && reading_.cutNoNow > 0)) gate_.AskForAd();
 }
 
 void DirectorCtrl::ShowDialogueLine(const std::string& name, const std::string& text, bool followJump) {

@@ -29,9 +29,8 @@ Phase Next(Phase phase, Event event, bool adDue, bool boardUp) {
 
 void SceneBoardGate::On(Event event) { phase_ = Next(phase_, event, isADon(), sceneInfoIn()); }
 
-void SceneBoardGate::ShowBoard(bool askForAd) {
-  On(Event::kBoardShown);
-  if (!askForAd || !ads_) return;
+void SceneBoardGate::AskForAd() {
+  if (!ads_) return;
   On(Event::kAdAsked);
   ads_->PrepareAds();
 }

@@ -42,8 +42,8 @@ class SceneBoardGate {
   void Link(GGAdCtrl* ads) { ads_ = ads; }
   bool hasAds() const { return ads_ != nullptr; }
 
-  // A scene marker's board; `askForAd` asks the ad component for a video (when there is one).
-  void ShowBoard(bool askForAd);
+  // Asks the ad component (when there is one) for a video, due once the board has gone.
+  void AskForAd();
   // The per-frame ad pause: true while the story waits for a video; `ui` closes the offer when
   // the wait ends.
   bool StepAdPause(DirectorThemeUIRoot* ui);

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SceneBoardGateSteps, WithoutAnAdComponentNoVideoIsAskedForAndNothingPauses) {
   SceneBoardGate gate;
-  gate.ShowBoard(true);
+  gate.On(Event::kBoardShown);
+  gate.AskForAd();
   EXPECT_EQ(gate.phase(), Phase::kBoard);
   gate.On(Event::kBoardPassed);
   EXPECT_FALSE(gate.StepAdPause(nullptr));
