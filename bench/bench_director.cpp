@@ -18,11 +18,14 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/bench_director_game.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/picture_layer.h"
+#include "game/characters/l2d_chara_define.h"
 #include "game/characters/l2d_model_ctrl.h"
 
 namespace koma::bench {
@@ -49,19 +52,20 @@ fs::path FreshDataDir() {
   return ProcessTempRoot() / ("data-" + std::to_string(++next));
 }
 
-// The state in which a click advances: the line typed, no pass, board or video pending. A
-// full-screen movie (which the click would not skip) is played to its end untimed.
+// The state in which a click advances: the line typed, no pass, board, video or movie pending.
+// The frames that bring it about (a pass running out, a board passed, a video declined by the
+// demo's absent ad service, a full-screen movie played to its end) are untimed.
 void ReadyForClick(benchmark::State& state, StorySession& s) {
-  if (s.director->isPlayingOP) {
+  const auto ready = [&] {
+    const game::DirectorCtrl& d = *s.director;
+    return !d.isPlayingOP() && !d.reading().passMode && d.gate().phase() == game::SceneBoardGate::Phase::kReading;
+  };
+  if (!ready()) {
     state.PauseTiming();
-    s.FramesUntil([&] { return !s.director->isPlayingOP; }, 600);
+    s.FramesUntil(ready, 600);
     state.ResumeTiming();
   }
   s.typewriter->ForcedNonActive();
-  s.director->passMode = false;
-  s.director->sceneInfoIn = false;
-  s.director->isADon = false;
-  s.director->isAllSysPause = false;
 }
 
 // Keeps the cursor away from the story's end: back to cut 1 before the last `margin` cuts.
@@ -129,7 +133,7 @@ void BM_Restore(benchmark::State& state) {
     s.cursor->SetCutNo(kLongStoryCuts - 1);
     s.director->GameInit();
   }
-  if (s.director->cutNoNow != kLongStoryCuts - 1) state.SkipWithError("the restore did not reach cut 99,999");
+  if (s.director->reading().cutNoNow != kLongStoryCuts - 1) state.SkipWithError("the restore did not reach cut 99,999");
 }
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond);
 
@@ -142,7 +146,7 @@ void BM_RestoreReadingStory(benchmark::State& state) {
     s.cursor->SetCutNo(kCut);
     s.director->GameInit();
   }
-  if (s.director->cutNoNow != kCut) state.SkipWithError("the restore did not reach its cut");
+  if (s.director->reading().cutNoNow != kCut) state.SkipWithError("the restore did not reach its cut");
 }
 BENCHMARK(BM_RestoreReadingStory)->Unit(benchmark::kMillisecond);
 
@@ -184,7 +188,7 @@ void Autoplay(benchmark::State& state, const fs::path& game) {
     for (int frame = 0; reached < kLinesPerIteration && frame < kFrameLimit; ++frame, ++frames) {
       const int cut = s.cursor->GetCutNo();
       s.Frame();
-      if (s.cursor->GetCutNo() != cut && !s.director->isForcedNonActive && !s.director->sceneInfoIn) ++reached;
+      if (s.cursor->GetCutNo() != cut && !s.director->reading().isForcedNonActive && !s.director->gate().sceneInfoIn()) ++reached;
     }
     lines += reached;
     if (reached < kLinesPerIteration) {
@@ -225,10 +229,10 @@ void BM_AutoplayWholeStory(benchmark::State& state) {
     double memoryAfterFirstFifth = 0;
     const auto start = std::chrono::steady_clock::now();
     int reached = 0;
-    while (!s.director->isTheEnd && !s.engine().app.quitting()) {
+    while (!s.director->ending().isTheEnd() && !s.engine().app.quitting()) {
       const int cut = s.cursor->GetCutNo();
       s.Frame();
-      if (s.cursor->GetCutNo() == cut || s.director->isForcedNonActive || s.director->sceneInfoIn) continue;
+      if (s.cursor->GetCutNo() == cut || s.director->reading().isForcedNonActive || s.director->gate().sceneInfoIn()) continue;
       at[size_t(std::min(++reached, lines))] =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (reached == lines / 5) memoryAfterFirstFifth = ResidentMegabytes();
@@ -248,9 +252,10 @@ BENCHMARK(BM_AutoplayWholeStory)->Unit(benchmark::kSecond)->Iterations(1)->UseRe
 // What the stage must show for the reading frame; empty when it does.
 std::string MissingFromTheStage(StorySession& s) {
   game::DirectorCtrl& d = *s.director;
-  if (!d.effCGRes || d.effCGRes->color().a < 0.99f) return "no CG is shown";
-  if (!d.soundBGMRes || !d.soundBGMRes->isPlaying()) return "no music plays";
-  for (engine::GameObject* root : d.l2DM_Chara) {
+  if (!d.stage().effCGRes || d.stage().effCGRes->color().a < 0.99f) return "no CG is shown";
+  if (!d.sound().soundBGMRes() || !d.sound().soundBGMRes()->isPlaying()) return "no music plays";
+  for (std::string_view name : game::L2DCharaDefine::CHARA) {
+    engine::GameObject* root = s.engine().scene()->FindWithTag("L2DM_" + std::string(name));
     auto* chara = root ? root->GetComponent<game::L2DModelCtrl>() : nullptr;
     if (!chara || !chara->isL2DVisible) return "a character is not shown";
   }

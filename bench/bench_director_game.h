@@ -27,6 +27,7 @@
 #include "game/data/story/data_link.h"
 #include "game/director/director_ctrl.h"
 #include "game/director/type_writer_effect.h"
+#include "tools/play/autoplay.h"
 #include "tools/play/game_layer.h"
 #include "tools/story/story_compiler.h"
 #include "tools/story/story_db.h"
@@ -187,6 +188,7 @@ class StorySession {
       for (const std::string& key : config.file.Keys(section))
         engine_->settings[section + "." + key] = *config.file.Get(section, key);
     engine_->settings[game::pref_keys::kRunAutoplay] = autoplay ? "1" : "0";
+    if (autoplay) engine_->SetService<game::StoryDriver>(std::make_shared<tools::AutoplayDriver>(engine_->app));
     engine_->settings[game::pref_keys::kRunHeadless] = "1";
     engine_->prefs.SetInt(game::pref_keys::kCutNo, handOverCut);
     engine_->prefs.SetInt(game::pref_keys::kSceneNo, 0);

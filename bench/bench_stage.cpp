@@ -99,7 +99,7 @@ void ShowEveryLayer(BenchStage& b) {
   d.EffFGShadeDirector(true, {0, true, "vignette", 1, 0.5f, 0.5f, 0});
   d.EffFGMoveShadeDirector(true, {0, true, "light_beam", -900, 0, 900, 0, 600, false});
   d.EffCGDirector(true, {0, true, "ev_0a", false});
-  engine::PictureLayer* cg = d.effCGRes;
+  engine::PictureLayer* cg = d.stage().effCGRes;
   cg->fadeColor.a = 0.6f;
   d.EffMainViewShadeDirector(true, {0, true, "memory", 0.5f, 0.5f, 0});
   b.scene().FindWithTag("EffRain")->GetComponent<engine::ParticleEmitter>()->Play();
@@ -152,9 +152,9 @@ void BM_DecodeBackground(benchmark::State& state) {
   long n = 0;
   for (auto _ : state) {
     d.BackGroundDirector({0, ++n % 2 ? "bg_room" : "bg_sky_day", false});
-    if (upload) benchmark::DoNotOptimize(d.backGroundTex->Prepare(*b.device));
+    if (upload) benchmark::DoNotOptimize(d.stage().backGroundTex->Prepare(*b.device));
   }
-  if (d.backGroundTex->size() != engine::IntSize{1920, 1080}) state.SkipWithError("the backgrounds are not 1920 x 1080");
+  if (d.stage().backGroundTex->size() != engine::IntSize{1920, 1080}) state.SkipWithError("the backgrounds are not 1920 x 1080");
   state.SetLabel(upload ? "+upload" : "decode");
 }
 BENCHMARK(BM_DecodeBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -173,14 +173,14 @@ void BM_Movie(benchmark::State& state) {
   int shown = -1;
   auto next = Clock::now();
   for (auto _ : state) {
-    if (!d.isPlayingOP) {
+    if (!d.isPlayingOP()) {
       if (clips > 0) dropped += player->droppedFrames();
       d.FullScreenMovDirector(true, {0, true, "op_festival", false, true});
       ++clips;
     }
     const auto t0 = Clock::now();
     b.stage.engine->Frame(1.0 / 60);
-    if (d.isPlayingOP) d.FullScreenMovStep();
+    if (d.isPlayingOP()) d.FullScreenMovStep();
     if (surface->texture()) benchmark::DoNotOptimize(surface->texture()->Prepare(*b.device));
     const double ms = Ms(Clock::now() - t0);
     state.SetIterationTime(ms / 1000);

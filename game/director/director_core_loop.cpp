@@ -12,12 +12,13 @@
 #include <variant>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "game/characters/l2d_chara_define.h"
+#include "game/data/player/cg_collection_recorder.h"
 #include "game/data/player/data_transfer.h"
 #include "game/data/player/user_io_link.h"
 #include "game/data/story/data_link.h"
+#include "game/data/story/db_rs_load_link.h"
 #include "game/data/story/dialog_markers.h"
 #include "game/director/director_ctrl.h"
 #include "game/director/director_text_ctrl.h"
@@ -36,10 +37,9 @@ constexpr const char* kEarlierLineColor = "[color=#F7CD83]";
 constexpr const char* kColorEnd = "[/color]";
 constexpr const char* kEndBoardPicture = "fin";
 constexpr const char* kTitleScene = "opentheme";
-constexpr const char* kAutoplaySetting = pref_keys::kRunAutoplay;
 
 template <class C>
-C* ComponentOf(engine::GameObject* object) {
+C* ComponentOf(const engine::GameObject* object) {
   return object ? object->GetComponent<C>() : nullptr;
 }
 
@@ -56,74 +56,30 @@ void RestoreSceneOfCut(DataLink& link) {
 
 }  // namespace
 
-void DirectorCtrl::ReflectCoreLoop(engine::FieldVisitor& v) {
-  v.Field("isAllSysPause", isAllSysPause);
-  v.Field("pressKeyCDtime", pressKeyCDtime);
-  v.Field("pressEnterCD", pressEnterCD);
-  v.Field("autoMode", autoMode);
-  v.Field("autoModeCDtime", autoModeCDtime);
-  v.Field("autoModeCD", autoModeCD);
-  v.Field("passModetime", passModetime);
-  v.Field("passModeCD", passModeCD);
-  v.Field("FreshDialogEn", FreshDialogEn);
-  v.Field("sceneInfoIn", sceneInfoIn);
-  v.Field("isForcedNonActive", isForcedNonActive);
-  v.Field("sceneInfoWaitingTimeInit", sceneInfoWaitingTimeInit);
-  v.Field("sceneInfoWaitingTime", sceneInfoWaitingTime);
-  v.Field("bgmFadeInc", bgmFadeInc);
-  v.Field("seFadeOut", seFadeOut);
-  v.Field("seFadeInc", seFadeInc);
-  v.Field("isTheEnd", isTheEnd);
-  v.Field("endingTime", endingTime);
-  v.Field("endingCD", endingCD);
-  v.Field("intoNewCut", intoNewCut);
-  v.Field("lastCutNo", lastCutNo);
-  v.Field("cutNoNow", cutNoNow);
-  v.Field("cutNoPrev", cutNoPrev);
-  v.Field("textNoRolling", textNoRolling);
-  v.Field("currTextNo", currTextNo);
-  v.Field("textNoForRoll", textNoForRoll);
-  v.Field("isGoToCut", isGoToCut);
-  v.Field("isGameInit", isGameInit);
-  v.Field("cutNoGoto", cutNoGoto);
-  v.Field("isADon", isADon);
-  v.Field("isADCanBeSkiped", isADCanBeSkiped);
-}
-
-void DirectorCtrl::LinkCoreLoop() {
+void DirectorCtrl::Start() {
   const engine::Scene& s = scene();
+  dataBase = s.FindWithTag("DataBase");
   dataLink = ComponentOf<DataLink>(dataBase);
+  userIOLink = FindComponentAs<CGCollectionRecorder>(dataBase);
   userIOLinkForRecords = ComponentOf<UserIOLink>(dataBase);
+  rsLink = ComponentOf<DBRsLoadLink>(dataBase);
+  stage_.Link(s);
   UIPanel = s.Find("UIPanel");
   TextPanel = ComponentOf<DirectorTextCtrl>(UIPanel);
   DirectorThemeUI = ComponentOf<DirectorThemeUIRoot>(UIPanel);
   typeWriterCtrl = ComponentOf<TypeWriterEffect>(UIPanel);
-
-  struct Source {
-    const char* tag;
-    engine::GameObject** object;
-    engine::AudioSource** source;
-  };
-  engine::GameObject* replayVoice = nullptr;
-  for (const Source& a : {Source{"SE", &soundSE, &soundSERes}, Source{"SE2", &soundSE2, &soundSE2Res},
-                          Source{"CharaVoice", &soundCharaVoice, &soundCharaVoiceRes},
-                          Source{"ReplayVoice", &replayVoice, &replayVoiceRes}}) {
-    *a.object = s.FindWithTag(a.tag);
-    *a.source = ComponentOf<engine::AudioSource>(*a.object);
-  }
   for (int i = 0; i < L2DCharaDefine::CHARA_NUM; ++i)
     l2DM_Chara[size_t(i)] = s.FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[size_t(i)]));
-  ADSystem = ComponentOf<GGAdCtrl>(s.FindWithTag("ExtraSystem"));
-  const auto autoplay = engine().settings.find(kAutoplaySetting);
-  isAutoplayRun = autoplay != engine().settings.end() && autoplay->second == "1";
+  sound_.Link(s, dataBase, l2DM_Chara);
+  gate_.Link(ComponentOf<GGAdCtrl>(s.FindWithTag("ExtraSystem")));
+  driver_ = engine().service<StoryDriver>();
 
-  isGameInit = true;
+  reading_.isGameInit = true;
   Invoke(
       [this] {
-        ApplyVolumeSettings();
+        sound_.ApplyVolumeSettings();
         GameInit();
-        if (isAutoplayRun && typeWriterCtrl) typeWriterCtrl->SetAutoModeEn(true);
-        if (isAutoplayRun) autoMode = true;
+        if (driver_) driver_->StoryStarted(*this);
       },
       kGameInitDelay);
 }
@@ -138,18 +94,18 @@ void DirectorCtrl::GameInit() {
     const bool secondVisit = std::find(visited.begin(), visited.end(), cut) != visited.end();
     visited.push_back(cut);
     RestoreCut(!secondVisit);
-    if (!isGoToCut) return;
-    dataLink->SetCutNo(cutNoGoto);
-    isGoToCut = false;
-    isGameInit = false;
+    if (!reading_.isGoToCut) return;
+    dataLink->SetCutNo(reading_.cutNoGoto);
+    reading_.isGoToCut = false;
+    reading_.isGameInit = false;
   }
 }
 
 void DirectorCtrl::RestoreCut(bool followJump) {
   const auto last = userIOLinkForRecords ? userIOLinkForRecords->GetLastAchievedInfo() : std::nullopt;
-  lastCutNo = last ? last->AchievedCutNo : 0;
-  cutNoNow = dataLink->GetCutNo();
-  intoNewCut = cutNoNow > lastCutNo;
+  reading_.lastCutNo = last ? last->AchievedCutNo : 0;
+  reading_.cutNoNow = dataLink->GetCutNo();
+  reading_.intoNewCut = reading_.cutNoNow > reading_.lastCutNo;
   const std::string name = dataLink->GetCharaName();
   const std::string text = dataLink->GetDialText();
   const DialogMarker marker = ParseDialogMarker(text);
@@ -159,24 +115,22 @@ void DirectorCtrl::RestoreCut(bool followJump) {
   } else if (std::holds_alternative<PassMarker>(marker) || std::holds_alternative<EndMarker>(marker)) {
     // The end marker restores as a pass of no time, which then advances onto it again.
     const auto* pass = std::get_if<PassMarker>(&marker);
-    passMode = true;
-    passModetime = 0;
-    passModeCD = pass ? static_cast<float>(pass->passTime) : 0;
+    reading_.StartPass(pass ? static_cast<float>(pass->passTime) : 0);
     TextDirector("", "");
     if (typeWriterCtrl) typeWriterCtrl->ForcedNonActive();
-    isForcedNonActive = true;
-    if (isGameInit && DirectorThemeUI) DirectorThemeUI->TextBoardInit();
+    reading_.isForcedNonActive = true;
+    if (reading_.isGameInit && DirectorThemeUI) DirectorThemeUI->TextBoardInit();
   } else {
     ShowDialogueLine(name, text, followJump);
-    if (isGameInit && DirectorThemeUI) DirectorThemeUI->TextBoardInit();
-    isForcedNonActive = false;
+    if (reading_.isGameInit && DirectorThemeUI) DirectorThemeUI->TextBoardInit();
+    reading_.isForcedNonActive = false;
   }
   RestoreCutElements();
 }
 
 void DirectorCtrl::EnterSceneMarker(int sceneNo, const std::string& sceneName, const std::string& picture,
                                     bool inside) {
-  sceneInfoIn = true;
+  gate_.On(SceneBoardGate::Event::kBoardShown);
   dataLink->SetSceneInfo(sceneNo, sceneName);
   if (userIOLinkForRecords) userIOLinkForRecords->AddAchievedInfo(picture);
   if (DirectorThemeUI) {
@@ -185,13 +139,10 @@ void DirectorCtrl::EnterSceneMarker(int sceneNo, const std::string& sceneName, c
   }
   TextDirector("", "");
   if (typeWriterCtrl) typeWriterCtrl->ForcedNonActive();
-  isForcedNonActive = true;
-  if (intoNewCut && userIOLinkForRecords) userIOLinkForRecords->UpdateLastAchievedInfo(cutNoNow);
+  reading_.isForcedNonActive = true;
+  if (reading_.intoNewCut && userIOLinkForRecords) userIOLinkForRecords->UpdateLastAchievedInfo(reading_.cutNoNow);
   // A restore at the very start of the story (nothing read yet, or cut 0) asks for no video.
-  if (ADSystem && (inside || (lastCutNo > 0 && cutNoNow > 0))) {
-    isADon = true;
-    ADSystem->PrepareAds();
-  }
+  if (inside || (reading_.lastCutNo > 0 && reading_.cutNoNow > 0)) gate_.AskForAd();
 }
 
 void DirectorCtrl::ShowDialogueLine(const std::string& name, const std::string& text, bool followJump) {
@@ -199,8 +150,8 @@ void DirectorCtrl::ShowDialogueLine(const std::string& name, const std::string& 
   if (const auto jump = ParseDialogMarker(text); const auto* j = std::get_if<JumpMarker>(&jump)) {
     line = j->line;
     if (followJump) {
-      cutNoGoto = j->targetCut;
-      isGoToCut = true;
+      reading_.cutNoGoto = j->targetCut;
+      reading_.isGoToCut = true;
     }
   }
   TextDirector(name, line);
@@ -210,22 +161,22 @@ void DirectorCtrl::ShowDialogueLine(const std::string& name, const std::string& 
 
 void DirectorCtrl::refreshDialog() {
   const bool busy = typeWriterCtrl && typeWriterCtrl->isEnable();
-  FreshDialogEn = !busy;
-  if (busy || isPlayingOP || textNoForRoll < currTextNo) {
-    textNoRolling = 0;
+  reading_.FreshDialogEn = !busy;
+  if (busy || isPlayingOP_ || reading_.textNoForRoll < reading_.currTextNo) {
+    reading_.textNoRolling = 0;
     rollingDialog(false);
     return;
   }
   if (!dataLink) return;
-  StopVoicePlaying();
+  sound_.StopVoicePlaying();
   const int c = dataLink->CutNoAdd(1);
-  cutNoNow = c;
-  if (c == cutNoPrev) return;  // the last cut
-  cutNoPrev = c;
+  reading_.cutNoNow = c;
+  if (c == reading_.cutNoPrev) return;  // the last cut
+  reading_.cutNoPrev = c;
   engine().app.MarkProgress();
-  textNoRolling = 0;
-  intoNewCut = c > lastCutNo;
-  if (intoNewCut) lastCutNo = c;
+  reading_.textNoRolling = 0;
+  reading_.intoNewCut = c > reading_.lastCutNo;
+  if (reading_.intoNewCut) reading_.lastCutNo = c;
 
   const std::string name = dataLink->GetCharaName();
   const std::string text = dataLink->GetDialText();
@@ -233,23 +184,21 @@ void DirectorCtrl::refreshDialog() {
   if (const auto* sceneMarker = std::get_if<SceneMarker>(&marker)) {
     EnterSceneMarker(sceneMarker->sceneNo, sceneMarker->sceneName, sceneMarker->picture, true);
   } else if (std::holds_alternative<EndMarker>(marker)) {
-    isTheEnd = true;  // the board keeps the previous line
+    ending_.Begin();  // the board keeps the previous line
   } else if (const auto* pass = std::get_if<PassMarker>(&marker)) {
     if (pass->clearText && TextPanel) TextPanel->DirectorTextClear();
-    passMode = true;
-    passModeCD = static_cast<float>(pass->passTime);
-    passModetime = 0;
+    reading_.StartPass(static_cast<float>(pass->passTime));
     if (typeWriterCtrl) typeWriterCtrl->ForcedNonActive();
-    isForcedNonActive = true;
+    reading_.isForcedNonActive = true;
   } else {
     ShowDialogueLine(name, text, true);
-    isForcedNonActive = false;
+    reading_.isForcedNonActive = false;
   }
   DirectCutElements();
-  if (isGoToCut) {
-    dataLink->SetCutNo(cutNoGoto);
-    isGoToCut = false;
-    isGameInit = false;
+  if (reading_.isGoToCut) {
+    dataLink->SetCutNo(reading_.cutNoGoto);
+    reading_.isGoToCut = false;
+    reading_.isGameInit = false;
     GameInit();
   }
 }
@@ -260,7 +209,7 @@ void DirectorCtrl::TextDirector(const std::string& charaname, const std::string&
   // A line without a speaker name is never voiced.
   if (!charaname.empty() && !dial.empty()) {
     voice = dataLink ? dataLink->GetSpeakingL2DVoiceFile() : std::string();
-    VoiceDirector(dataLink ? dataLink->GetSpeakingL2DName() : std::string(), voice);
+    sound_.VoiceDirector(dataLink ? dataLink->GetSpeakingL2DName() : std::string(), voice);
   }
   if (DirectorThemeUI) DirectorThemeUI->SetReplayVoiceInTextBoard(voice);
 }
@@ -269,66 +218,51 @@ void DirectorCtrl::TextDirector(const std::string& charaname, const std::string&
 
 void DirectorCtrl::rollingDialog(bool rollingDirectUp) {
   const bool busy = typeWriterCtrl && typeWriterCtrl->isEnable();
-  FreshDialogEn = !busy;
-  if (busy || isPlayingOP || !dataLink) return;
-  currTextNo = dataLink->GetTextNo();
-  textNoRolling += rollingDirectUp ? -1 : 1;
-  textNoForRoll = currTextNo + textNoRolling;
-  if (textNoForRoll < 0) {
-    textNoForRoll = 0;
-    ++textNoRolling;
-  }
-  if (textNoForRoll > currTextNo) {
-    textNoForRoll = currTextNo;
-    --textNoRolling;
-  }
-  const std::string name = dataLink->GetCharaNameByInputTextNo(textNoForRoll);
-  std::string line = dataLink->GetDialTextByInputTextNo(textNoForRoll);
-  if (textNoForRoll != currTextNo) line = kEarlierLineColor + line + kColorEnd;
-  if (!(passMode && textNoForRoll == currTextNo) && TextPanel) TextPanel->DirectorTextInputImmediately(name, line);
-  if (DirectorThemeUI) DirectorThemeUI->SetReplayVoiceInTextBoard(dataLink->GetSpeakingL2DVoiceFileByInputTextNo(textNoForRoll));
+  reading_.FreshDialogEn = !busy;
+  if (busy || isPlayingOP_ || !dataLink) return;
+  reading_.ScrollBy(rollingDirectUp, dataLink->GetTextNo());
+  const std::string name = dataLink->GetCharaNameByInputTextNo(reading_.textNoForRoll);
+  std::string line = dataLink->GetDialTextByInputTextNo(reading_.textNoForRoll);
+  if (reading_.textNoForRoll != reading_.currTextNo) line = kEarlierLineColor + line + kColorEnd;
+  if (!(reading_.passMode && reading_.textNoForRoll == reading_.currTextNo) && TextPanel) TextPanel->DirectorTextInputImmediately(name, line);
+  if (DirectorThemeUI) DirectorThemeUI->SetReplayVoiceInTextBoard(dataLink->GetSpeakingL2DVoiceFileByInputTextNo(reading_.textNoForRoll));
 }
 
 // ---- Requests ----
 
 void DirectorCtrl::onClickForRefresh() {
   const engine::Input& in = engine().input;
-  if (passMode || autoMode || sceneInfoIn || in.GetKey(engine::Key::kLeftCtrl) || in.GetKey(engine::Key::kRightCtrl))
+  if (reading_.passMode || reading_.autoMode || gate_.sceneInfoIn() || in.GetKey(engine::Key::kLeftCtrl) ||
+      in.GetKey(engine::Key::kRightCtrl))
     return;
   refreshDialog();
 }
 
-void DirectorCtrl::ToShowAds() {
-  if (!ADSystem) return;
-  if (ADSystem->CheckAdsPrepared()) ADSystem->ShowAds();
-  else ADSystem->RePrepareAds();
+// ---- What a driver may do ----
+
+void DirectorCtrl::SwitchAutoMode(bool on) {
+  if (typeWriterCtrl) typeWriterCtrl->SetAutoModeEn(on);
+  reading_.autoMode = on;
 }
+
+void DirectorCtrl::SkipMovie() { FinishFullScreenMov(); }
+
+void DirectorCtrl::AcceptAd() { gate_.AcceptAd(); }
 
 // ---- Per-frame step ----
 
 void DirectorCtrl::Update() {
-  if (isADon && !sceneInfoIn) {
-    isAllSysPause = true;
-    if (!isADCanBeSkiped) isADCanBeSkiped = !ADSystem || ADSystem->CheckAdsRewarded();
-    if (!(ADSystem && ADSystem->CheckAdsShowed()) && isADCanBeSkiped) {
-      isAllSysPause = false;
-      isADon = false;
-      if (DirectorThemeUI) DirectorThemeUI->CloseADsPopPanel();
-    }
-  }
-  if (isAllSysPause) return;
+  if (gate_.StepAdPause(DirectorThemeUI)) return;
   const bool reading = !DirectorThemeUI || DirectorThemeUI->GetReadingStateEn();
   SkipKeyStep(reading);
   AutoModeStep();
   PassStep();
   InputStep(reading);
-  AudioFadeStep();
-  if (isPlayingOP) {
-    if (isAutoplayRun) FinishFullScreenMov();  // an autoplay run skips movies
-    else FullScreenMovStep();
-  }
+  sound_.AudioFadeStep();
+  if (isPlayingOP_ && driver_) driver_->MoviePlaying(*this);
+  if (isPlayingOP_) FullScreenMovStep();
   EndingStep();
-  if (sceneInfoIn && (!DirectorThemeUI || DirectorThemeUI->GetTextBoardAvalible())) {
+  if (gate_.sceneInfoIn() && (!DirectorThemeUI || DirectorThemeUI->GetTextBoardAvalible())) {
     PassTimingForSceneBoard();
     ShowADsFunc();
   }
@@ -337,46 +271,49 @@ void DirectorCtrl::Update() {
 void DirectorCtrl::SkipKeyStep(bool reading) {
   const engine::Input& in = engine().input;
   if (!in.GetKey(engine::Key::kLeftCtrl) && !in.GetKey(engine::Key::kRightCtrl)) return;
-  pressKeyCDtime += static_cast<float>(engine().time.deltaTime);
-  if (passMode || sceneInfoIn || isPlayingOP || !reading) pressKeyCDtime = 0;
-  if (pressKeyCDtime > pressEnterCD) {
-    pressKeyCDtime = 0;
+  reading_.pressKeyCDtime += static_cast<float>(engine().time.deltaTime);
+  if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading) reading_.pressKeyCDtime = 0;
+  if (reading_.pressKeyCDtime > reading_.pressEnterCD) {
+    reading_.pressKeyCDtime = 0;
     refreshDialog();
   }
 }
 
 void DirectorCtrl::AutoModeStep() {
-  if (!autoMode) return;
-  FreshDialogEn = !(typeWriterCtrl && typeWriterCtrl->isEnable());
-  autoModeCDtime += static_cast<float>(engine().time.deltaTime);
-  if (passMode || sceneInfoIn || isPlayingOP || !FreshDialogEn || IsVoicePlaying()) autoModeCDtime = 0;
-  if (autoModeCDtime > autoModeCD) {
-    autoModeCDtime = 0;
+  if (!reading_.autoMode) return;
+  reading_.FreshDialogEn = !(typeWriterCtrl && typeWriterCtrl->isEnable());
+  reading_.autoModeCDtime += static_cast<float>(engine().time.deltaTime);
+  if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading_.FreshDialogEn || IsVoicePlaying())
+    reading_.autoModeCDtime = 0;
+  if (reading_.autoModeCDtime > reading_.autoModeCD) {
+    reading_.autoModeCDtime = 0;
     refreshDialog();
   }
 }
 
 void DirectorCtrl::PassStep() {
-  if (!passMode) return;
-  if (sceneInfoIn) passModetime = 0;
-  else passModetime += kPassTimeFactor * static_cast<float>(engine().time.deltaTime);
-  if (passModetime > passModeCD) {
-    passMode = false;
-    passModetime = 0;
+  if (!reading_.passMode) return;
+  if (gate_.sceneInfoIn()) reading_.passModetime = 0;
+  else reading_.passModetime += kPassTimeFactor * static_cast<float>(engine().time.deltaTime);
+  if (reading_.passModetime > reading_.passModeCD) {
+    reading_.passMode = false;
+    reading_.passModetime = 0;
     refreshDialog();
   }
 }
 
 void DirectorCtrl::InputStep(bool reading) {
   const engine::Input& in = engine().input;
-  if ((in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter)) && !sceneInfoIn && reading)
+  if ((in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter)) && !gate_.sceneInfoIn() && reading)
     onClickForRefresh();
   const float y = in.wheelDelta();
   // Each test reads the state as the one before left it: an advance may bring up a board.
-  if (textNoForRoll >= currTextNo && y < -kWheelThreshold && !isForcedNonActive && !sceneInfoIn && reading)
+  if (reading_.AtCurrentLine() && y < -kWheelThreshold && !reading_.isForcedNonActive && !gate_.sceneInfoIn() && reading)
     onClickForRefresh();
-  const auto scrollable = [&] { return !isForcedNonActive && !sceneInfoIn && !isPlayingOP && !autoMode && reading; };
-  if (y < -kWheelThreshold && !isForcedNonActive) {
+  const auto scrollable = [&] {
+    return !reading_.isForcedNonActive && !gate_.sceneInfoIn() && !isPlayingOP_ && !reading_.autoMode && reading;
+  };
+  if (y < -kWheelThreshold && !reading_.isForcedNonActive) {
     if (scrollable()) rollingDialog(false);
   } else if (y > kWheelThreshold && scrollable()) {
     rollingDialog(true);
@@ -384,37 +321,23 @@ void DirectorCtrl::InputStep(bool reading) {
 }
 
 void DirectorCtrl::EndingStep() {
-  if (!isTheEnd) return;
+  if (!ending_.isTheEnd()) return;
   if (DirectorThemeUI) DirectorThemeUI->SceneShowBoardOnEnd("", kEndBoardPicture);
-  endingTime += static_cast<float>(engine().time.deltaTime);
-  if (endingTime <= endingCD || isEndingHandedOver) return;
-  isEndingHandedOver = true;
+  if (!ending_.Step(static_cast<float>(engine().time.deltaTime))) return;
   if (userIOLinkForRecords) userIOLinkForRecords->UpdateCurrAchievedInfoForEnding();
   if (auto* transfer = ComponentOf<DataTransfer>(dataBase)) transfer->SetLoadingSceneForTransfer(kTitleScene);
   SelectLoadingScene(scene(), dataBase);
-  // An autoplay run is over once the story's end is recorded and the title asked for.
-  if (isAutoplayRun) engine().app.Quit(0);
+  if (driver_) driver_->StoryEnded();
 }
 
 void DirectorCtrl::PassTimingForSceneBoard() {
   if (DirectorThemeUI) DirectorThemeUI->SceneShowBoardDisable();
-  passMode = true;
-  passModetime = 1;
-  passModeCD = 0;
-  sceneInfoIn = false;
+  reading_.StartPass(0, 1);
+  gate_.On(SceneBoardGate::Event::kBoardPassed);
 }
 
 void DirectorCtrl::ShowADsFunc() {
-  if (!isADon || !ADSystem || ADSystem->CheckAdsShowed()) return;
-  if (intoNewCut) {
-    if (DirectorThemeUI) DirectorThemeUI->CallADsPopPanel();
-    isADCanBeSkiped = false;
-    // An autoplay run accepts the offer, as the player's OK would.
-    if (isAutoplayRun) ToShowAds();
-  } else {
-    ADSystem->ShowAds();
-    isADCanBeSkiped = true;
-  }
+  if (gate_.OfferAd(reading_.intoNewCut, DirectorThemeUI) && driver_) driver_->AdOffered(*this);
 }
 
 }  // namespace koma::game

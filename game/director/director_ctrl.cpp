@@ -1,95 +1,58 @@
-// DirectorCtrl: finding the stage when the story scene starts, and the fields it reports.
+// DirectorCtrl: the fields it reports, under the data model's names and in its order, from the
+// parts that keep them.
 #include "game/director/director_ctrl.h"
 
-#include <initializer_list>
-
-#include "engine/audio/audio_source.h"
-#include "engine/core/engine.h"
-#include "engine/render/camera.h"
-#include "engine/render/picture_layer.h"
-#include "engine/render/texture.h"
-#include "game/data/story/db_rs_load_link.h"
-#include "game/data/player/cg_collection_recorder.h"
+#include "engine/core/fields.h"
 
 namespace koma::game {
 namespace {
 
-engine::PictureLayer* PictureOf(engine::GameObject* object) {
-  return object ? object->GetComponent<engine::PictureLayer>() : nullptr;
-}
-
-template <class Interface>
-Interface* ComponentAs(const engine::GameObject* object) {
-  if (!object) return nullptr;
-  for (const auto& component : object->components())
-    if (auto* found = dynamic_cast<Interface*>(component.get()); found && !component->destroyed()) return found;
-  return nullptr;
-}
+// A flag the director derives from a part's state: reported, never loaded into.
+void Derived(engine::FieldVisitor& v, const char* name, bool value) { v.Field(name, value); }
 
 }  // namespace
 
 void DirectorCtrl::Reflect(engine::FieldVisitor& v) {
-  v.Field("passMode", passMode);
-  v.Field("movCanBeSkiped", movCanBeSkiped);
-  v.Field("timeScaleFactorForFade", timeScaleFactorForFade);
-  v.Field("timeScaleFactorForBGFixFade", timeScaleFactorForBGFixFade);
-  v.Field("timeScaleFactorForNonBGFixFade", timeScaleFactorForNonBGFixFade);
-  v.Field("timeFactor", timeFactor);
-  v.Field("fadeOutTime", fadeOutTime);
-  v.Field("bgmFadeOut", bgmFadeOut);
-  v.Field("bgmFadeIn", bgmFadeIn);
-  v.Field("isPlayingOP", isPlayingOP);
-  v.Field("isCGFin", isCGFin);
-  ReflectCoreLoop(v);
-}
-
-void DirectorCtrl::Start() {
-  LinkStage();
-  LinkCoreLoop();
-}
-
-void DirectorCtrl::LinkStage() {
-  const engine::Scene& s = scene();
-  dataBase = s.FindWithTag("DataBase");
-  rsLink = dataBase ? dataBase->GetComponent<DBRsLoadLink>() : nullptr;
-  userIOLink = ComponentAs<CGCollectionRecorder>(dataBase);
-
-  struct Layer {
-    const char* tag;
-    engine::GameObject** object;
-    engine::PictureLayer** picture;
-  };
-  for (const Layer& l : std::initializer_list<Layer>{
-           {"EffDust", &effDust, nullptr},
-           {"EffRain", &effRain, nullptr},
-           {"EffSDObj", &effSDObj, &effSDObjRes},
-           {"EffMainViewShade", &effMainViewShade, &effMainViewShadeRes},
-           {"EffFgShade", &effFgShade, &effFgShadeRes},
-           {"EffFgMoveShade", &effFgMoveShade, &effFgMoveShadeRes},
-           {"EffFgMoveShadeColor", &effFgMoveShadeColor, &effFgMoveShadeColorRes},
-           {"EffCG", &effCG, &effCGRes},
-           {"EffCGForFade", &effCGForFade, &effCGForFadeRes},
-           {"BackGround", &backGround, &backGroundRes},
-           {"BgForFade", &bgForFade, &bgForFadeRes},
-           {"EffBgMovePart", &bgMovePart, &bgMovePartRes},
-           {"EffBgShade", &bgShade, &bgShadeRes},
-       }) {
-    *l.object = s.FindWithTag(l.tag);
-    if (l.picture) *l.picture = PictureOf(*l.object);
-  }
-  soundBGM = s.FindWithTag("BGM");
-  soundBGMRes = soundBGM ? soundBGM->GetComponent<engine::AudioSource>() : nullptr;
-  fullScreenMov = s.FindWithTag("FullScreenMov");
-  const engine::Camera* main = engine::MainCamera(s);
-  mainCamera = main ? &main->gameObject() : nullptr;
-  const engine::GameObject* movCameraObject = s.Find("MovCamera");
-  movCamera = movCameraObject ? movCameraObject->GetComponent<engine::Camera>() : nullptr;
-  if (movCamera) movCamera->SetEnabled(false);
-
-  for (std::shared_ptr<engine::Texture>* texture :
-       {&effSDObjTex, &effMainViewShadeTex, &effFgShadeTex, &effFgMoveShadeTex, &effCGTex, &effCGForFadeTex,
-        &backGroundTex, &bgForFadeTex, &bgMovePartTex, &bgShadeTex})
-    *texture = engine::Texture::Create(1, 1);
+  v.Field("passMode", reading_.passMode);
+  v.Field("movCanBeSkiped", movCanBeSkiped_);
+  v.Field("timeScaleFactorForFade", timing_.timeScaleFactorForFade);
+  v.Field("timeScaleFactorForBGFixFade", timing_.timeScaleFactorForBGFixFade);
+  v.Field("timeScaleFactorForNonBGFixFade", timing_.timeScaleFactorForNonBGFixFade);
+  v.Field("timeFactor", timing_.timeFactor);
+  v.Field("fadeOutTime", timing_.fadeOutTime);
+  v.Field("bgmFadeOut", sound_.fades_.bgmFadeOut);
+  v.Field("bgmFadeIn", sound_.fades_.bgmFadeIn);
+  v.Field("isPlayingOP", isPlayingOP_);
+  v.Field("isCGFin", isCGFin_);
+  Derived(v, "isAllSysPause", gate_.isAllSysPause());
+  v.Field("pressKeyCDtime", reading_.pressKeyCDtime);
+  v.Field("pressEnterCD", reading_.pressEnterCD);
+  v.Field("autoMode", reading_.autoMode);
+  v.Field("autoModeCDtime", reading_.autoModeCDtime);
+  v.Field("autoModeCD", reading_.autoModeCD);
+  v.Field("passModetime", reading_.passModetime);
+  v.Field("passModeCD", reading_.passModeCD);
+  v.Field("FreshDialogEn", reading_.FreshDialogEn);
+  Derived(v, "sceneInfoIn", gate_.sceneInfoIn());
+  v.Field("isForcedNonActive", reading_.isForcedNonActive);
+  v.Field("sceneInfoWaitingTimeInit", sceneInfoWaitingTimeInit_);
+  v.Field("sceneInfoWaitingTime", sceneInfoWaitingTime_);
+  v.Field("bgmFadeInc", sound_.fades_.bgmFadeInc);
+  v.Field("seFadeOut", sound_.fades_.seFadeOut);
+  v.Field("seFadeInc", sound_.fades_.seFadeInc);
+  ending_.Reflect(v);
+  v.Field("intoNewCut", reading_.intoNewCut);
+  v.Field("lastCutNo", reading_.lastCutNo);
+  v.Field("cutNoNow", reading_.cutNoNow);
+  v.Field("cutNoPrev", reading_.cutNoPrev);
+  v.Field("textNoRolling", reading_.textNoRolling);
+  v.Field("currTextNo", reading_.currTextNo);
+  v.Field("textNoForRoll", reading_.textNoForRoll);
+  v.Field("isGoToCut", reading_.isGoToCut);
+  v.Field("isGameInit", reading_.isGameInit);
+  v.Field("cutNoGoto", reading_.cutNoGoto);
+  Derived(v, "isADon", gate_.isADon());
+  Derived(v, "isADCanBeSkiped", gate_.isADCanBeSkiped());
 }
 
 }  // namespace koma::game

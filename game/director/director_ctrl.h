@@ -1,13 +1,24 @@
-// DirectorCtrl: the director of the story scene, on the object tagged "DirectorSystem". This
-// header holds its stage: the stage layers, their picture layers and reusable textures, the
-// music source the movie's sound goes to, the movie surface and cameras, the fade timing and
-// the playback state, and the element steps that change the stage for one record of a cut
-// (background, scrolling part, shades, decorative object, CG, full-screen movie, particles,
-// camera, shake) with the per-frame step of a playing movie.
+// DirectorCtrl: the director of the story scene, on the object tagged "DirectorSystem". It moves
+// the cut cursor and, for every cut, puts the dialogue on the text board and hands each element
+// record to its step; once per frame it reads the player's keys and wheel and its own timers.
 //
-// The steps are called on the main thread, one per record of a cut, by the director's own
-// advance and restore; they make no difference between the two (a restore passes records with
-// their times or fade flags zeroed). Fades are stepped per frame by the layers' PictureFader.
+// Its state lies in owned parts, each with one job: StageLayers (the stage the element steps
+// draw on), FadeTiming (their fade factors), CurrentRecords (the last record of each kind),
+// ReadingCursor (cut and text numbers, skip, auto mode and pass timers), SceneBoardGate (the
+// scene title board and its rewarded video, one phase), StoryEnding (the end board and the
+// hand-over) and DirectorSound (sources, fades, voice). Reflect reports every field of the data
+// model under its own name, whichever part keeps it.
+//
+// Flags kept apart because they can hold at once: a timed pass (`passMode`) runs during the ad
+// pause (the board's dismissal starts a pass that waits for the video) and alongside a movie
+// (a pass cut may start one; the movie's end clears the pass); a movie (`isPlayingOP`) may play
+// on the end marker's cut while the ending runs (`isTheEnd`); `isGoToCut` lives only within one
+// advance or restore, whatever else holds.
+//
+// The element steps are called on the main thread, one per record of a cut, by the director's
+// own advance and restore; they make no difference between the two (a restore passes records
+// with their times or fade flags zeroed). Fades are stepped per frame by the layers'
+// PictureFader.
 //
 // Failure handling: a picture, image asset or movie clip that cannot be found (or decoded)
 // leaves its layer with the picture it had, or nothing when it had none, and the story goes
@@ -16,28 +27,36 @@
 // and the resource database's bound queries. A scene without some layer or link loses only
 // what would have been shown there.
 //
-// Field names follow the director's data model. The core loop's half (the cut cursor, the
-// text board, auto mode, skipping, passes, scene boards, ads, the ending, sound and voice) is
-// declared in the second part of the class and lives in director_core_loop.cpp,
-// director_cut_steps.cpp and director_sound_steps.cpp.
+// Lifetime of what the director finds when it starts: the links, the stage, the sources, the
+// character roots, the UI panel's components and the ad component all belong to the story scene,
+// which is destroyed whole, the director with it; nothing destroys them singly. The story driver
+// is the engine's service and outlives every scene.
+//
+// The steps live in director_core_loop.cpp (start, restore, advance, scroll-back, per-frame
+// step), director_cut_steps.cpp (a cut's records to their steps), director_element_steps.cpp
+// and director_movie_step.cpp.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
 #include "game/characters/director_l2d_steps.h"
 #include "game/data/story/story_records.h"
+#include "game/director/current_records.h"
+#include "game/director/director_sound.h"
 #include "game/director/director_text_ctrl_links.h"
+#include "game/director/fade_timing.h"
+#include "game/director/reading_cursor.h"
+#include "game/director/scene_board_gate.h"
+#include "game/director/stage_layers.h"
+#include "game/director/story_driver.h"
+#include "game/director/story_ending.h"
 
 namespace koma::engine {
-class AudioSource;
-class Camera;
 class GameObject;
 class PictureLayer;
 class Texture;
-class VideoPlayer;
 }  // namespace koma::engine
 
 namespace koma::game {
@@ -47,12 +66,10 @@ class DataLink;
 class DBRsLoadLink;
 class DirectorTextCtrl;
 class DirectorThemeUIRoot;
-class GGAdCtrl;
-class SysSettingLink;
 class TypeWriterEffect;
 class UserIOLink;
 
-class DirectorCtrl : public engine::Component, public DirectorRequests {
+class DirectorCtrl : public engine::Component, public DirectorRequests, private StoryControls {
   KOMA_COMPONENT(DirectorCtrl)
 
  public:
@@ -61,76 +78,22 @@ class DirectorCtrl : public engine::Component, public DirectorRequests {
   // The plain rectangle a foreground shade without a picture shows, in design pixels.
   static constexpr int kFgShadePlainWidth = 1600, kFgShadePlainHeight = 900;
 
-  // Links, found when the director starts.
-  engine::GameObject* dataBase = nullptr;
-  CGCollectionRecorder* userIOLink = nullptr;  // the CG unlock of the player's records
-  DBRsLoadLink* rsLink = nullptr;
-
-  // Stage layers (objects), their picture layers (…Res) and reusable textures (…Tex).
-  engine::GameObject* effDust = nullptr;
-  engine::GameObject* effRain = nullptr;
-  engine::GameObject* effSDObj = nullptr;
-  engine::PictureLayer* effSDObjRes = nullptr;
-  std::shared_ptr<engine::Texture> effSDObjTex;
-  engine::GameObject* effMainViewShade = nullptr;
-  engine::GameObject* effFgShade = nullptr;
-  engine::GameObject* effFgMoveShade = nullptr;
-  engine::GameObject* effFgMoveShadeColor = nullptr;
-  engine::PictureLayer* effMainViewShadeRes = nullptr;
-  engine::PictureLayer* effFgShadeRes = nullptr;
-  engine::PictureLayer* effFgMoveShadeRes = nullptr;
-  engine::PictureLayer* effFgMoveShadeColorRes = nullptr;
-  std::shared_ptr<engine::Texture> effMainViewShadeTex;
-  std::shared_ptr<engine::Texture> effFgShadeTex;
-  std::shared_ptr<engine::Texture> effFgMoveShadeTex;
-  std::shared_ptr<engine::Texture> effFgMoveShadeColorTex;  // stays none
-  engine::GameObject* effCG = nullptr;
-  engine::GameObject* effCGForFade = nullptr;
-  engine::PictureLayer* effCGRes = nullptr;
-  engine::PictureLayer* effCGForFadeRes = nullptr;
-  std::shared_ptr<engine::Texture> effCGTex;
-  std::shared_ptr<engine::Texture> effCGForFadeTex;
-  engine::GameObject* backGround = nullptr;
-  engine::GameObject* bgForFade = nullptr;
-  engine::GameObject* bgMovePart = nullptr;
-  engine::GameObject* bgShade = nullptr;
-  engine::PictureLayer* backGroundRes = nullptr;
-  engine::PictureLayer* bgForFadeRes = nullptr;
-  engine::PictureLayer* bgMovePartRes = nullptr;
-  engine::PictureLayer* bgShadeRes = nullptr;
-  std::shared_ptr<engine::Texture> backGroundTex;
-  std::shared_ptr<engine::Texture> bgForFadeTex;
-  std::shared_ptr<engine::Texture> bgMovePartTex;
-  std::shared_ptr<engine::Texture> bgShadeTex;
-
-  // The music source, which also plays a movie's sound.
-  engine::GameObject* soundBGM = nullptr;
-  engine::AudioSource* soundBGMRes = nullptr;
-
-  // Movie and cameras.
-  engine::GameObject* fullScreenMov = nullptr;  // the movie surface, with its video player
-  engine::GameObject* mainCamera = nullptr;     // the main camera's object
-  engine::Camera* movCamera = nullptr;          // the camera that shows the movie
-
-  // Play state used by the element steps.
-  bool passMode = false;
-  bool movCanBeSkiped = false;
-  float timeScaleFactorForFade = 1;
-  float timeScaleFactorForBGFixFade = 0.75f;
-  float timeScaleFactorForNonBGFixFade = 0.5f;
-  float timeFactor = 1;
-  float fadeOutTime = 0;
-  bool bgmFadeOut = false;
-  bool bgmFadeIn = false;
-  bool isPlayingOP = false;
-  bool isCGFin = true;
-
   void Start() override;
+  void Update() override;
   void Reflect(engine::FieldVisitor& v) override;
 
-  // Finds the links and the stage by their tags and names, creates the reusable textures and
-  // switches the movie camera off.
-  void LinkStage();
+  // The parts, for the components and checks that read them.
+  const StageLayers& stage() const { return stage_; }
+  const CurrentRecords& records() const { return records_; }
+  const ReadingCursor& reading() const { return reading_; }
+  const SceneBoardGate& gate() const { return gate_; }
+  const StoryEnding& ending() const { return ending_; }
+  const DirectorSound& sound() const { return sound_; }
+  // The fade factors are the data model's to tune (a scene file may set them).
+  FadeTiming& timing() { return timing_; }
+  bool isPlayingOP() const { return isPlayingOP_; }  // a full-screen movie is playing
+  bool movCanBeSkiped() const { return movCanBeSkiped_; }
+  bool isCGFin() const { return isCGFin_; }  // no CG is on screen
 
   // The element steps.
   void BackGroundDirector(const directorBackGround& backGroundInfo);
@@ -151,7 +114,17 @@ class DirectorCtrl : public engine::Component, public DirectorRequests {
   // Fades the moving shade's colour layer out over fadeOutTime seconds.
   void EffFGMoveShadeColorFadeOut();
 
-  // The movie step, once per frame while isPlayingOP: a key or button skips the movie from
+  // The sound steps (DirectorSound's).
+  void SEBGMDirector(bool isEnable, const directorSEBGM& sebgmInfo) { sound_.SEBGMDirector(isEnable, sebgmInfo); }
+  void SEEffDirector(bool isEnable, const directorSEEff& effseInfo) { sound_.SEEffDirector(isEnable, effseInfo); }
+  void SE2EffDirector(bool isEnable, const directorSE2Eff& effse2Info) { sound_.SE2EffDirector(isEnable, effse2Info); }
+  void VoiceDirector(const std::string& l2dName, const std::string& voiceFile) {
+    sound_.VoiceDirector(l2dName, voiceFile);
+  }
+  bool IsVoicePlaying() const { return sound_.IsVoicePlaying(); }
+  void StopVoicePlaying() { sound_.StopVoicePlaying(); }
+
+  // The movie step, once per frame while a movie plays: a key or button skips the movie from
   // the frame after the first one on which the player plays; the picture comes up from black
   // while it plays; the end of the clip (or a clip that cannot play) finishes it.
   void FullScreenMovStep();
@@ -159,107 +132,22 @@ class DirectorCtrl : public engine::Component, public DirectorRequests {
   // The advance to the next cut, which a finished movie calls.
   virtual void refreshDialog();
 
-  // ---- The core loop: cursor, text board, timers, scene boards, ads, ending, sound. ----
-
-  // Links of the core loop, found when the director starts.
-  DataLink* dataLink = nullptr;
-  UserIOLink* userIOLinkForRecords = nullptr;  // progress and scenes reached
-  engine::GameObject* UIPanel = nullptr;
-  DirectorTextCtrl* TextPanel = nullptr;
-  DirectorThemeUIRoot* DirectorThemeUI = nullptr;
-  TypeWriterEffect* typeWriterCtrl = nullptr;
-  GGAdCtrl* ADSystem = nullptr;
-
-  // Sound sources besides the music (soundBGM above).
-  engine::GameObject* soundSE = nullptr;
-  engine::GameObject* soundSE2 = nullptr;
-  engine::GameObject* soundCharaVoice = nullptr;
-  engine::AudioSource* soundSERes = nullptr;
-  engine::AudioSource* soundSE2Res = nullptr;
-  engine::AudioSource* soundCharaVoiceRes = nullptr;
-  engine::AudioSource* replayVoiceRes = nullptr;  // "ReplayVoice", only its volume is set here
-
-  L2DCharaRoots l2DM_Chara{};
-
-  // The last record handed to each element step; none at first.
-  std::optional<directorBackGround> bgInfo;
-  std::optional<directorEffBGMovePart> bgmoveInfo;
-  std::optional<directorEffBGShade> bgsInfo;
-  std::optional<directorEffFGShade> fgsInfo;
-  std::optional<directorEffFGMoveShade> fgmsInfo;
-  std::optional<directorEffMainViewShade> mvsInfo;
-  std::optional<directorEffAnime> aniInfo;
-  std::optional<directorEffSDObj> sdoInfo;
-  std::optional<directorEffCG> cgInfo;
-  std::optional<directorEffMov> efvInfo;
-  std::optional<directorFullScreenMov> fsmInfo;
-  std::optional<directorEffParticle> parInfo;
-  std::optional<directorSEBGM> bgmInfo;
-  std::optional<directorSEEff> seInfo;
-  std::optional<directorSE2Eff> se2Info;
-  std::optional<directorCamera> camInfo;
-  std::optional<directorShake> shkInfo;
-
-  // Play state of the core loop.
-  bool isAllSysPause = false;
-  float pressKeyCDtime = 0;
-  float pressEnterCD = 0;
-  bool autoMode = false;
-  float autoModeCDtime = 0;
-  float autoModeCD = 0.8f;
-  float passModetime = 0;
-  float passModeCD = 0;
-  bool FreshDialogEn = false;
-  bool sceneInfoIn = false;
-  bool isForcedNonActive = false;
-  float sceneInfoWaitingTimeInit = 5;  // kept for the data model; nothing reads them
-  float sceneInfoWaitingTime = 6;
-  float bgmFadeInc = 0.05f;
-  bool seFadeOut = false;
-  float seFadeInc = 0.05f;
-  bool isTheEnd = false;
-  float endingTime = 0;
-  float endingCD = 9;
-  bool isEndingHandedOver = false;  // the ending's records and scene request are made once
-  bool intoNewCut = false;
-  int lastCutNo = 0;
-  int cutNoNow = 0;
-  int cutNoPrev = 0;
-  int textNoRolling = 0;
-  int currTextNo = 0;
-  int textNoForRoll = 0;
-  bool isGoToCut = false;
-  bool isGameInit = false;
-  int cutNoGoto = 0;
-  bool isADon = false;
-  bool isADCanBeSkiped = false;
-  bool isAutoplayRun = false;  // the run plays on its own (run setting "run.autoplay")
-
-  void Update() override;
-
   // What the text board, the typewriter and the in-game UI root ask of the director.
   void onClickForRefresh() override;
-  void SetAutoMode(bool autoModeEn) override { autoMode = autoModeEn; }
-  void ToShowAds() override;
-  bool isIntoNewCut() const override { return intoNewCut; }
-  int GetLastCut() const override { return lastCutNo; }
-
-  // Sound and voice.
-  void SEBGMDirector(bool isEnable, const directorSEBGM& sebgmInfo);
-  void SEEffDirector(bool isEnable, const directorSEEff& effseInfo);
-  void SE2EffDirector(bool isEnable, const directorSE2Eff& effse2Info);
-  void VoiceDirector(const std::string& l2dName, const std::string& voiceFile);
-  bool IsVoicePlaying() const;
-  void StopVoicePlaying();
-  // The music and effect fades, one step per frame (not per second).
-  void AudioFadeStep();
+  void SetAutoMode(bool autoModeEn) override { reading_.autoMode = autoModeEn; }
+  void ToShowAds() override { gate_.AcceptAd(); }
+  bool isIntoNewCut() const override { return reading_.intoNewCut; }
+  int GetLastCut() const override { return reading_.lastCutNo; }
 
   // The restore of the stage at the cursor's cut, following jump markers.
   void GameInit();
 
+ protected:
+  // A director that stands in its own advance for the core loop (a check's recorder) sets the
+  // cursor's state up itself.
+  ReadingCursor& readingToSetUp() { return reading_; }
+
  private:
-  engine::PictureLayer* MovieSurface() const;
-  engine::VideoPlayer* MoviePlayer() const;
   void FinishFullScreenMov();
   // The story's picture `name` of `table` decoded into `texture`; false when there is no such
   // row or it does not decode (the texture then keeps its picture).
@@ -278,13 +166,8 @@ class DirectorCtrl : public engine::Component, public DirectorRequests {
   // A fading shade picked from "image/FrontShade/" (the main-view shade).
   template <class Record>
   void FrontShadeDirector(engine::PictureLayer* layer, bool isEnable, const Record& info);
-  float FixedCrossFadeTime() const;
-  float FixedElementFadeTime() const;
-  float ShadeFadeTime(float fintime) const;
 
-  // Core loop.
-  void LinkCoreLoop();
-  void ReflectCoreLoop(engine::FieldVisitor& v);
+  // The core loop.
   void TextDirector(const std::string& charaname, const std::string& dial);
   void rollingDialog(bool rollingDirectUp);
   void PassTimingForSceneBoard();
@@ -305,13 +188,37 @@ class DirectorCtrl : public engine::Component, public DirectorRequests {
   void PassStep();
   void InputStep(bool reading);
   void EndingStep();
-  void ApplyVolumeSettings();
-  void ReadFadeSettings();  // the music and effect volume settings the fades step by
-  int Setting(const char* name) const;
-  engine::AudioSource* CharaVoiceSource(int chara) const;
 
-  int bgmVolumeSetting_ = 100;  // "SliderBGMVol" as last read
-  int seVolumeSetting_ = 100;   // "SliderSEVol" as last read
+  // What the installed driver may do (StoryControls).
+  void SwitchAutoMode(bool on) override;
+  void SkipMovie() override;
+  void AcceptAd() override;
+
+  // Links, found when the director starts.
+  engine::GameObject* dataBase = nullptr;
+  DataLink* dataLink = nullptr;
+  CGCollectionRecorder* userIOLink = nullptr;  // the CG unlock of the player's records
+  UserIOLink* userIOLinkForRecords = nullptr;  // progress and scenes reached
+  DBRsLoadLink* rsLink = nullptr;
+  engine::GameObject* UIPanel = nullptr;
+  DirectorTextCtrl* TextPanel = nullptr;
+  DirectorThemeUIRoot* DirectorThemeUI = nullptr;
+  TypeWriterEffect* typeWriterCtrl = nullptr;
+  L2DCharaRoots l2DM_Chara{};
+  StoryDriver* driver_ = nullptr;  // none: the player plays
+
+  StageLayers stage_;
+  FadeTiming timing_;
+  CurrentRecords records_;
+  ReadingCursor reading_;
+  SceneBoardGate gate_;
+  StoryEnding ending_;
+  DirectorSound sound_;
+  bool isPlayingOP_ = false;
+  bool movCanBeSkiped_ = false;
+  bool isCGFin_ = true;
+  float sceneInfoWaitingTimeInit_ = 5;  // kept for the data model; nothing reads them
+  float sceneInfoWaitingTime_ = 6;
 };
 
 }  // namespace koma::game

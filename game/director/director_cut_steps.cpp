@@ -42,63 +42,63 @@ void NoFadeIn(Record& r) {
 
 void DirectorCtrl::DirectCutElements() {
   DataLink& d = *dataLink;
-  Direct(d.GetBackground(), bgInfo, [&](const auto& r) { BackGroundDirector(r); });
-  Direct(d.GetEffBGMovePart(), bgmoveInfo, [&](const auto& r) { EffBGMovePartDirector(r.isEnable, r); });
-  Direct(d.GetEffBGShade(), bgsInfo, [&](const auto& r) { EffBGShadeDirector(r.isEnable, r); });
-  Direct(d.GetEffFGShade(), fgsInfo, [&](const auto& r) { EffFGShadeDirector(r.isEnable, r); });
-  Direct(d.GetEffFGMoveShade(), fgmsInfo, [&](const auto& r) { EffFGMoveShadeDirector(r.isEnable, r); });
-  Direct(d.GetEffMainViewShade(), mvsInfo, [&](const auto& r) { EffMainViewShadeDirector(r.isEnable, r); });
-  Direct(d.GetEffAnime(), aniInfo, [&](const auto& r) { EffAnimeDirector(r.isEnable, r); });
-  Direct(d.GetEffSDObj(), sdoInfo, [&](const auto& r) { EffSDObjDirector(r.isEnable, r); });
-  Direct(d.GetEffCG(), cgInfo, [&](const auto& r) { EffCGDirector(r.isEnable, r); });
-  Direct(d.GetEffMov(), efvInfo, [&](const auto& r) { EffMovDirector(r.isEnable, r); });
-  Direct(d.GetFullScreenMov(), fsmInfo, [&](const auto& r) { FullScreenMovDirector(r.isEnable, r); });
-  Direct(d.GetEffParticle(), parInfo, [&](const auto& r) { EffParticleDirector(r.isEnable, r.particleType); });
-  Direct(d.GetSEBGM(), bgmInfo, [&](const auto& r) { SEBGMDirector(r.isEnable, r); });
-  Direct(d.GetSEEff(), seInfo, [&](const auto& r) { SEEffDirector(r.isEnable, r); });
-  Direct(d.GetSE2Eff(), se2Info, [&](const auto& r) { SE2EffDirector(r.isEnable, r); });
-  Direct(d.GetCamera(), camInfo, [&](const auto& r) { CameraDirector(r.isEnable, r); });
-  Direct(d.GetShake(), shkInfo, [&](const auto& r) { ShakeDirector(r.isEnable, r); });
+  Direct(d.GetBackground(), records_.bgInfo, [&](const auto& r) { BackGroundDirector(r); });
+  Direct(d.GetEffBGMovePart(), records_.bgmoveInfo, [&](const auto& r) { EffBGMovePartDirector(r.isEnable, r); });
+  Direct(d.GetEffBGShade(), records_.bgsInfo, [&](const auto& r) { EffBGShadeDirector(r.isEnable, r); });
+  Direct(d.GetEffFGShade(), records_.fgsInfo, [&](const auto& r) { EffFGShadeDirector(r.isEnable, r); });
+  Direct(d.GetEffFGMoveShade(), records_.fgmsInfo, [&](const auto& r) { EffFGMoveShadeDirector(r.isEnable, r); });
+  Direct(d.GetEffMainViewShade(), records_.mvsInfo, [&](const auto& r) { EffMainViewShadeDirector(r.isEnable, r); });
+  Direct(d.GetEffAnime(), records_.aniInfo, [&](const auto& r) { EffAnimeDirector(r.isEnable, r); });
+  Direct(d.GetEffSDObj(), records_.sdoInfo, [&](const auto& r) { EffSDObjDirector(r.isEnable, r); });
+  Direct(d.GetEffCG(), records_.cgInfo, [&](const auto& r) { EffCGDirector(r.isEnable, r); });
+  Direct(d.GetEffMov(), records_.efvInfo, [&](const auto& r) { EffMovDirector(r.isEnable, r); });
+  Direct(d.GetFullScreenMov(), records_.fsmInfo, [&](const auto& r) { FullScreenMovDirector(r.isEnable, r); });
+  Direct(d.GetEffParticle(), records_.parInfo, [&](const auto& r) { EffParticleDirector(r.isEnable, r.particleType); });
+  Direct(d.GetSEBGM(), records_.bgmInfo, [&](const auto& r) { SEBGMDirector(r.isEnable, r); });
+  Direct(d.GetSEEff(), records_.seInfo, [&](const auto& r) { SEEffDirector(r.isEnable, r); });
+  Direct(d.GetSE2Eff(), records_.se2Info, [&](const auto& r) { SE2EffDirector(r.isEnable, r); });
+  Direct(d.GetCamera(), records_.camInfo, [&](const auto& r) { CameraDirector(r.isEnable, r); });
+  Direct(d.GetShake(), records_.shkInfo, [&](const auto& r) { ShakeDirector(r.isEnable, r); });
   if (auto model = d.GetL2DModel()) L2DModelDirector(l2DM_Chara, *model);
 }
 
 void DirectorCtrl::RestoreCutElements() {
   DataLink& d = *dataLink;
   auto none = [](auto&) {};
-  Restore(d.GetLastBackground(), bgInfo, NoFadeIn<directorBackGround>, [&](const auto& r) { BackGroundDirector(r); });
-  Restore(d.GetLastEffBGMovePart(), bgmoveInfo, none, [&](const auto& r) { EffBGMovePartDirector(r.isEnable, r); });
-  Restore(d.GetLastEffBGShade(), bgsInfo, NoFadeTime<directorEffBGShade>,
+  Restore(d.GetLastBackground(), records_.bgInfo, NoFadeIn<directorBackGround>, [&](const auto& r) { BackGroundDirector(r); });
+  Restore(d.GetLastEffBGMovePart(), records_.bgmoveInfo, none, [&](const auto& r) { EffBGMovePartDirector(r.isEnable, r); });
+  Restore(d.GetLastEffBGShade(), records_.bgsInfo, NoFadeTime<directorEffBGShade>,
           [&](const auto& r) { EffBGShadeDirector(r.isEnable, r); });
-  Restore(d.GetLastEffFGShade(), fgsInfo, NoFadeTime<directorEffFGShade>,
+  Restore(d.GetLastEffFGShade(), records_.fgsInfo, NoFadeTime<directorEffFGShade>,
           [&](const auto& r) { EffFGShadeDirector(r.isEnable, r); });
-  Restore(d.GetLastEffFGMoveShade(), fgmsInfo, NoFadeTime<directorEffFGMoveShade>,
+  Restore(d.GetLastEffFGMoveShade(), records_.fgmsInfo, NoFadeTime<directorEffFGMoveShade>,
           [&](const auto& r) { EffFGMoveShadeDirector(r.isEnable, r); });
-  Restore(d.GetLastEffMainViewShade(), mvsInfo, NoFadeTime<directorEffMainViewShade>,
+  Restore(d.GetLastEffMainViewShade(), records_.mvsInfo, NoFadeTime<directorEffMainViewShade>,
           [&](const auto& r) { EffMainViewShadeDirector(r.isEnable, r); });
-  Restore(d.GetLastEffAnime(), aniInfo, NoFadeTime<directorEffAnime>,
+  Restore(d.GetLastEffAnime(), records_.aniInfo, NoFadeTime<directorEffAnime>,
           [&](const auto& r) { EffAnimeDirector(r.isEnable, r); });
   if (auto sdo = d.GetLastEffSDObj())
-    Restore(std::move(sdo), sdoInfo, NoFadeTime<directorEffSDObj>, [&](const auto& r) { EffSDObjDirector(r.isEnable, r); });
+    Restore(std::move(sdo), records_.sdoInfo, NoFadeTime<directorEffSDObj>, [&](const auto& r) { EffSDObjDirector(r.isEnable, r); });
   else
-    Fade(effSDObjRes, 0, kAtOnce);
+    Fade(stage_.effSDObjRes, 0, kAtOnce);
   if (auto cg = d.GetLastEffCG()) {
-    Restore(std::move(cg), cgInfo, NoFadeIn<directorEffCG>, [&](const auto& r) { EffCGDirector(r.isEnable, r); });
+    Restore(std::move(cg), records_.cgInfo, NoFadeIn<directorEffCG>, [&](const auto& r) { EffCGDirector(r.isEnable, r); });
   } else {
-    Fade(effCGRes, 0, kAtOnce);
-    Fade(effCGForFadeRes, 0, kAtOnce);
+    Fade(stage_.effCGRes, 0, kAtOnce);
+    Fade(stage_.effCGForFadeRes, 0, kAtOnce);
   }
   if (auto mov = d.GetLastEffMov(); mov && mov->loopEn)
-    Direct(std::move(mov), efvInfo, [&](const auto& r) { EffMovDirector(r.isEnable, r); });
-  Restore(d.GetLastFullScreenMov(), fsmInfo, [](directorFullScreenMov& r) { r.isEnable = false; },
+    Direct(std::move(mov), records_.efvInfo, [&](const auto& r) { EffMovDirector(r.isEnable, r); });
+  Restore(d.GetLastFullScreenMov(), records_.fsmInfo, [](directorFullScreenMov& r) { r.isEnable = false; },
           [&](const auto& r) { FullScreenMovDirector(false, r); });
-  Restore(d.GetLastEffParticle(), parInfo, none, [&](const auto& r) { EffParticleDirector(r.isEnable, r.particleType); });
-  Restore(d.GetLastSEBGM(), bgmInfo, NoFadeIn<directorSEBGM>, [&](const auto& r) { SEBGMDirector(r.isEnable, r); });
+  Restore(d.GetLastEffParticle(), records_.parInfo, none, [&](const auto& r) { EffParticleDirector(r.isEnable, r.particleType); });
+  Restore(d.GetLastSEBGM(), records_.bgmInfo, NoFadeIn<directorSEBGM>, [&](const auto& r) { SEBGMDirector(r.isEnable, r); });
   if (auto se = d.GetLastSEEff(); se && se->loopEn)
-    Direct(std::move(se), seInfo, [&](const auto& r) { SEEffDirector(r.isEnable, r); });
+    Direct(std::move(se), records_.seInfo, [&](const auto& r) { SEEffDirector(r.isEnable, r); });
   if (auto se2 = d.GetLastSE2Eff(); se2 && se2->loopEn)
-    Direct(std::move(se2), se2Info, [&](const auto& r) { SE2EffDirector(r.isEnable, r); });
-  Restore(d.GetLastCamera(), camInfo, NoFadeTime<directorCamera>, [&](const auto& r) { CameraDirector(r.isEnable, r); });
-  Restore(d.GetLastShake(), shkInfo, [](directorShake& r) { r.isEnable = false; },
+    Direct(std::move(se2), records_.se2Info, [&](const auto& r) { SE2EffDirector(r.isEnable, r); });
+  Restore(d.GetLastCamera(), records_.camInfo, NoFadeTime<directorCamera>, [&](const auto& r) { CameraDirector(r.isEnable, r); });
+  Restore(d.GetLastShake(), records_.shkInfo, [](directorShake& r) { r.isEnable = false; },
           [&](const auto& r) { ShakeDirector(false, r); });
   L2DInit(d, l2DM_Chara);
 }

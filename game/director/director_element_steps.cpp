@@ -34,16 +34,6 @@ bool DecodeInto(const std::shared_ptr<engine::Texture>& texture, std::optional<B
 
 }  // namespace
 
-float DirectorCtrl::FixedCrossFadeTime() const {
-  return timeScaleFactorForFade * timeScaleFactorForBGFixFade * timeFactor;
-}
-
-float DirectorCtrl::FixedElementFadeTime() const {
-  return timeScaleFactorForFade * timeScaleFactorForNonBGFixFade * timeFactor;
-}
-
-float DirectorCtrl::ShadeFadeTime(float fintime) const { return timeScaleFactorForFade * timeFactor * fintime; }
-
 bool DirectorCtrl::DecodeBG(const std::shared_ptr<engine::Texture>& texture, const std::string& name) {
   if (!rsLink) return false;
   auto row = rsLink->GetRsBGInfo(name);
@@ -74,62 +64,62 @@ bool DirectorCtrl::CrossFadePicture(engine::PictureLayer* layer, std::shared_ptr
 }
 
 void DirectorCtrl::BackGroundDirector(const directorBackGround& backGroundInfo) {
-  if (backGroundInfo.image == "b") return Tint(backGroundRes, 0, 0, 0, 1);
-  if (backGroundInfo.image == "w") return Tint(backGroundRes, 1, 1, 1, 1);
+  if (backGroundInfo.image == "b") return Tint(stage_.backGroundRes, 0, 0, 0, 1);
+  if (backGroundInfo.image == "w") return Tint(stage_.backGroundRes, 1, 1, 1, 1);
   if (backGroundInfo.isFadeIn) {
-    CrossFadePicture(backGroundRes, backGroundTex, bgForFadeRes, bgForFadeTex, backGroundInfo.image,
+    CrossFadePicture(stage_.backGroundRes, stage_.backGroundTex, stage_.bgForFadeRes, stage_.bgForFadeTex, backGroundInfo.image,
                      &DirectorCtrl::DecodeBG);
-    Tint(bgForFadeRes, 1, 1, 1, 1);
-    Fade(bgForFadeRes, 1, kAtOnce, true);
-    Tint(backGroundRes, 1, 1, 1, 1);
-    Fade(bgForFadeRes, 0, FixedCrossFadeTime());
+    Tint(stage_.bgForFadeRes, 1, 1, 1, 1);
+    Fade(stage_.bgForFadeRes, 1, kAtOnce, true);
+    Tint(stage_.backGroundRes, 1, 1, 1, 1);
+    Fade(stage_.bgForFadeRes, 0, timing_.FixedCrossFadeTime());
     return;
   }
-  Tint(backGroundRes, 1, 1, 1, 1);
-  DecodeBG(backGroundTex, backGroundInfo.image);
-  ShowTexture(backGroundRes, backGroundTex);
+  Tint(stage_.backGroundRes, 1, 1, 1, 1);
+  DecodeBG(stage_.backGroundTex, backGroundInfo.image);
+  ShowTexture(stage_.backGroundRes, stage_.backGroundTex);
 }
 
 void DirectorCtrl::EffBGMovePartDirector(bool isEnable, const directorEffBGMovePart& bgMovePartInfo) {
-  auto* mover = ComponentOf<BGMovePartMovingCtrl>(bgMovePart);
+  auto* mover = ComponentOf<BGMovePartMovingCtrl>(stage_.bgMovePart);
   if (!isEnable) {
-    Fade(bgMovePartRes, 0, kAtOnce, true);
+    Fade(stage_.bgMovePartRes, 0, kAtOnce, true);
     if (mover) mover->SetBGMovePart(false, true, 0);
     return;
   }
-  DecodeBG(bgMovePartTex, bgMovePartInfo.image);
-  ShowTexture(bgMovePartRes, bgMovePartTex);
-  Fade(bgMovePartRes, 1, kAtOnce, true);
+  DecodeBG(stage_.bgMovePartTex, bgMovePartInfo.image);
+  ShowTexture(stage_.bgMovePartRes, stage_.bgMovePartTex);
+  Fade(stage_.bgMovePartRes, 1, kAtOnce, true);
   if (mover) mover->SetBGMovePart(true, bgMovePartInfo.isDirectRight, bgMovePartInfo.velo);
 }
 
 void DirectorCtrl::EffBGShadeDirector(bool isEnable, const directorEffBGShade& bgShadeInfo) {
-  if (!isEnable) return Fade(bgShadeRes, 0, kAtOnce, true);
-  DecodeBG(bgShadeTex, bgShadeInfo.image);
-  ShowTexture(bgShadeRes, bgShadeTex);
-  Fade(bgShadeRes, bgShadeInfo.startAlpha, kAtOnce, true);
-  Fade(bgShadeRes, bgShadeInfo.endAlpha, ShadeFadeTime(bgShadeInfo.fintime));
+  if (!isEnable) return Fade(stage_.bgShadeRes, 0, kAtOnce, true);
+  DecodeBG(stage_.bgShadeTex, bgShadeInfo.image);
+  ShowTexture(stage_.bgShadeRes, stage_.bgShadeTex);
+  Fade(stage_.bgShadeRes, bgShadeInfo.startAlpha, kAtOnce, true);
+  Fade(stage_.bgShadeRes, bgShadeInfo.endAlpha, timing_.ShadeFadeTime(bgShadeInfo.fintime));
 }
 
 void DirectorCtrl::EffFGShadeDirector(bool isEnable, const directorEffFGShade& effFGShadeInfo) {
   if (!isEnable) {
-    ShowTexture(effFgShadeRes, nullptr);
-    return Fade(effFgShadeRes, 0, kAtOnce, true);
+    ShowTexture(stage_.effFgShadeRes, nullptr);
+    return Fade(stage_.effFgShadeRes, 0, kAtOnce, true);
   }
   if (effFGShadeInfo.image.empty()) {
     // A plain rectangle of the tint colour: the layer's own texture, white, at that size.
-    if (effFgShadeTex && effFgShadeTex->size() != engine::IntSize{kFgShadePlainWidth, kFgShadePlainHeight}) {
-      effFgShadeTex->Resize(kFgShadePlainWidth, kFgShadePlainHeight);
-      effFgShadeTex->Fill({1, 1, 1, 1});
+    if (stage_.effFgShadeTex && stage_.effFgShadeTex->size() != engine::IntSize{kFgShadePlainWidth, kFgShadePlainHeight}) {
+      stage_.effFgShadeTex->Resize(kFgShadePlainWidth, kFgShadePlainHeight);
+      stage_.effFgShadeTex->Fill({1, 1, 1, 1});
     }
-    ShowTexture(effFgShadeRes, effFgShadeTex);
+    ShowTexture(stage_.effFgShadeRes, stage_.effFgShadeTex);
   } else {
-    LoadAsset(effFgShadeRes, engine().assets(), kFrontShadeFolder + effFGShadeInfo.image);
+    LoadAsset(stage_.effFgShadeRes, engine().assets(), kFrontShadeFolder + effFGShadeInfo.image);
   }
   const float grey = effFGShadeInfo.color;
-  Tint(effFgShadeRes, grey, grey, grey, 1);
-  Fade(effFgShadeRes, effFGShadeInfo.startAlpha, kAtOnce, true);
-  Fade(effFgShadeRes, effFGShadeInfo.endAlpha, ShadeFadeTime(effFGShadeInfo.fintime));
+  Tint(stage_.effFgShadeRes, grey, grey, grey, 1);
+  Fade(stage_.effFgShadeRes, effFGShadeInfo.startAlpha, kAtOnce, true);
+  Fade(stage_.effFgShadeRes, effFGShadeInfo.endAlpha, timing_.ShadeFadeTime(effFGShadeInfo.fintime));
 }
 
 template <class Record>
@@ -140,21 +130,21 @@ void DirectorCtrl::FrontShadeDirector(engine::PictureLayer* layer, bool isEnable
   }
   LoadAsset(layer, engine().assets(), kFrontShadeFolder + info.image);
   Fade(layer, info.startAlpha, kAtOnce, true);
-  Fade(layer, info.endAlpha, ShadeFadeTime(info.fintime));
+  Fade(layer, info.endAlpha, timing_.ShadeFadeTime(info.fintime));
 }
 
 void DirectorCtrl::EffMainViewShadeDirector(bool isEnable, const directorEffMainViewShade& effMainViewShadeInfo) {
-  FrontShadeDirector(effMainViewShadeRes, isEnable, effMainViewShadeInfo);
+  FrontShadeDirector(stage_.effMainViewShadeRes, isEnable, effMainViewShadeInfo);
 }
 
 template <class Record>
 void DirectorCtrl::GlidingObjectDirector(engine::GameObject* object, engine::PictureLayer* layer, bool isEnable,
                                          const Record& info) {
-  if (!isEnable) return Fade(layer, 0, info.isFadeIn ? FixedElementFadeTime() : kAtOnce, !info.isFadeIn);
+  if (!isEnable) return Fade(layer, 0, info.isFadeIn ? timing_.FixedElementFadeTime() : kAtOnce, !info.isFadeIn);
   LoadAsset(layer, engine().assets(), kSDObjFolder + info.image);
   if (info.isFadeIn) {
     Fade(layer, 0, kAtOnce, true);
-    Fade(layer, 1, FixedElementFadeTime());
+    Fade(layer, 1, timing_.FixedElementFadeTime());
   } else {
     Fade(layer, 1, kAtOnce, true);
   }
@@ -162,74 +152,74 @@ void DirectorCtrl::GlidingObjectDirector(engine::GameObject* object, engine::Pic
   object->localPosition = {info.startPosX, info.startPosY, 0};
   if (auto* mover = object->GetComponent<ObjMoveLinearCtrl>())
     mover->StartToMove({info.endPosX, info.endPosY}, {object->localScale.x, object->localScale.y},
-                       info.fintime * timeFactor, true);
+                       info.fintime * timing_.timeFactor, true);
 }
 
 void DirectorCtrl::EffFGMoveShadeDirector(bool isEnable, const directorEffFGMoveShade& effFGMoveShadeInfo) {
-  GlidingObjectDirector(effFgMoveShade, effFgMoveShadeRes, isEnable, effFGMoveShadeInfo);
+  GlidingObjectDirector(stage_.effFgMoveShade, stage_.effFgMoveShadeRes, isEnable, effFGMoveShadeInfo);
 }
 
 void DirectorCtrl::EffSDObjDirector(bool isEnable, const directorEffSDObj& effSDObjInfo) {
-  GlidingObjectDirector(effSDObj, effSDObjRes, isEnable, effSDObjInfo);
+  GlidingObjectDirector(stage_.effSDObj, stage_.effSDObjRes, isEnable, effSDObjInfo);
 }
 
 void DirectorCtrl::EffCGDirector(bool isEnable, const directorEffCG& effCGInfo) {
   if (!isEnable) {
-    if (effCGInfo.isFadeIn) Fade(effCGRes, 0, FixedElementFadeTime());
-    else Fade(effCGRes, 0, kAtOnce, true);
-    Fade(effCGForFadeRes, 0, kAtOnce, true);
-    isCGFin = true;
+    if (effCGInfo.isFadeIn) Fade(stage_.effCGRes, 0, timing_.FixedElementFadeTime());
+    else Fade(stage_.effCGRes, 0, kAtOnce, true);
+    Fade(stage_.effCGForFadeRes, 0, kAtOnce, true);
+    isCGFin_ = true;
     return;
   }
   if (!effCGInfo.isFadeIn) {
-    DecodeCG(effCGTex, effCGInfo.image);
-    ShowTexture(effCGRes, effCGTex);
-    Fade(effCGRes, 1, kAtOnce, true);
-  } else if (!isCGFin) {
+    DecodeCG(stage_.effCGTex, effCGInfo.image);
+    ShowTexture(stage_.effCGRes, stage_.effCGTex);
+    Fade(stage_.effCGRes, 1, kAtOnce, true);
+  } else if (!isCGFin_) {
     // A CG is on screen: it dissolves, as a copy lying above, into the new one.
-    CrossFadePicture(effCGRes, effCGTex, effCGForFadeRes, effCGForFadeTex, effCGInfo.image, &DirectorCtrl::DecodeCG);
-    Tint(effCGForFadeRes, 1, 1, 1, 1);
-    Fade(effCGForFadeRes, 1, kAtOnce, true);
-    Fade(effCGForFadeRes, 0, FixedCrossFadeTime());
-    Tint(effCGRes, 1, 1, 1, 1);
-    Fade(effCGRes, 1, kAtOnce, true);
+    CrossFadePicture(stage_.effCGRes, stage_.effCGTex, stage_.effCGForFadeRes, stage_.effCGForFadeTex, effCGInfo.image, &DirectorCtrl::DecodeCG);
+    Tint(stage_.effCGForFadeRes, 1, 1, 1, 1);
+    Fade(stage_.effCGForFadeRes, 1, kAtOnce, true);
+    Fade(stage_.effCGForFadeRes, 0, timing_.FixedCrossFadeTime());
+    Tint(stage_.effCGRes, 1, 1, 1, 1);
+    Fade(stage_.effCGRes, 1, kAtOnce, true);
   } else {
-    Tint(effCGRes, 1, 1, 1, 1);
-    DecodeCG(effCGTex, effCGInfo.image);
-    ShowTexture(effCGRes, effCGTex);
-    Fade(effCGRes, 0, kAtOnce, true);
-    Fade(effCGRes, 1, FixedElementFadeTime());
+    Tint(stage_.effCGRes, 1, 1, 1, 1);
+    DecodeCG(stage_.effCGTex, effCGInfo.image);
+    ShowTexture(stage_.effCGRes, stage_.effCGTex);
+    Fade(stage_.effCGRes, 0, kAtOnce, true);
+    Fade(stage_.effCGRes, 1, timing_.FixedElementFadeTime());
   }
   if (userIOLink) userIOLink->setCGCollInfo(effCGInfo.image);
-  isCGFin = false;
+  isCGFin_ = false;
 }
 
 // A record that enables the rain starts it and one that disables it stops it: had every record
 // stopped the rain, as its presence alone once did, no story could ever start it. The type is
 // not read, rain being the only kind.
 void DirectorCtrl::EffParticleDirector(bool isEnable, const std::string&) {
-  auto* rain = ComponentOf<engine::ParticleEmitter>(effRain);
+  auto* rain = ComponentOf<engine::ParticleEmitter>(stage_.effRain);
   if (!rain) return;
   if (isEnable) rain->Play();
   else rain->Stop();
 }
 
 void DirectorCtrl::CameraDirector(bool isEnable, const directorCamera& cameraInfo) {
-  if (!mainCamera) return;
-  auto* mover = mainCamera->GetComponent<CameraMoveCtrl>();
+  if (!stage_.mainCamera) return;
+  auto* mover = stage_.mainCamera->GetComponent<CameraMoveCtrl>();
   if (isEnable) {
-    if (mover) mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, timeFactor * cameraInfo.fintime, true);
+    if (mover) mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, timing_.timeFactor * cameraInfo.fintime, true);
     return;
   }
   // Placed at once: a move still under way from an earlier record would carry the camera off
   // again, so it stops here.
   if (mover) mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, 0, false);
-  mainCamera->localPosition = {cameraInfo.posX, cameraInfo.posY, mainCamera->localPosition.z};
-  if (auto* camera = mainCamera->GetComponent<engine::Camera>()) camera->orthographicSize = cameraInfo.size;
+  stage_.mainCamera->localPosition = {cameraInfo.posX, cameraInfo.posY, stage_.mainCamera->localPosition.z};
+  if (auto* camera = stage_.mainCamera->GetComponent<engine::Camera>()) camera->orthographicSize = cameraInfo.size;
 }
 
 void DirectorCtrl::ShakeDirector(bool isEnable, const directorShake& shakeInfo) {
-  auto* shake = ComponentOf<CameraShakeCtrl>(mainCamera);
+  auto* shake = ComponentOf<CameraShakeCtrl>(stage_.mainCamera);
   if (!shake) return;
   if (isEnable) shake->CameraShake(true, shakeInfo.durationSet, shakeInfo.amplitudeSet, shakeInfo.decFactor);
   else shake->CameraShake(false, 0, 0, 0);
@@ -239,6 +229,6 @@ void DirectorCtrl::EffAnimeDirector(bool, const directorEffAnime&) {}
 
 void DirectorCtrl::EffMovDirector(bool, const directorEffMov&) {}
 
-void DirectorCtrl::EffFGMoveShadeColorFadeOut() { Fade(effFgMoveShadeColorRes, 0, fadeOutTime); }
+void DirectorCtrl::EffFGMoveShadeColorFadeOut() { Fade(stage_.effFgMoveShadeColorRes, 0, timing_.fadeOutTime); }
 
 }  // namespace koma::game

@@ -47,8 +47,10 @@ class RecordingDirector : public DirectorCtrl {
   int advances = 0;
   void refreshDialog() override { ++advances; }
   void Update() override {
-    if (isPlayingOP) FullScreenMovStep();
+    if (isPlayingOP()) FullScreenMovStep();
   }
+  // A timed pass under way, as a pass cut would start it.
+  void StartPass() { readingToSetUp().StartPass(2); }
 };
 
 struct Rgb {

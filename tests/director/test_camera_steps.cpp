@@ -130,7 +130,7 @@ TEST_F(CameraSteps, UnreasonableRecordsAreTakenAndTheStoryGoesOn) {
     director->EffAnimeDirector(true, directorEffAnime{});
     director->EffMovDirector(true, directorEffMov{});
     Seconds(1);
-    EXPECT_FALSE(director->isPlayingOP);  // no such movie: finished, not waited for
+    EXPECT_FALSE(director->isPlayingOP());  // no such movie: finished, not waited for
     // Disabled records of every kind, then a sound background and camera: all as usual.
     director->EffBGMovePartDirector(false, part);
     director->EffBGShadeDirector(false, bgShade);

@@ -37,7 +37,7 @@ class MovieStep : public DirectorTest {
   int FramesUntilFinished(int limit) {
     for (int i = 1; i <= limit; ++i) {
       Frames(1);
-      if (!director->isPlayingOP) return i;
+      if (!director->isPlayingOP()) return i;
     }
     return -1;
   }
@@ -50,12 +50,19 @@ class MovieStep : public DirectorTest {
 
 TEST_F(MovieStep, StartsBlackWithTheCameraOnAndTheSoundOnTheMusicSource) {
   EXPECT_FALSE(movCamera->enabled());  // switched off when the director starts
-  director->bgmFadeIn = director->bgmFadeOut = true;
+  // A music fade-in under way, then a fade-out asked for on top of it: both run.
+  directorSEBGM music;
+  music.isEnable = true;
+  music.clip = "theme";
+  music.isFadeIn = true;
+  director->SEBGMDirector(true, music);
+  director->SEBGMDirector(false, music);
+  ASSERT_TRUE(director->sound().fades().bgmFadeIn && director->sound().fades().bgmFadeOut);
   director->FullScreenMovDirector(true, Movie(true, "op"));
-  EXPECT_TRUE(director->isPlayingOP);
-  EXPECT_FALSE(director->movCanBeSkiped);
-  EXPECT_FALSE(director->bgmFadeIn);
-  EXPECT_FALSE(director->bgmFadeOut);
+  EXPECT_TRUE(director->isPlayingOP());
+  EXPECT_FALSE(director->movCanBeSkiped());
+  EXPECT_FALSE(director->sound().fades().bgmFadeIn);
+  EXPECT_FALSE(director->sound().fades().bgmFadeOut);
   EXPECT_TRUE(movCamera->enabled());
   EXPECT_EQ(surface->tintColor, (engine::Color{0, 0, 0, 1}));
   EXPECT_EQ(player->audioSource(), bgm);
@@ -71,14 +78,14 @@ TEST_F(MovieStep, AKeyDoesNotSkipUpToTheFirstPlayingFrameAndSkipsOnTheNext) {
   int firstPlaying = 0;
   for (int i = 1; i <= 30 && !firstPlaying; ++i) {
     Frames(1);
-    ASSERT_TRUE(director->isPlayingOP) << "skipped at frame " << i << " before playing";
+    ASSERT_TRUE(director->isPlayingOP()) << "skipped at frame " << i << " before playing";
     if (player->isPlaying()) firstPlaying = i;
   }
   ASSERT_GT(firstPlaying, 0) << "the clip never played";
-  EXPECT_TRUE(director->movCanBeSkiped);
+  EXPECT_TRUE(director->movCanBeSkiped());
   EXPECT_EQ(director->advances, 0);
   Frames(1);
-  EXPECT_FALSE(director->isPlayingOP);
+  EXPECT_FALSE(director->isPlayingOP());
   EXPECT_EQ(director->advances, 1);
   EXPECT_FALSE(player->isPlaying());
   EXPECT_FALSE(movCamera->enabled());
@@ -100,13 +107,13 @@ TEST_F(MovieStep, ThePictureComesUpFromBlackClosingTheFrameTimesShareOfTheGapEac
 }
 
 TEST_F(MovieStep, TheEndOfTheClipFinishesTheMovieOnceAndTheStoryGoesOn) {
-  director->passMode = true;
+  director->StartPass();
   director->FullScreenMovDirector(true, Movie(true, "op"));
   const int frames = FramesUntilFinished(120);
   ASSERT_GT(frames, 0);
   EXPECT_GE(frames, 32);  // a 0.5 s clip at 1/64 s a frame
   EXPECT_EQ(director->advances, 1);
-  EXPECT_FALSE(director->passMode);
+  EXPECT_FALSE(director->reading().passMode);
   EXPECT_FALSE(movCamera->enabled());
   Frames(10);
   EXPECT_EQ(director->advances, 1);
@@ -126,7 +133,7 @@ TEST_F(MovieStep, ADisabledRecordStopsTheMovieWithoutAnAdvance) {
   director->FullScreenMovDirector(true, Movie(true, "op"));
   Frames(5);
   director->FullScreenMovDirector(false, Movie(false, "op"));
-  EXPECT_FALSE(director->isPlayingOP);
+  EXPECT_FALSE(director->isPlayingOP());
   EXPECT_FALSE(player->isPlaying());
   EXPECT_FALSE(movCamera->enabled());
   EXPECT_EQ(surface->tintColor, (engine::Color{0, 0, 0, 0}));

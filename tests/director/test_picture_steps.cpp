@@ -68,7 +68,7 @@ TEST_F(PictureSteps, CrossFadeDissolvesTheOldPictureAboveOverThreeQuartersOfASec
 }
 
 TEST_F(PictureSteps, TheFadeTimesFollowTheDirectorsFactors) {
-  director->timeFactor = 2;  // every fade and move twice as long
+  director->timing().timeFactor = 2;  // every fade and move twice as long
   director->BackGroundDirector(Background("bg_a", false));
   director->BackGroundDirector(Background("bg_b", true));
   Frames(94);  // 1.5 s is 96 steps, the first taken at the call
@@ -110,7 +110,7 @@ TEST_F(PictureSteps, CgSequencesFadeInFromNothingOrCrossFadeFromTheCgOnScreen) {
       SCOPED_TRACE(i);
       const CgStep& s = c.steps[i];
       director->EffCGDirector(s.record.isEnable, s.record);
-      EXPECT_EQ(director->isCGFin, !s.record.isEnable);
+      EXPECT_EQ(director->isCGFin(), !s.record.isEnable);
       EXPECT_FLOAT_EQ(Alpha("EffCG"), s.cgAlpha);
       EXPECT_FLOAT_EQ(Alpha("EffCGForFade"), s.copyAlpha);
       EXPECT_EQ(ColorOf(Layer("EffCG")), s.cg);
@@ -279,12 +279,12 @@ TEST_F(PictureSteps, GlidingObjectsFadeInAndOutInHalfASecondWhenAskedTo) {
 
 TEST_F(PictureSteps, TheMovingShadeColourLayerFadesOutOverFadeOutTime) {
   Layer("EffFgMoveShadeColor")->fadeColor.a = 1;
-  director->fadeOutTime = 0.25f;
+  director->timing().fadeOutTime = 0.25f;
   director->EffFGMoveShadeColorFadeOut();
   EXPECT_FLOAT_EQ(Alpha("EffFgMoveShadeColor"), 1 - 1.0f / 16);
   Frames(15);
   EXPECT_EQ(Alpha("EffFgMoveShadeColor"), 0);
-  director->fadeOutTime = 0;  // as the director has it: at once
+  director->timing().fadeOutTime = 0;  // as the director has it: at once
   Layer("EffFgMoveShadeColor")->fadeColor.a = 1;
   director->EffFGMoveShadeColorFadeOut();
   EXPECT_EQ(Alpha("EffFgMoveShadeColor"), 0);

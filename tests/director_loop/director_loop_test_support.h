@@ -4,7 +4,7 @@
 // and a rewarded-video component whose client the test drives. The story is compiled from a
 // source text given by the test; voices are WAV clips of chosen lengths. Frames run at a fixed
 // 1/64 s (or the frame time the test sets before Start()) with the input the test sets for
-// each frame.
+// each frame. A story driver set before Start() is installed before the scene loads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "game/director/director_ctrl.h"
 #include "game/director/director_text_ctrl_links.h"
 #include "game/director/loading_scene_switch.h"
+#include "game/director/story_driver.h"
 #include "game/director/type_writer_effect.h"
 #include "game/register_game_components.h"
 #include "game/shell/ads/gg_ad_ctrl.h"
@@ -69,6 +70,7 @@ class DirectorLoopTest : public ::testing::Test {
   std::map<std::string, double> voices;
   int handOverCut = -1;
   double frameTime = kFrame;
+  std::shared_ptr<StoryDriver> driver;  // installed as the engine's story driver when set
 
   fs::path game() const { return dir.path() / "game"; }
 
@@ -119,6 +121,7 @@ class DirectorLoopTest : public ::testing::Test {
     RegisterToolkitComponents(engine->registry);
     RegisterGameComponents(engine->registry);
     engine->registry.Register<CountingLoadingSwitch>();
+    if (driver) engine->SetService<StoryDriver>(driver);
     ASSERT_TRUE(engine->LoadSceneNow("gamestart")) << engine->error();
     engine::GameObject* db = engine->scene()->FindWithTag("DataBase");
     if (handOverCut >= 0) db->GetComponent<DataTransfer>()->SetCutInfoForTransfer(handOverCut, 1, "Dawn");
@@ -158,7 +161,7 @@ class DirectorLoopTest : public ::testing::Test {
   }
   // Waits until the typewriter is idle and the board is the only thing up.
   void UntilIdle() {
-    ASSERT_GE(FramesUntil([&] { return !typewriter->isEnable() && !director->sceneInfoIn; }), 0);
+    ASSERT_GE(FramesUntil([&] { return !typewriter->isEnable() && !director->gate().sceneInfoIn(); }), 0);
   }
   // The advance request of a click on the board, once the line is typed.
   void ClickWhenIdle() {

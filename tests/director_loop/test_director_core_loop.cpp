@@ -47,12 +47,12 @@ class CoreLoopTest : public DirectorLoopTest {
 TEST_F(CoreLoopTest, NewGameRestoresCutZeroAndPassesItsBoardWithoutAVideo) {
   Start();
   const int loadsAtStart = ads->loads;  // the ad component's own first request
-  EXPECT_LE(director->cutNoNow, 1);
-  EXPECT_FALSE(director->isADon);  // cut 0 asks for no video
+  EXPECT_LE(director->reading().cutNoNow, 1);
+  EXPECT_FALSE(director->gate().isADon());  // cut 0 asks for no video
   ToFirstLine();
-  EXPECT_FALSE(director->sceneInfoIn);
-  EXPECT_FALSE(director->isForcedNonActive);
-  EXPECT_FALSE(director->isAllSysPause);
+  EXPECT_FALSE(director->gate().sceneInfoIn());
+  EXPECT_FALSE(director->reading().isForcedNonActive);
+  EXPECT_FALSE(director->gate().isAllSysPause());
   EXPECT_EQ(cursor->GetSceneNo(), 1);
   EXPECT_TRUE(records->GetAchievedInfoByScene(1).has_value()) << "the scene is recorded as reached";
   EXPECT_EQ(ads->loads, loadsAtStart);
@@ -67,9 +67,9 @@ TEST_F(CoreLoopTest, AClickAdvancesOnlyOnceTheLineIsTyped) {
   EXPECT_EQ(cursor->GetCutNo(), 1) << "a click while typing keeps the line";
   ClickWhenIdle();
   EXPECT_EQ(cursor->GetCutNo(), 2);
-  EXPECT_EQ(director->cutNoNow, 2);
-  EXPECT_EQ(director->lastCutNo, 2);
-  EXPECT_TRUE(director->intoNewCut);
+  EXPECT_EQ(director->reading().cutNoNow, 2);
+  EXPECT_EQ(director->reading().lastCutNo, 2);
+  EXPECT_TRUE(director->reading().intoNewCut);
 }
 
 TEST_F(CoreLoopTest, AnAdvanceStopsTheVoiceAndAUnvoicedLineHidesTheReplay) {
@@ -90,8 +90,8 @@ TEST_F(CoreLoopTest, APassOfTimeTwoLastsOneSecond) {
   UntilIdle();
   director->onClickForRefresh();  // cut 3, the pass
   ASSERT_EQ(cursor->GetCutNo(), 3);
-  EXPECT_TRUE(director->passMode);
-  EXPECT_TRUE(director->isForcedNonActive);
+  EXPECT_TRUE(director->reading().passMode);
+  EXPECT_TRUE(director->reading().isForcedNonActive);
   const int frames = FramesUntil([&] { return cursor->GetCutNo() == 4; });
   EXPECT_NEAR(frames * kFrame, 1.0, 2 * kFrame);
   EXPECT_EQ(Text().find("After the pass"), std::string::npos) << "typing starts from the first character";
@@ -116,10 +116,10 @@ TEST_F(CoreLoopTest, LeftCtrlHeldSkipsToTheNextSceneBoard) {
   Start();
   ToFirstLine();
   const auto hold = [](engine::Input& in) { in.KeyDown(engine::Key::kLeftCtrl); };
-  const int frames = FramesUntil([&] { return director->sceneInfoIn; }, 4000, hold);
+  const int frames = FramesUntil([&] { return director->gate().sceneInfoIn(); }, 4000, hold);
   ASSERT_GE(frames, 0);
   EXPECT_EQ(cursor->GetCutNo(), 41) << "the jump at 5 leads to 40, then the scene at 41";
-  EXPECT_TRUE(director->isADon) << "a scene reached by advancing asks for a video";
+  EXPECT_TRUE(director->gate().isADon()) << "a scene reached by advancing asks for a video";
   Frames(30, hold);
   EXPECT_EQ(cursor->GetCutNo(), 41) << "the skip waits for the video";
 }
@@ -146,15 +146,15 @@ TEST_F(CoreLoopTest, AJumpToFortyRestoresTheStageThere) {
     else director->onClickForRefresh();
   }
   ASSERT_EQ(cursor->GetCutNo(), 40);
-  EXPECT_EQ(director->cutNoNow, 40);
-  ASSERT_TRUE(director->bgInfo.has_value());
-  EXPECT_EQ(director->bgInfo->image, "bg_b");
-  EXPECT_FALSE(director->bgInfo->isFadeIn);
-  ASSERT_TRUE(director->bgmInfo.has_value());
-  EXPECT_FALSE(director->bgmInfo->isFadeIn) << "the restore plays the music without fade-in";
+  EXPECT_EQ(director->reading().cutNoNow, 40);
+  ASSERT_TRUE(director->records().bgInfo.has_value());
+  EXPECT_EQ(director->records().bgInfo->image, "bg_b");
+  EXPECT_FALSE(director->records().bgInfo->isFadeIn);
+  ASSERT_TRUE(director->records().bgmInfo.has_value());
+  EXPECT_FALSE(director->records().bgmInfo->isFadeIn) << "the restore plays the music without fade-in";
   EXPECT_TRUE(Source("BGM")->isPlaying());
   EXPECT_EQ(Source("BGM")->clip(), "Sound/BGM/theme");
-  EXPECT_FALSE(director->bgmFadeIn);
+  EXPECT_FALSE(director->sound().fades().bgmFadeIn);
   UntilIdle();
   EXPECT_EQ(Text(), "Line forty.");
 }
@@ -162,9 +162,9 @@ TEST_F(CoreLoopTest, AJumpToFortyRestoresTheStageThere) {
 TEST_F(CoreLoopTest, AHandOverRestoresTheStageAtItsCut) {
   handOverCut = 38;
   Start();
-  EXPECT_EQ(director->cutNoNow, 38);
-  ASSERT_TRUE(director->bgInfo.has_value());
-  EXPECT_EQ(director->bgInfo->image, "bg_b");
+  EXPECT_EQ(director->reading().cutNoNow, 38);
+  ASSERT_TRUE(director->records().bgInfo.has_value());
+  EXPECT_EQ(director->records().bgInfo->image, "bg_b");
   EXPECT_TRUE(Source("BGM")->isPlaying());
   UntilIdle();
   EXPECT_EQ(Text(), "Line 38.");
@@ -175,7 +175,7 @@ TEST_F(CoreLoopTest, TheWheelScrollsBackInColourAndAClickBringsTheLineBack) {
   Start();
   UntilIdle();
   Frame([](engine::Input& in) { in.Wheel(1); });
-  EXPECT_EQ(director->textNoForRoll, director->currTextNo - 1);
+  EXPECT_EQ(director->reading().textNoForRoll, director->reading().currTextNo - 1);
   EXPECT_EQ(Text(), "[color=#F7CD83]Line 7.[/color]");
   Frame([](engine::Input& in) { in.Wheel(1); });
   EXPECT_EQ(Text(), "[color=#F7CD83]Line 6.[/color]");
@@ -195,9 +195,9 @@ TEST_F(CoreLoopTest, WheelUpAtTheFirstTextStaysThere) {
   ToFirstLine();
   UntilIdle();
   Frame([](engine::Input& in) { in.Wheel(1); });
-  EXPECT_EQ(director->textNoForRoll, 0);
+  EXPECT_EQ(director->reading().textNoForRoll, 0);
   EXPECT_EQ(Text(), "Good morning.");
-  EXPECT_EQ(director->textNoRolling, 0);
+  EXPECT_EQ(director->reading().textNoRolling, 0);
 }
 
 TEST_F(CoreLoopTest, ASceneReachedForTheFirstTimeOffersTheVideoAndWaitsForTheReward) {
@@ -206,13 +206,13 @@ TEST_F(CoreLoopTest, ASceneReachedForTheFirstTimeOffersTheVideoAndWaitsForTheRew
   UntilIdle();
   const int loadsBefore = ads->loads;
   director->onClickForRefresh();  // cut 41, the scene marker
-  ASSERT_TRUE(director->sceneInfoIn);
-  EXPECT_TRUE(director->isADon);
+  ASSERT_TRUE(director->gate().sceneInfoIn());
+  EXPECT_TRUE(director->gate().isADon());
   EXPECT_EQ(ads->loads, loadsBefore + 1);
-  ASSERT_GE(FramesUntil([&] { return !director->sceneInfoIn; }), 0);
-  EXPECT_FALSE(director->isADCanBeSkiped);
+  ASSERT_GE(FramesUntil([&] { return !director->gate().sceneInfoIn(); }), 0);
+  EXPECT_FALSE(director->gate().isADCanBeSkiped());
   Frames(120);
-  EXPECT_TRUE(director->isAllSysPause);
+  EXPECT_TRUE(director->gate().isAllSysPause());
   EXPECT_EQ(cursor->GetCutNo(), 41) << "the story waits for the reward";
   ads->Raise(RewardedVideoEventType::kLoaded);
   Frame();
@@ -220,11 +220,11 @@ TEST_F(CoreLoopTest, ASceneReachedForTheFirstTimeOffersTheVideoAndWaitsForTheRew
   EXPECT_EQ(ads->shows, 1);
   ads->Raise(RewardedVideoEventType::kOpened);
   Frames(10);
-  EXPECT_TRUE(director->isAllSysPause) << "the video shows";
+  EXPECT_TRUE(director->gate().isAllSysPause()) << "the video shows";
   EXPECT_EQ(cursor->GetCutNo(), 41);
   ads->Raise(RewardedVideoEventType::kRewarded);
   ASSERT_GE(FramesUntil([&] { return cursor->GetCutNo() == 42; }, 10), 0);
-  EXPECT_FALSE(director->isAllSysPause);
+  EXPECT_FALSE(director->gate().isAllSysPause());
 }
 
 TEST_F(CoreLoopTest, TheEndShowsItsBoardThenRecordsTheProgressOnceAndAsksForTheTitle) {
@@ -232,7 +232,7 @@ TEST_F(CoreLoopTest, TheEndShowsItsBoardThenRecordsTheProgressOnceAndAsksForTheT
   Start();
   UntilIdle();
   director->onClickForRefresh();  // cut 43, the end
-  ASSERT_TRUE(director->isTheEnd);
+  ASSERT_TRUE(director->ending().isTheEnd());
   Wait(8.9);
   EXPECT_EQ(loadingSwitch->requests, 0);
   Wait(0.2);
@@ -259,7 +259,7 @@ TEST_F(CoreLoopTest, JumpMarkersInACycleStopAtTheCutReachedTwice) {
   story = "* a\nname: A\nall: First.\ngoto: b\n* b\nname: B\nall: Second.\ngoto: a\n";
   Start();
   EXPECT_EQ(cursor->GetCutNo(), 0);
-  EXPECT_FALSE(director->isGoToCut);
+  EXPECT_FALSE(director->reading().isGoToCut);
   UntilIdle();
   EXPECT_EQ(Text(), "First.");
 }

@@ -40,7 +40,7 @@ TEST_F(SoundStepsTest, MusicFadesOutInAboutTwoHundredFramesWhateverTheSetting) {
     const int frames = FramesUntilStopped(Source("BGM"));
     EXPECT_NEAR(frames, 200, 2) << "setting " << setting;
     EXPECT_FLOAT_EQ(Source("BGM")->volume(), setting * 0.01f) << "the volume is back at the setting";
-    EXPECT_FALSE(director->bgmFadeOut);
+    EXPECT_FALSE(director->sound().fades().bgmFadeOut);
   }
 }
 
@@ -48,7 +48,7 @@ TEST_F(SoundStepsTest, MusicFadesInInAboutSixtySevenFrames) {
   SetVolumeSetting("SliderBGMVol", 80);
   director->SEBGMDirector(true, Music(true));
   EXPECT_FLOAT_EQ(Source("BGM")->volume(), 0);
-  const int frames = FramesUntil([&] { return !director->bgmFadeIn; }, 1000);
+  const int frames = FramesUntil([&] { return !director->sound().fades().bgmFadeIn; }, 1000);
   EXPECT_NEAR(frames, 67, 2);
   EXPECT_FLOAT_EQ(Source("BGM")->volume(), 0.8f);
   EXPECT_TRUE(Source("BGM")->isPlaying());
@@ -64,7 +64,7 @@ TEST_F(SoundStepsTest, WithTheMusicSettingAtZeroAFadeOutStopsAtItsFirstFrame) {
   EXPECT_FALSE(Source("BGM")->isPlaying());
   director->SEBGMDirector(true, Music(true));
   Frame();
-  EXPECT_FALSE(director->bgmFadeIn) << "a fade-in to nothing ends at once";
+  EXPECT_FALSE(director->sound().fades().bgmFadeIn) << "a fade-in to nothing ends at once";
 }
 
 TEST_F(SoundStepsTest, NewMusicDuringAFadeOutPlaysAtTheVolumeReached) {

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/texture.h"
+#include "game/data/player/pref_keys.h"
 #include "game/director/director_ctrl.h"
 #include "tools/play/game_layer.h"
 
@@ -34,8 +35,8 @@ struct DemoStage {
     if (!ini.Load(game / "game.ini", error)) return false;
     for (const std::string& section : ini.Sections())
       for (const std::string& key : ini.Keys(section)) engine->settings[section + "." + key] = *ini.Get(section, key);
-    engine->settings["run.autoplay"] = "0";
-    engine->settings["run.headless"] = "1";
+    engine->settings[game::pref_keys::kRunAutoplay] = "0";
+    engine->settings[game::pref_keys::kRunHeadless] = "1";
     tools::InstallGameLayer(*engine);
     if (!engine->LoadSceneNow("gamestart")) {
       error = engine->error();

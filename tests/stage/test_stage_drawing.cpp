@@ -76,18 +76,22 @@ TEST_F(StoryScene, EveryTaggedLayerIsThereWithWhatTheDirectorDrivesOnIt) {
 
 TEST_F(StoryScene, TheDirectorHasFoundItsStageAndSwitchedTheMovieCameraOff) {
   DirectorCtrl& d = *stage.director;
-  for (const auto* layer : {d.backGroundRes, d.bgForFadeRes, d.bgMovePartRes, d.bgShadeRes, d.effSDObjRes,
-                            d.effFgShadeRes, d.effFgMoveShadeRes, d.effFgMoveShadeColorRes, d.effCGRes,
-                            d.effCGForFadeRes, d.effMainViewShadeRes})
+  const StageLayers& layers = d.stage();
+  for (const auto* layer : {layers.backGroundRes, layers.bgForFadeRes, layers.bgMovePartRes, layers.bgShadeRes,
+                            layers.effSDObjRes, layers.effFgShadeRes, layers.effFgMoveShadeRes,
+                            layers.effFgMoveShadeColorRes, layers.effCGRes, layers.effCGForFadeRes,
+                            layers.effMainViewShadeRes})
     EXPECT_NE(layer, nullptr);
-  EXPECT_NE(d.rsLink, nullptr);
-  EXPECT_NE(d.soundBGMRes, nullptr);
-  EXPECT_NE(d.effRain, nullptr);
-  EXPECT_NE(d.effDust, nullptr);
-  EXPECT_EQ(d.mainCamera, scene().FindWithTag("MainCamera"));
-  ASSERT_NE(d.movCamera, nullptr);
-  EXPECT_FALSE(d.movCamera->enabled());
-  EXPECT_EQ(d.backGroundTex->size(), (engine::IntSize{1, 1}));
+  EXPECT_NE(d.sound().soundBGMRes(), nullptr);
+  EXPECT_NE(layers.effRain, nullptr);
+  EXPECT_NE(layers.effDust, nullptr);
+  EXPECT_EQ(layers.mainCamera, scene().FindWithTag("MainCamera"));
+  ASSERT_NE(layers.movCamera, nullptr);
+  EXPECT_FALSE(layers.movCamera->enabled());
+  EXPECT_EQ(layers.backGroundTex->size(), (engine::IntSize{1, 1}));
+  // The resource database is linked: a background of the demo decodes into the layer's texture.
+  d.BackGroundDirector({0, "bg_room", false});
+  EXPECT_NE(layers.backGroundTex->size(), (engine::IntSize{1, 1}));
 }
 
 TEST_F(StoryScene, DrawingOrderPutsTheBackAtTheBackAndTheMovieAboveAll) {
@@ -110,17 +114,17 @@ TEST_F(StoryScene, BackgroundsAndCgsOfTheDemoAreInTheResourceDatabase) {
   DirectorCtrl& d = *stage.director;
   for (const char* name : {"bg_sky_day", "bg_dusk", "bg_room", "bg_street_night", "fin"}) {
     d.BackGroundDirector({0, name, false});
-    EXPECT_EQ(d.backGroundTex->size(), (engine::IntSize{1920, 1080})) << name;
+    EXPECT_EQ(d.stage().backGroundTex->size(), (engine::IntSize{1920, 1080})) << name;
   }
   for (const char* name : {"shade_dusk", "shade_night"}) {
     d.EffBGShadeDirector(true, {0, true, name, 1, 1, 0});
-    EXPECT_EQ(d.bgShadeTex->size(), (engine::IntSize{1920, 1080})) << name;
+    EXPECT_EQ(d.stage().bgShadeTex->size(), (engine::IntSize{1920, 1080})) << name;
   }
   d.EffBGMovePartDirector(true, {0, true, "part_clouds", true, 2});
-  EXPECT_EQ(d.bgMovePartTex->size(), (engine::IntSize{5760, 360}));
+  EXPECT_EQ(d.stage().bgMovePartTex->size(), (engine::IntSize{5760, 360}));
   for (const char* name : {"ev_0a", "ev_0b", "ev_1a"}) {
     d.EffCGDirector(true, {0, true, name, false});
-    EXPECT_EQ(d.effCGTex->size(), (engine::IntSize{1920, 1080})) << name;
+    EXPECT_EQ(d.stage().effCGTex->size(), (engine::IntSize{1920, 1080})) << name;
   }
 }
 
@@ -159,7 +163,7 @@ TEST_F(StageDrawing, BackgroundCrossFadeAtItsMidpoint) {
   Frames(2);
   stage.director->BackGroundDirector({0, "bg_dusk", true});
   Frames(23);  // 24 of the 48 steps of 0.75 s
-  ASSERT_FLOAT_EQ(stage.director->bgForFadeRes->fadeColor.a, 0.5f);
+  ASSERT_FLOAT_EQ(stage.director->stage().bgForFadeRes->fadeColor.a, 0.5f);
   ExpectLikeGolden(Draw(), kWidth, kHeight, "stage", "stage_crossfade_midpoint");
 }
 
@@ -168,7 +172,7 @@ TEST_F(StageDrawing, CgFadingInOverABackground) {
   Frames(2);
   stage.director->EffCGDirector(true, {0, true, "ev_1a", true});
   Frames(15);  // 16 of the 32 steps of 0.5 s
-  ASSERT_FLOAT_EQ(stage.director->effCGRes->fadeColor.a, 0.5f);
+  ASSERT_FLOAT_EQ(stage.director->stage().effCGRes->fadeColor.a, 0.5f);
   ExpectLikeGolden(Draw(), kWidth, kHeight, "stage", "stage_cg_over_background");
 }
 

@@ -1,4 +1,4 @@
-// Watching the scenes of an autoplay run.
+// Watching the scenes of an autoplay run, and ending it with the story.
 #include "tools/play/autoplay.h"
 
 #include <cstdio>
@@ -23,6 +23,8 @@ std::string OneDecimal(double seconds) {
 Autoplay::Autoplay(engine::headless::HeadlessPlatform& platform, std::filesystem::path screenshotDir,
                    double timeLimit, std::ostream& out, std::ostream& err)
     : platform_(platform), screenshotDir_(std::move(screenshotDir)), timeLimit_(timeLimit), out_(out), err_(err) {}
+
+void AutoplayDriver::StoryEnded() { app_.Quit(0); }
 
 std::string Autoplay::ScreenshotName(const std::string& scene) {
   // A scene reached again gets its own picture: title.png, title-2.png, ...

@@ -4,8 +4,10 @@
 // game that marks it (a story marks each line), so that a long story plays to its end while a
 // stuck one, or a game that loops forever, still stops.
 //
-// The game plays itself: it reads the run setting "run.autoplay" (see docs/headless.md), and
-// its story then runs in auto mode, skips movies and accepts an offered rewarded video.
+// The story is played by AutoplayDriver, installed as the engine's story driver: it switches
+// auto mode on, skips movies, accepts an offered rewarded video and quits once the story's end
+// is recorded. Other scenes (the demo's title) read the run setting "run.autoplay" (see
+// docs/headless.md).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,10 @@
 #include <ostream>
 #include <string>
 
+#include "game/director/story_driver.h"
+
 namespace koma::engine {
+class Application;
 class Engine;
 class Scene;
 namespace headless {
@@ -24,6 +29,20 @@ class HeadlessPlatform;
 }  // namespace koma::engine
 
 namespace koma::tools {
+
+// The player's part in the story of an autoplay run.
+class AutoplayDriver : public game::StoryDriver {
+ public:
+  explicit AutoplayDriver(engine::Application& app) : app_(app) {}
+  void StoryStarted(game::StoryControls& story) override { story.SwitchAutoMode(true); }
+  void MoviePlaying(game::StoryControls& story) override { story.SkipMovie(); }
+  void AdOffered(game::StoryControls& story) override { story.AcceptAd(); }
+  // The run is over once the story's end is recorded and the title asked for.
+  void StoryEnded() override;
+
+ private:
+  engine::Application& app_;
+};
 
 class Autoplay {
  public:

@@ -1,6 +1,7 @@
 // A run of `koma play`: everything is checked before the first frame (game folder, game.ini,
 // data directory, input script, start scene), then the engine runs on the chosen platform.
 #include <exception>
+#include <memory>
 #include <ostream>
 #include <system_error>
 
@@ -85,8 +86,10 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   const engine::IniFile& ini = setup.config.file;
   for (const std::string& section : ini.Sections())
     for (const std::string& key : ini.Keys(section)) engine.settings[section + "." + key] = *ini.Get(section, key);
-  // Run settings the game may read: auto mode (play on its own, skip movies) and headless.
+  // Run settings the game may read: autoplay (scenes that play on their own) and headless.
+  // The story of an autoplay run is played by the driver installed for it.
   engine.settings[game::pref_keys::kRunAutoplay] = options.autoplay ? "1" : "0";
+  if (options.autoplay) engine.SetService<game::StoryDriver>(std::make_shared<AutoplayDriver>(engine.app));
   engine.settings[game::pref_keys::kRunHeadless] = options.headless ? "1" : "0";
   if (options.lang) engine.prefs.SetInt(game::pref_keys::kLangIdx, *options.lang);
   // The cut hand-over the story scene takes when it starts. The scene number and name are

@@ -17,7 +17,8 @@
 //
 // The auto button "BtnAutoText" is lit (its transition "AutoOn", unlit "AutoOff") while auto
 // mode is on or is to come back after an interruption, whoever switched it: the button, the
-// delayed resume, or the director itself (an autoplay run). A cover thus keeps the lit look.
+// delayed resume, or the director for its story driver (an autoplay run). A cover thus keeps
+// the lit look.
 //
 // It sits on the story scene's UI object with the UI panel, DirectorTextCtrl and
 // TypeWriterEffect, and finds the director (DirectorRequests) by the tag "DirectorSystem", the
