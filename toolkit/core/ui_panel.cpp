@@ -1,11 +1,10 @@
-// UIPanel: loading a package component into the scene's UI root; registration.
+// UIPanel: loading a package component into the scene's UI root.
 #include "toolkit/core/ui_panel.h"
 
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/engine.h"
-#include "engine/core/registry.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
@@ -48,8 +47,3 @@ void UIPanel::OnDestroy() {
 }
 
 }  // namespace koma::toolkit
-
-void RegisterToolkitComponents(koma::engine::Registry& registry) {
-  registry.Register<koma::toolkit::UIRoot>();
-  registry.Register<koma::toolkit::UIPanel>();
-}

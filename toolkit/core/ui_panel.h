@@ -36,10 +36,4 @@ class UIPanel : public engine::Component {
   std::shared_ptr<UIComponent> ui_;
 };
 
-// Registers the toolkit's scene components (UIRoot, UIPanel).
 }  // namespace koma::toolkit
-
-namespace koma::engine {
-class Registry;
-}
-void RegisterToolkitComponents(koma::engine::Registry& registry);

@@ -6,12 +6,12 @@
 #include "engine/core/engine.h"
 #include "game/register_game_components.h"
 #include "rig/rig_components.h"
-#include "toolkit/core/ui_panel.h"
+#include "toolkit/register_toolkit_components.h"
 
 namespace koma::tools {
 
 void InstallGameLayer(engine::Engine& engine) {
-  RegisterToolkitComponents(engine.registry);
+  toolkit::RegisterToolkitComponents(engine.registry);
   rig::RegisterRigComponents(engine.registry);
   game::RegisterGameComponents(engine.registry);
 }
