@@ -148,11 +148,5 @@ TEST(InputScript, LoadNamesAFileThatCannotBeRead) {
   EXPECT_EQ(error, "/no/such/input.jsonl: the input script cannot be read");
 }
 
-TEST(InputScript, PlainFileNames) {
-  for (const char* good : {"a", "title screen", "shot.1", "日本"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
-  for (const char* bad : {"", ".", "..", ".x", "a/b", "a\\b", "/abs"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
-  EXPECT_FALSE(IsPlainFileName(std::string_view("a\0b", 3)));
-}
-
 }  // namespace
 }  // namespace koma::engine::headless

@@ -45,7 +45,7 @@ Setup Prepare(const PlayOptions& options) {
   if (!engine::GameConfig::Load(options.game, setup.config, error)) throw PlayError{kExitBadSetup, error};
   setup.startScene = options.scene.value_or(setup.config.startScene);
   // Scene names become file names under scenes/; one may not point elsewhere.
-  if (!engine::headless::IsPlainFileName(setup.startScene))
+  if (!engine::IsPlainFileName(setup.startScene))
     throw PlayError{kExitBadSetup, "the scene name \"" + setup.startScene + "\" is not a plain name"};
   setup.dataDir = options.dataDir.value_or(engine::Paths::DefaultDataDir(setup.config.id));
   if (!fs::create_directories(setup.dataDir, ec) && ec)

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/paths.h"
 
 namespace koma::engine::headless {
 namespace {
@@ -188,10 +189,6 @@ ScriptStep ParseLine(std::string_view line) {
 }
 
 }  // namespace
-
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
 
 std::string_view StepName(StepKind kind) {
   for (const auto& spec : kSteps)

@@ -53,10 +53,6 @@ struct ScriptStep {
   Condition condition;  // until
 };
 
-// Whether `name` names a file inside a folder and nothing else: not empty, no '/' or '\\',
-// not starting with '.' (so neither ".." nor a hidden file).
-bool IsPlainFileName(std::string_view name);
-
 // An until step without "timeout" gives up after this many seconds of frame time.
 inline constexpr double kDefaultUntilTimeout = 60;
 
