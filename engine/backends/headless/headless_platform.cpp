@@ -1,7 +1,6 @@
 // The headless platform's frame steps: script input and captures.
 #include "engine/backends/headless/headless_platform.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "engine/core/assets.h"
@@ -67,11 +66,6 @@ void HeadlessPlatform::SetResolution(int width, int height, bool fullScreen) {
   fullScreen_ = fullScreen;
 }
 
-SystemLanguage HeadlessPlatform::systemLanguage() const {
-  // POSIX order: LC_ALL overrides LC_MESSAGES, which overrides LANG.
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* value = std::getenv(name); value && *value) return SystemLanguageFromLocale(value);
-  return SystemLanguage::kUnknown;
-}
+SystemLanguage HeadlessPlatform::systemLanguage() const { return SystemLanguageFromEnvironment(); }
 
 }  // namespace koma::engine::headless
