@@ -7,12 +7,12 @@
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
-#include "engine/core/ini_file.h"
 #include "engine/core/state_report.h"
 #include "engine/render/render_pipeline.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/frame_limit.h"
 #include "tools/play/game_layer.h"
+#include "tools/play/play_config.h"
 #include "tools/play/play_options.h"
 
 namespace koma::tools {
@@ -23,7 +23,7 @@ using engine::headless::HeadlessPlatform;
 
 // What the checks before the run found.
 struct Setup {
-  engine::GameConfig config;
+  PlayConfig config;
   fs::path dataDir;
   fs::path screenshotDir;
   std::string startScene;
@@ -42,12 +42,12 @@ Setup Prepare(const PlayOptions& options) {
   if (!fs::is_directory(options.game, ec))
     throw PlayError{kExitBadSetup, options.game.string() + ": no such game folder"};
   std::string error;
-  if (!engine::GameConfig::Load(options.game, setup.config, error)) throw PlayError{kExitBadSetup, error};
-  setup.startScene = options.scene.value_or(setup.config.startScene);
+  if (!PlayConfig::Load(options.game, setup.config, error)) throw PlayError{kExitBadSetup, error};
+  setup.startScene = options.scene.value_or(setup.config.engine.startScene);
   // Scene names become file names under scenes/; one may not point elsewhere.
   if (!engine::IsPlainFileName(setup.startScene))
     throw PlayError{kExitBadSetup, "the scene name \"" + setup.startScene + "\" is not a plain name"};
-  setup.dataDir = options.dataDir.value_or(engine::Paths::DefaultDataDir(setup.config.id));
+  setup.dataDir = options.dataDir.value_or(engine::Paths::DefaultDataDir(setup.config.engine.id));
   if (!fs::create_directories(setup.dataDir, ec) && ec)
     throw PlayError{kExitBadSetup, setup.dataDir.string() + ": the data directory cannot be made: " + ec.message()};
   setup.screenshotDir = options.screenshotDir.value_or(setup.dataDir / "screenshots");
@@ -69,7 +69,7 @@ std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, Setup
   window.width = options.window.width;
   window.height = options.window.height;
   window.fullscreen = options.fullscreen;
-  if (!setup.config.title.empty()) window.title = setup.config.title;
+  if (!setup.config.engine.title.empty()) window.title = setup.config.engine.title;
   std::string error;
   auto platform = engine::CreateSdlPlatform(window, &error);
   if (!platform) throw PlayError{kExitBadSetup, "no window can be opened: " + error};
@@ -81,7 +81,7 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   if (!engine.log.OpenFile(setup.dataDir / "koma.log"))
     err << "koma play: " << (setup.dataDir / "koma.log").string() << ": cannot be opened; logging to stderr only\n";
   engine.prefs.Open(setup.dataDir / "prefs.json");
-  const engine::IniFile& ini = setup.config.file;
+  const engine::IniFile& ini = setup.config.engine.file;
   for (const std::string& section : ini.Sections())
     for (const std::string& key : ini.Keys(section)) engine.settings[section + "." + key] = *ini.Get(section, key);
   // Run settings the game may read: auto mode (play on its own, skip movies) and headless.
