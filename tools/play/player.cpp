@@ -1,5 +1,7 @@
 // A run of `koma play`: everything is checked before the first frame (game folder, game.ini,
 // data directory, input script, start scene), then the engine runs on the chosen platform.
+// The input script is read once the engine exists and the game layer has given it the names
+// of the game's conditions, before the log opens or anything of the game runs.
 #include <exception>
 #include <ostream>
 #include <system_error>
@@ -27,7 +29,6 @@ struct Setup {
   fs::path dataDir;
   fs::path screenshotDir;
   std::string startScene;
-  engine::headless::InputScript script;
 };
 
 // A message for the user; the run does not start or ends with `code`.
@@ -51,17 +52,25 @@ Setup Prepare(const PlayOptions& options) {
   if (!fs::create_directories(setup.dataDir, ec) && ec)
     throw PlayError{kExitBadSetup, setup.dataDir.string() + ": the data directory cannot be made: " + ec.message()};
   setup.screenshotDir = options.screenshotDir.value_or(setup.dataDir / "screenshots");
-  if (options.input && !engine::headless::InputScript::Load(*options.input, setup.script, error))
-    throw PlayError{kExitBadSetup, error};
   return setup;
 }
 
-std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, Setup& setup) {
+// The --input script, checked against the conditions the game layer gave `engine`.
+std::optional<engine::headless::InputScript> LoadScript(const PlayOptions& options, engine::Engine& engine) {
+  if (!options.input) return std::nullopt;
+  engine::headless::InputScript script;
+  std::string error;
+  if (!engine::headless::InputScript::Load(*options.input, engine::headless::ConditionAliases::Of(engine), script,
+                                           error))
+    throw PlayError{kExitBadSetup, error};
+  return script;
+}
+
+std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, const Setup& setup) {
   if (options.headless) {
     engine::headless::HeadlessOptions headless;
     headless.fixedDt = options.fixedDt;
     headless.window = options.window;
-    if (options.input) headless.script = std::move(setup.script);
     headless.outputFolder = setup.screenshotDir;
     return std::make_unique<HeadlessPlatform>(std::move(headless));
   }
@@ -96,7 +105,6 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
     engine.prefs.SetString("SceneName", "");
   }
   engine::InstallRenderPipeline(engine);
-  InstallGameLayer(engine);
 }
 
 void WriteLastReport(engine::Engine& engine, const fs::path& file) {
@@ -111,6 +119,8 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   FrameLimit limited(*platform, options.frames);
   std::optional<Autoplay> autoplay;
   engine::Engine engine(&limited, engine::Paths{options.game, setup.dataDir});
+  InstallGameLayer(engine);
+  std::optional<engine::headless::InputScript> script = LoadScript(options, engine);
   Configure(engine, options, setup, err);
 
   if (!engine.LoadSceneNow(setup.startScene)) throw PlayError{kExitRunFailed, engine.error()};
@@ -119,7 +129,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       autoplay.emplace(*headless, setup.screenshotDir, options.autoplayLimit, out, err);
       headless->SetFrameObserver([&](engine::Engine& e) { autoplay->AfterFrame(e); });
     }
-    headless->Start(engine);
+    headless->Start(engine, std::move(script));
   }
   int code = engine.Run();
   if (!engine.error().empty()) err << "koma play: " << engine.error() << "\n";

@@ -10,18 +10,15 @@
 namespace koma::engine::headless {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)), renderer_(options_.window), screenSize_(options_.window) {
-  if (options_.script)
-    runner_.emplace(std::move(*options_.script), options_.outputFolder,
-                    [this](const std::filesystem::path& file, std::string& error) {
-                      return WriteCapturedFrame(file, error);
-                    });
-}
+    : options_(std::move(options)), renderer_(options_.window), screenSize_(options_.window) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
-void HeadlessPlatform::Start(Engine& engine) {
-  if (runner_) runner_->Start(engine);
+void HeadlessPlatform::Start(Engine& engine, std::optional<InputScript> script) {
+  if (!script) return;
+  runner_.emplace(std::move(*script), options_.outputFolder,
+                  [this](const std::filesystem::path& file, std::string& error) { return WriteCapturedFrame(file, error); });
+  runner_->Start(engine);
 }
 
 void HeadlessPlatform::PollEvents(Engine& engine) {
