@@ -34,6 +34,7 @@ void GGAdCtrl::Start() {
   const std::string applicationId = IdentifierTagged(scene(), "ExtraA_A");
   if (!rewardBasedVideo) {
     services::ads::LocalRewardedVideoOptions local;
+    local.video = "Video/house_ad";
     local.clickUrl = Setting(engine(), "game.house_ad_url");
     rewardBasedVideo = services::ads::MakeRewardedVideoClient(engine(), Setting(engine(), "game.ads"), local);
   }
