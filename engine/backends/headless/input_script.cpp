@@ -93,6 +93,7 @@ std::string FileName(const Json& value, std::string_view step) {
   return name;
 }
 
+// The value an alias takes, as the list of conditions writes it.
 std::string_view Placeholder(AliasValue value) {
   switch (value) {
     case AliasValue::kWholeNumber: return "N";
@@ -129,6 +130,7 @@ FieldValue AliasArgument(const Json& arg, const ConditionAlias& alias) {
   return {};
 }
 
+// The value of the "field" form, of whichever kind the JSON value is.
 FieldValue AnyFieldValue(const Json& value) {
   if (value.is_boolean()) return value.get<bool>();
   if (value.is_string()) return value.get<std::string>();
