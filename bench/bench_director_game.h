@@ -29,6 +29,7 @@
 #include "game/director/type_writer_effect.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/game_layer.h"
+#include "tools/play/play_config.h"
 #include "tools/story/story_compiler.h"
 #include "tools/story/story_db.h"
 
@@ -155,9 +156,9 @@ inline void WriteGameFolder(const fs::path& folder, const tools::Story& story) {
     if (name == "gamedata.db" || name == "story") continue;
     fs::copy(entry.path(), folder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
-  engine::GameConfig config;
+  tools::PlayConfig config;
   std::string error;
-  if (!engine::GameConfig::Load(folder, config, error)) throw std::runtime_error(error);
+  if (!tools::PlayConfig::Load(folder, config, error)) throw std::runtime_error(error);
   tools::WriteStoryDatabase(story, folder / "gamedata.db", config.dbKey);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/platform.h"
@@ -35,6 +36,12 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
   if (starts("ja")) return SystemLanguage::kJapanese;
   if (starts("en")) return SystemLanguage::kEnglish;
   return SystemLanguage::kOther;
+}
+
+SystemLanguage SystemLanguageFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) return SystemLanguageFromLocale(value);
+  return SystemLanguage::kUnknown;
 }
 
 void Application::Quit(int exitCode) {

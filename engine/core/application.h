@@ -18,6 +18,10 @@ enum class SystemLanguage { kUnknown, kChineseSimplified, kChineseTraditional, k
 std::string_view SystemLanguageName(SystemLanguage language);
 // From a POSIX locale name such as "zh_CN.UTF-8", "zh_TW", "ja_JP", "en_US", "C".
 SystemLanguage SystemLanguageFromLocale(std::string_view locale);
+// From the locale the environment asks for, in POSIX order: LC_ALL overrides LC_MESSAGES, which
+// overrides LANG; an empty variable counts as unset. Every platform answers the system language
+// with this.
+SystemLanguage SystemLanguageFromEnvironment();
 
 class Application {
  public:

@@ -134,11 +134,9 @@ bool GameConfig::Load(const std::filesystem::path& gameFolder, GameConfig& out, 
   }
   config.id = *id;
   config.title = config.file.Get(kSection, "title", "");
-  config.startScene = config.file.Get(kSection, "start_scene", config.startScene);
-  config.dbKey = config.file.Get(kSection, "db_key", "");
-  config.ads = config.file.Get(kSection, "ads", "");
-  config.policyPage = config.file.Get(kSection, "policy_page", "");
-  if (config.startScene.empty()) {
+  config.startScene = config.file.Get(kSection, "start_scene", "");
+  // A start_scene written but left empty is a slip; one not written leaves the choice to the player.
+  if (config.startScene.empty() && config.file.Get(kSection, "start_scene")) {
     error = file.string() + ":" + std::to_string(config.file.LineOf(kSection, "start_scene")) +
             ": start_scene is empty";
     return false;

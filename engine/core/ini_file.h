@@ -1,5 +1,5 @@
 // INI files ("[section]" headers, "key = value" lines, whole-line comments starting with ';'
-// or '#'), and the game folder's game.ini read through them.
+// or '#'), and the engine's keys of the game folder's game.ini read through them.
 //
 // Values are kept verbatim after trimming the spaces around them, so a value may itself
 // contain ';', '#' or '='. Errors name the file and line ("game.ini:3: ..."). Every key is
@@ -48,18 +48,16 @@ class IniFile {
   std::map<std::string, Section, std::less<>> sections_;
 };
 
-// The [game] section of a game folder's game.ini.
+// The engine's keys of the [game] section of a game folder's game.ini. A game's own keys are
+// read from `file` by the game's side.
 struct GameConfig {
   std::string id;          // names the persistent data directory; letters, digits, '.', '-', '_'
   std::string title;
-  std::string startScene = "loadingscene";  // start_scene
-  std::string dbKey;       // db_key: the database key text; secret, never logged or printed
-  std::string ads;         // the rewarded-video client's name
-  std::string policyPage;  // policy_page
+  std::string startScene;  // start_scene; empty when game.ini names none (the player picks one)
   IniFile file;            // the whole file, for keys not named here
 
   // Reads DIR/game.ini; false with `error` naming the file (and line) when it is missing,
-  // malformed, has no [game] section or an unusable id.
+  // malformed, has no [game] section, an unusable id or a start_scene left empty.
   static bool Load(const std::filesystem::path& gameFolder, GameConfig& out, std::string& error);
 };
 

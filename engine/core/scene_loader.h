@@ -2,8 +2,8 @@
 // children) and their components by type name with their public fields as attributes.
 //
 //   <scene>
-//     <object name="DirectorSystem" tag="DirectorSystem" position="0 0 0">
-//       <component type="DirectorCtrl" autoSpeed="1.5"/>
+//     <object name="Music" tag="Sound" position="0 0 0">
+//       <component type="AudioSource" volume="0.8"/>
 //       <object name="Child" active="false"/>
 //     </object>
 //   </scene>

@@ -24,7 +24,7 @@ class Engine;
 namespace koma::services::ads {
 
 struct LocalRewardedVideoOptions {
-  std::string video = "Video/house_ad";  // asset path of the house video, without extension
+  std::string video;                     // asset path of the house video, without extension
   double loadSeconds = 0.5;              // game time a load takes
   std::string clickUrl;                  // opened by a click on the video; empty: none
   std::string rewardType = "house";

@@ -35,6 +35,7 @@
 #include "tests/ingame/ingame_test_support.h"
 #include "toolkit/core/ui_elements.h"
 #include "toolkit/core/ui_toolkit.h"
+#include "toolkit/register_toolkit_components.h"
 #include "tools/story/story_compiler.h"
 #include "tools/story/story_db.h"
 
@@ -118,7 +119,7 @@ class DirectorLoopTest : public ::testing::Test {
     platform = std::make_unique<FeedPlatform>(engine::IntSize{1920, 1080}, frameTime);
     engine = std::make_unique<engine::Engine>(platform.get(), engine::Paths{game(), dir.path() / "data"});
     engine::InstallRenderPipeline(*engine);
-    RegisterToolkitComponents(engine->registry);
+    toolkit::RegisterToolkitComponents(engine->registry);
     RegisterGameComponents(engine->registry);
     engine->registry.Register<CountingLoadingSwitch>();
     if (driver) engine->SetService<StoryDriver>(driver);

@@ -73,6 +73,9 @@ const BadCase kCases[] = {
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:3: unknown step \"jump\""; }},
     {"unknown key", [](const PlayFixture& fx) { return WithScript(fx, "{\"key\": \"Hyper\"}\n"); }, 2,
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:1: unknown key \"Hyper\""; }},
+    // The game's "cut" condition is known, and checked, when the script is read.
+    {"cut that is no whole number", [](const PlayFixture& fx) { return WithScript(fx, "{\"until\": {\"cut\": \"3\"}}\n"); },
+     2, [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:1: the cut number must be a whole number"; }},
     {"missing UI object",
      [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n{\"click\": \"Menu/Start\"}\n"); }, 1,
      [](const PlayFixture& fx) {

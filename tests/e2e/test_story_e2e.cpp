@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ini_file.h"
 #include "game/data/data_service.h"
 #include "tests/e2e/demo_story.h"
+#include "tools/play/play_config.h"
 
 namespace koma::e2e {
 namespace {
@@ -240,9 +240,9 @@ TEST(StoryPlay, TheEndShowsItsBoardAndNineSecondsLaterRecordsTheEndTwoCutsBefore
   EXPECT_NEAR(title["time"].get<double>() - atEnd["time"].get<double>(), 9, 2.0 / 60);
 
   // The continue record of the player database, read as the game reads it.
-  engine::GameConfig config;
+  tools::PlayConfig config;
   std::string error;
-  ASSERT_TRUE(engine::GameConfig::Load(fx.game(), config, error)) << error;
+  ASSERT_TRUE(tools::PlayConfig::Load(fx.game(), config, error)) << error;
   game::DataServiceSetup setup;
   setup.persistentDataPath = fx.data();
   setup.gameFolder = fx.game();

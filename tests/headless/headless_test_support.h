@@ -1,11 +1,14 @@
 // Shared by the headless tests: an engine on a HeadlessPlatform driven by a script given as
 // text, and a component that records each frame's input.
+//
+// The engine's condition aliases hold "cut" for the field cutNoNow, as the player registers it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,16 +56,16 @@ class HeadlessRun {
  public:
   // Parses `script`; false (with `error`) when it is refused.
   bool Prepare(const std::string& script, double dt = 0.25, IntSize window = {64, 36}) {
-    InputScript parsed;
-    if (!InputScript::Parse(script, "s.jsonl", parsed, error)) return false;
     HeadlessOptions options;
     options.fixedDt = dt;
     options.window = window;
-    options.script = std::move(parsed);
     options.outputFolder = outputFolder();
     platform = std::make_unique<HeadlessPlatform>(std::move(options));
     engine = std::make_unique<Engine>(platform.get(), Paths{dir.path() / "game", dir.path() / "data"});
-    return true;
+    ConditionAliases& aliases = ConditionAliases::Of(*engine);
+    aliases.Add("cut", {"cutNoNow", "", AliasValue::kWholeNumber, "the cut number"});
+    parsed_.emplace();
+    return InputScript::Parse(script, "s.jsonl", aliases, *parsed_, error);
   }
   // A scene in code holding a recorder; returns the recorder.
   InputRecorder* RecorderScene() {
@@ -72,7 +75,7 @@ class HeadlessRun {
     return recorder;
   }
   int Run() {
-    platform->Start(*engine);
+    platform->Start(*engine, std::move(parsed_));
     return engine->Run();
   }
   std::filesystem::path outputFolder() const { return dir.path() / "out"; }
@@ -81,6 +84,9 @@ class HeadlessRun {
   std::unique_ptr<HeadlessPlatform> platform;
   std::unique_ptr<Engine> engine;
   std::string error;
+
+ private:
+  std::optional<InputScript> parsed_;
 };
 
 }  // namespace koma::engine::headless::testing

@@ -50,7 +50,7 @@ TEST(IniFile, BadLinesNameFileAndLine) {
   }
 }
 
-TEST(GameConfig, ReadsTheGameSectionWithDefaultsAndKeepsUnknownKeys) {
+TEST(GameConfig, ReadsTheEnginesKeysAndKeepsTheGamesForItsOwnReaders) {
   TempDir dir;
   dir.Write("g/game.ini", "[game]\nid = my-game_1.0\ntitle = My Game\ndb_key = secret\nads = local\n"
                           "policy_page = privacy.html\nfuture_key = 7\n");
@@ -59,11 +59,13 @@ TEST(GameConfig, ReadsTheGameSectionWithDefaultsAndKeepsUnknownKeys) {
   ASSERT_TRUE(GameConfig::Load(dir.path() / "g", config, error)) << error;
   EXPECT_EQ(config.id, "my-game_1.0");
   EXPECT_EQ(config.title, "My Game");
-  EXPECT_EQ(config.startScene, "loadingscene");
-  EXPECT_EQ(config.dbKey, "secret");
-  EXPECT_EQ(config.ads, "local");
-  EXPECT_EQ(config.policyPage, "privacy.html");
+  EXPECT_EQ(config.startScene, "");  // none named: the player picks the start scene
+  EXPECT_EQ(config.file.Get("game", "db_key"), "secret");
   EXPECT_EQ(config.file.Get("game", "future_key"), "7");
+
+  dir.Write("g/game.ini", "[game]\nid = g\nstart_scene = intro\n");
+  ASSERT_TRUE(GameConfig::Load(dir.path() / "g", config, error)) << error;
+  EXPECT_EQ(config.startScene, "intro");
 }
 
 TEST(GameConfig, RefusesMissingFilesSectionsAndUnsafeIds) {

@@ -6,10 +6,20 @@
 namespace koma::engine::headless {
 namespace {
 
+// "cut" as the player registers it, and an alias of each other kind of value.
+ConditionAliases TestAliases() {
+  ConditionAliases aliases;
+  aliases.Add("cut", {"cutNoNow", "", AliasValue::kWholeNumber, "the cut number"});
+  aliases.Add("volume", {"volume", "AudioSource", AliasValue::kNumber, ""});
+  aliases.Add("label", {"text", "", AliasValue::kText, "the label"});
+  aliases.Add("playing", {"playing", "", AliasValue::kTrueOrFalse, ""});
+  return aliases;
+}
+
 ScriptStep ParseOne(const std::string& line) {
   InputScript script;
   std::string error;
-  EXPECT_TRUE(InputScript::Parse(line, "s.jsonl", script, error)) << line << ": " << error;
+  EXPECT_TRUE(InputScript::Parse(line, "s.jsonl", TestAliases(), script, error)) << line << ": " << error;
   EXPECT_EQ(script.steps.size(), 1u) << line;
   return script.steps.empty() ? ScriptStep{} : script.steps[0];
 }
@@ -48,8 +58,11 @@ TEST(InputScript, EveryStepParses) {
        }},
       {R"({"until": {"cut": 42}})", StepKind::kUntil,
        [](const ScriptStep& s) {
-         EXPECT_EQ(s.condition.kind, Condition::Kind::kCut);
-         EXPECT_EQ(s.condition.cut, 42);
+         EXPECT_EQ(s.condition.kind, Condition::Kind::kField);
+         EXPECT_EQ(s.condition.alias, "cut");
+         EXPECT_EQ(s.condition.field.component, "");
+         EXPECT_EQ(s.condition.field.name, "cutNoNow");
+         EXPECT_EQ(s.condition.field.equals, FieldValue(42.0));
          EXPECT_EQ(s.seconds, kDefaultUntilTimeout);
        }},
       {R"({"timeout": 2, "until": {"log": "saved"}})", StepKind::kUntil,
@@ -71,17 +84,62 @@ TEST(InputScript, EveryStepParses) {
   }
 }
 
+TEST(InputScript, FieldConditionsParseInTheirOwnFormAndThroughAliases) {
+  struct Case {
+    const char* condition;
+    const char* alias;
+    const char* component;
+    const char* name;
+    FieldValue equals;
+  };
+  const Case cases[] = {
+      {R"({"field": {"name": "cutNoNow", "equals": 7}})", "", "", "cutNoNow", 7.0},
+      {R"({"field": {"component": "AudioSource", "name": "playing", "equals": false}})", "", "AudioSource", "playing",
+       false},
+      {R"({"field": {"equals": "done", "name": "text"}})", "", "", "text", std::string("done")},
+      {R"({"field": {"name": "volume", "equals": 0.25}})", "", "", "volume", 0.25},
+      {R"({"cut": -3})", "cut", "", "cutNoNow", -3.0},
+      {R"({"volume": 0.5})", "volume", "AudioSource", "volume", 0.5},
+      {R"({"label": "Start"})", "label", "", "text", std::string("Start")},
+      {R"({"playing": true})", "playing", "", "playing", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.condition);
+    const ScriptStep step = ParseOne(std::string(R"({"until": )") + c.condition + "}");
+    ASSERT_EQ(step.kind, StepKind::kUntil);
+    EXPECT_EQ(step.condition.kind, Condition::Kind::kField);
+    EXPECT_EQ(step.condition.alias, c.alias);
+    EXPECT_EQ(step.condition.field.component, c.component);
+    EXPECT_EQ(step.condition.field.name, c.name);
+    EXPECT_EQ(step.condition.field.equals, c.equals);
+  }
+}
+
+TEST(InputScript, AnUnknownConditionListsTheFormsWithTheGamesAliases) {
+  InputScript script;
+  std::string error;
+  EXPECT_FALSE(InputScript::Parse(R"({"until": {"frame": 3}})", "s.jsonl", TestAliases(), script, error));
+  EXPECT_EQ(error,
+            "s.jsonl:1: unknown condition \"frame\": \"until\" takes one of {\"scene\": NAME}, {\"log\": TEXT}, "
+            "{\"field\": {\"component\": TYPE, \"name\": FIELD, \"equals\": VALUE}}, {\"cut\": N}, "
+            "{\"label\": TEXT}, {\"playing\": true or false}, {\"volume\": NUMBER}");
+  // Without aliases "cut" is no condition at all.
+  EXPECT_FALSE(InputScript::Parse(R"({"until": {"cut": 3}})", "s.jsonl", {}, script, error));
+  EXPECT_EQ(error.rfind("s.jsonl:1: unknown condition \"cut\": ", 0), 0u) << error;
+}
+
 TEST(InputScript, KeepsLineNumbersAcrossBlankLines) {
   InputScript script;
   std::string error;
-  ASSERT_TRUE(InputScript::Parse("{\"frames\": 1}\n\n   \r\n{\"key\": \"A\"}\r\n{\"exit\": 0}", "in.jsonl", script, error))
+  ASSERT_TRUE(InputScript::Parse("{\"frames\": 1}\n\n   \r\n{\"key\": \"A\"}\r\n{\"exit\": 0}", "in.jsonl", {}, script,
+                                 error))
       << error;
   ASSERT_EQ(script.steps.size(), 3u);
   EXPECT_EQ(script.steps[0].line, 1);
   EXPECT_EQ(script.steps[1].line, 4);
   EXPECT_EQ(script.steps[2].line, 5);
   EXPECT_EQ(script.Where(script.steps[1]), "in.jsonl:4");
-  EXPECT_TRUE(InputScript::Parse("", "empty.jsonl", script, error));
+  EXPECT_TRUE(InputScript::Parse("", "empty.jsonl", {}, script, error));
   EXPECT_TRUE(script.steps.empty());
 }
 
@@ -122,6 +180,19 @@ TEST(InputScript, BadLinesAreRefusedWithTheirLine) {
       {R"({"until": {"cut": "3"}})", "the cut number must be a whole number"},
       {R"({"until": {"scene": ""}})", "\"scene\" takes a scene name"},
       {R"({"until": {"scene": "a"}, "timeout": -1})", "\"timeout\" may not be negative"},
+      {R"({"until": {"cut": 2.5}})", "the cut number must be a whole number"},
+      {R"({"until": {"cut": 2147483648}})", "the cut number must be from "},
+      {R"({"until": {"volume": "loud"}})", "\"volume\" must be a number"},
+      {R"({"until": {"label": 3}})", "the label must be a text"},
+      {R"({"until": {"playing": 1}})", "\"playing\" must be true or false"},
+      {R"({"until": {"field": "cutNoNow"}})", "\"field\" takes {\"component\": TYPE, \"name\": FIELD, \"equals\": VALUE}"},
+      {R"({"until": {"field": {"name": "cutNoNow"}}})", "\"field\" takes {"},
+      {R"({"until": {"field": {"equals": 1}}})", "\"field\" takes {"},
+      {R"({"until": {"field": {"name": "", "equals": 1}}})", "\"name\" takes a field name"},
+      {R"({"until": {"field": {"name": "a", "equals": 1, "component": 2}}})", "\"component\" takes a component type"},
+      {R"({"until": {"field": {"name": "a", "equals": null}}})", "\"equals\" takes a number, a text, true or false"},
+      {R"({"until": {"field": {"name": "a", "equals": [1]}}})", "\"equals\" takes a number, a text, true or false"},
+      {R"({"until": {"field": {"name": "a", "equals": 1, "type": "X"}}})", "unexpected \"type\" in a \"field\" condition"},
       {R"({"screenshot": "../escape"})", "\"screenshot\" takes a plain file name"},
       {R"({"report": "a/b"})", "\"report\" takes a plain file name"},
       {R"({"report": ".hidden"})", "\"report\" takes a plain file name"},
@@ -134,7 +205,7 @@ TEST(InputScript, BadLinesAreRefusedWithTheirLine) {
     InputScript script;
     std::string error;
     const std::string text = std::string("{\"frames\": 1}\n") + c.line + "\n{\"frames\": 1}\n";
-    EXPECT_FALSE(InputScript::Parse(text, "bad.jsonl", script, error)) << c.line;
+    EXPECT_FALSE(InputScript::Parse(text, "bad.jsonl", TestAliases(), script, error)) << c.line;
     const std::string expected = std::string("bad.jsonl:2: ") + c.message;
     EXPECT_EQ(error.substr(0, expected.size()), expected) << c.line;
     EXPECT_TRUE(script.steps.empty()) << "a refused script keeps no steps";
@@ -144,14 +215,8 @@ TEST(InputScript, BadLinesAreRefusedWithTheirLine) {
 TEST(InputScript, LoadNamesAFileThatCannotBeRead) {
   InputScript script;
   std::string error;
-  EXPECT_FALSE(InputScript::Load("/no/such/input.jsonl", script, error));
+  EXPECT_FALSE(InputScript::Load("/no/such/input.jsonl", {}, script, error));
   EXPECT_EQ(error, "/no/such/input.jsonl: the input script cannot be read");
-}
-
-TEST(InputScript, PlainFileNames) {
-  for (const char* good : {"a", "title screen", "shot.1", "日本"}) EXPECT_TRUE(IsPlainFileName(good)) << good;
-  for (const char* bad : {"", ".", "..", ".x", "a/b", "a\\b", "/abs"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
-  EXPECT_FALSE(IsPlainFileName(std::string_view("a\0b", 3)));
 }
 
 }  // namespace

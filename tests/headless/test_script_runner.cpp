@@ -148,6 +148,67 @@ TEST(ScriptRunner, UntilWaitsForCutsLogLinesAndScenes) {
   }
 }
 
+// Fields of every kind a field condition compares, each reaching a value in a known frame.
+class Gauge : public Component {
+  KOMA_COMPONENT(Gauge)
+
+ public:
+  float level = 0;   // frame / 10, as a float
+  double total = 0;  // frame / 2
+  bool done = false;  // from frame 4
+  std::string label;  // "frame N"
+  void Update() override {
+    const long frame = engine().time.frameCount;
+    level = static_cast<float>(frame) / 10.0f;
+    total = static_cast<double>(frame) / 2;
+    done = frame >= 4;
+    label = "frame " + std::to_string(frame);
+  }
+  void Reflect(FieldVisitor& v) override {
+    v.Field("level", level);
+    v.Field("total", total);
+    v.Field("done", done);
+    v.Field("label", label);
+  }
+};
+
+TEST(ScriptRunner, FieldConditionsWaitForTheValueInAFieldOfItsKind) {
+  struct Case {
+    const char* condition;
+    int exitCode;
+    long endFrame;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"field": {"name": "cutNoNow", "equals": 3}})", 0, 3, ""},
+      {R"({"field": {"component": "CutCounter", "name": "cutNoNow", "equals": 2}})", 0, 2, ""},
+      {R"({"field": {"name": "level", "equals": 0.3}})", 0, 3, ""},  // 0.3 rounded to float, as the field holds it
+      {R"({"field": {"name": "total", "equals": 1.5}})", 0, 3, ""},
+      {R"({"field": {"name": "done", "equals": true}})", 0, 4, ""},
+      {R"({"field": {"name": "label", "equals": "frame 2"}})", 0, 2, ""},
+      // The field of another component type, or a value of another kind, never matches.
+      {R"({"field": {"component": "Gauge", "name": "cutNoNow", "equals": 2}})", 1, 4,
+       "s.jsonl:1: until field Gauge.cutNoNow = 2: timed out after 1 s"},
+      {R"({"field": {"name": "cutNoNow", "equals": "2"}})", 1, 4,
+       "s.jsonl:1: until field cutNoNow = \"2\": timed out after 1 s"},
+      {R"({"field": {"name": "done", "equals": 1}})", 1, 4, "s.jsonl:1: until field done = 1: timed out after 1 s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.condition);
+    HeadlessRun run;
+    ASSERT_TRUE(run.Prepare(std::string(R"({"until": )") + c.condition + R"(, "timeout": 1})")) << run.error;
+    run.engine->log.SetStderr(false);
+    auto scene = std::make_unique<Scene>(*run.engine, "counted");
+    GameObject* holder = scene->CreateObject("Director");
+    holder->AddComponent<CutCounter>();
+    holder->AddComponent<Gauge>();
+    run.engine->SetScene(std::move(scene));
+    EXPECT_EQ(run.Run(), c.exitCode);
+    EXPECT_EQ(run.engine->error(), c.error);
+    EXPECT_EQ(run.engine->time.frameCount, c.endFrame);
+  }
+}
+
 TEST(ScriptRunner, FailuresEndTheRunNamingTheStepsLine) {
   struct Case {
     const char* script;

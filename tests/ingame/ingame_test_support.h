@@ -36,6 +36,7 @@
 #include "toolkit/core/ui_panel.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
+#include "toolkit/register_toolkit_components.h"
 #include "tools/story/picture_packer.h"
 
 namespace koma::game::testing {
@@ -182,7 +183,7 @@ class InGameUiTest : public ::testing::Test {
     platform = std::make_unique<FeedPlatform>(window(), frameTime());
     engine = std::make_unique<engine::Engine>(platform.get(), engine::Paths{game(), dir.path() / "data"});
     engine::InstallRenderPipeline(*engine);
-    RegisterToolkitComponents(engine->registry);
+    toolkit::RegisterToolkitComponents(engine->registry);
     RegisterGameComponents(engine->registry);
     engine->registry.Register<FakeDirector>();
     engine->registry.Register<FakeSceneSwitch>();

@@ -1,6 +1,5 @@
 // The SDL platform on the offscreen video driver: its window and renderer, frames not presented
-// again while nothing changes, resolution changes, frame pacing bounds, and the window size
-// option's text form.
+// again while nothing changes, resolution changes and frame pacing bounds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,26 +17,6 @@ namespace koma::engine {
 namespace {
 
 using testing::TempDir;
-
-TEST(ParseWindowSize, AcceptsWidthByHeightOnly) {
-  struct Case {
-    const char* text;
-    bool ok;
-    int width, height;
-  };
-  const Case cases[] = {
-      {"1920x1080", true, 1920, 1080}, {"640x480", true, 640, 480}, {"1x1", true, 1, 1},
-      {"1920X1080", false, 0, 0},      {"1920x", false, 0, 0},      {"x1080", false, 0, 0},
-      {"0x100", false, 0, 0},          {"-5x100", false, 0, 0},     {"20000x100", false, 0, 0},
-      {"1280x720x3", false, 0, 0},     {" 1280x720", false, 0, 0},  {"", false, 0, 0},
-  };
-  for (const Case& c : cases) {
-    int width = 0, height = 0;
-    EXPECT_EQ(ParseWindowSize(c.text, width, height), c.ok) << c.text;
-    EXPECT_EQ(width, c.width) << c.text;
-    EXPECT_EQ(height, c.height) << c.text;
-  }
-}
 
 class SdlPlatformTest : public ::testing::Test {
  protected:

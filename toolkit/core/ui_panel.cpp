@@ -1,11 +1,10 @@
-// UIPanel: loading a package component into the scene's UI root; registration.
+// UIPanel: loading a package component into the scene's UI root.
 #include "toolkit/core/ui_panel.h"
 
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/engine.h"
-#include "engine/core/registry.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
@@ -48,9 +47,3 @@ void UIPanel::OnDestroy() {
 }
 
 }  // namespace koma::toolkit
-
-void RegisterToolkitComponents(koma::engine::Registry& registry) {
-  registry.Register<koma::toolkit::UIRoot>(
-      "Owns the UI display tree: fits it to the window, dispatches pointer and keys, draws it by its own camera.");
-  registry.Register<koma::toolkit::UIPanel>("Shows one component of a UI package under the scene's UI root.");
-}

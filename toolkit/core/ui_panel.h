@@ -2,7 +2,7 @@
 // root (making a root object when the scene has none). The package is loaded from the game
 // folder on first use. The panel shows while the component is enabled and active.
 //
-// Scene-file fields: packagePath (folder of the game folder, "AVGUI" or "UI/Main"),
+// Scene-file fields: packagePath (folder of the game folder, such as "UI/Main"),
 // componentName, sortingOrder (panels of a higher order lie above).
 #pragma once
 
@@ -36,10 +36,4 @@ class UIPanel : public engine::Component {
   std::shared_ptr<UIComponent> ui_;
 };
 
-// Registers the toolkit's scene components (UIRoot, UIPanel).
 }  // namespace koma::toolkit
-
-namespace koma::engine {
-class Registry;
-}
-void RegisterToolkitComponents(koma::engine::Registry& registry);

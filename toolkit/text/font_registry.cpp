@@ -1,58 +1,42 @@
-// The font registry on SDL2_ttf (FreeType with HarfBuzz shaping). The only file of the
-// toolkit that includes an SDL header: text rasterising is all it uses of SDL.
+// The font registry: faces over the font rasteriser, drawn into RGBA buffers, and the
+// family table with its fallbacks.
 #include "toolkit/text/font_registry.h"
-
-#include <SDL_ttf.h>
 
 #include <algorithm>
 
 #include "engine/core/assets.h"
+#include "toolkit/text/font_rasteriser.h"
 
 namespace koma::toolkit {
 namespace {
 
-TTF_Font* AsFont(void* f) { return static_cast<TTF_Font*>(f); }
 constexpr int kProbeSize = 16;
 
 }  // namespace
 
-FontFace::FontFace(void* font) : font_(font) {
-  lineHeight_ = TTF_FontLineSkip(AsFont(font));
-  ascent_ = TTF_FontAscent(AsFont(font));
-}
+FontFace::FontFace(std::unique_ptr<RasterFont> font)
+    : font_(std::move(font)), lineHeight_(font_->lineHeight()), ascent_(font_->ascent()) {}
 
-FontFace::~FontFace() { TTF_CloseFont(AsFont(font_)); }
+FontFace::~FontFace() = default;
 
-int FontFace::Measure(std::string_view utf8) const {
-  if (utf8.empty()) return 0;
-  const std::string text(utf8);
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(AsFont(font_), text.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
+int FontFace::Measure(std::string_view utf8) const { return utf8.empty() ? 0 : font_->Measure(utf8); }
 
 void FontFace::Render(std::string_view utf8, engine::Color color, std::vector<uint8_t>& rgba, int width, int height,
                       int x, int y) const {
-  if (utf8.empty()) return;
-  const std::string text(utf8);
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(AsFont(font_), text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!glyphs) return;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(glyphs);
-  if (!argb) return;
-  SDL_LockSurface(argb);
+  GlyphCoverage glyphs;
+  if (utf8.empty() || !font_->Render(utf8, glyphs)) return;
   const uint8_t cr = static_cast<uint8_t>(std::clamp(color.r, 0.0f, 1.0f) * 255 + 0.5f);
   const uint8_t cg = static_cast<uint8_t>(std::clamp(color.g, 0.0f, 1.0f) * 255 + 0.5f);
   const uint8_t cb = static_cast<uint8_t>(std::clamp(color.b, 0.0f, 1.0f) * 255 + 0.5f);
   const float ca = std::clamp(color.a, 0.0f, 1.0f);
-  for (int row = 0; row < argb->h; ++row) {
+  for (int row = 0; row < glyphs.height; ++row) {
     const int ty = y + row;
     if (ty < 0 || ty >= height) continue;
-    const auto* src = static_cast<const uint32_t*>(argb->pixels) + row * (argb->pitch / 4);
-    for (int col = 0; col < argb->w; ++col) {
+    const uint8_t* src = &glyphs.alpha[static_cast<size_t>(row) * glyphs.width];
+    for (int col = 0; col < glyphs.width; ++col) {
       const int tx = x + col;
       if (tx < 0 || tx >= width) continue;
-      const float a = static_cast<float>(src[col] >> 24) / 255.0f * ca;
+      const float a = static_cast<float>(src[col]) / 255.0f * ca;
       if (a <= 0) continue;
       uint8_t* d = &rgba[(static_cast<size_t>(ty) * width + tx) * 4];
       // Straight-alpha "over": glyph runs may overlap at their edges.
@@ -66,16 +50,11 @@ void FontFace::Render(std::string_view utf8, engine::Color color, std::vector<ui
       d[3] = static_cast<uint8_t>(oa * 255 + 0.5f);
     }
   }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
 }
 
-FontRegistry::FontRegistry() { ttfReady_ = TTF_Init() == 0; }
+FontRegistry::FontRegistry() : rasteriser_(CreateFontRasteriser()) {}
 
-FontRegistry::~FontRegistry() {
-  faces_.clear();
-  if (ttfReady_) TTF_Quit();
-}
+FontRegistry::~FontRegistry() = default;
 
 void FontRegistry::Clear() {
   families_.clear();
@@ -85,19 +64,15 @@ void FontRegistry::Clear() {
 }
 
 bool FontRegistry::RegisterFont(const std::string& family, const std::filesystem::path& file, std::string* error) {
-  if (!ttfReady_) {
-    if (error) *error = std::string("the font rasteriser could not start: ") + TTF_GetError();
+  if (!rasteriser_->started()) {
+    if (error) *error = "the font rasteriser could not start: " + rasteriser_->startError();
     return false;
   }
   // Opening once proves the file is a font; the face stays cached for text of that size.
-  auto key = std::make_pair(file.string(), kProbeSize);
-  if (!faces_.count(key)) {
-    TTF_Font* probe = TTF_OpenFontIndex(file.string().c_str(), kProbeSize, 0);
-    if (!probe) {
-      if (error) *error = "font \"" + file.string() + "\" cannot be opened: " + TTF_GetError();
-      return false;
-    }
-    faces_[key] = std::unique_ptr<FontFace>(new FontFace(probe));
+  std::string reason;
+  if (!faces_.count({file.string(), kProbeSize}) && !OpenFace(file.string(), kProbeSize, reason)) {
+    if (error) *error = "font \"" + file.string() + "\" cannot be opened: " + reason;
+    return false;
   }
   families_[family] = file;
   if (firstFamily_.empty()) firstFamily_ = family;
@@ -129,15 +104,19 @@ std::filesystem::path FontRegistry::FileOf(std::string_view family) const {
 }
 
 FontFace* FontRegistry::Face(std::string_view family, int pixelSize) {
-  if (!ttfReady_ || pixelSize <= 0) return nullptr;
+  if (!rasteriser_->started() || pixelSize <= 0) return nullptr;
   const std::string file = FileOf(family).string();
   if (file.empty()) return nullptr;
-  auto key = std::make_pair(file, pixelSize);
-  auto it = faces_.find(key);
+  auto it = faces_.find({file, pixelSize});
   if (it != faces_.end()) return it->second.get();
-  TTF_Font* font = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
+  std::string error;
+  return OpenFace(file, pixelSize, error);
+}
+
+FontFace* FontRegistry::OpenFace(const std::string& file, int pixelSize, std::string& error) {
+  std::unique_ptr<RasterFont> font = rasteriser_->Open(file, pixelSize, error);
   if (!font) return nullptr;
-  return (faces_[key] = std::unique_ptr<FontFace>(new FontFace(font))).get();
+  return (faces_[{file, pixelSize}] = std::unique_ptr<FontFace>(new FontFace(std::move(font)))).get();
 }
 
 }  // namespace koma::toolkit

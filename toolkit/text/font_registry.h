@@ -1,9 +1,9 @@
 // The font registry: font files registered under family names, one default family, and the
-// open faces at each pixel size. Text is shaped with HarfBuzz and rasterised by SDL2_ttf,
-// which only this registry's source file includes. A family that is not registered falls
-// back to the default family, then to the first registered one; with no font at all, text
-// measures as empty and draws nothing. version() moves on every change, so texts lay
-// themselves out again. Main thread only.
+// open faces at each pixel size. Text is shaped and rasterised by the toolkit's font
+// rasteriser (font_rasteriser.h), which the registry starts and owns. A family that is not
+// registered falls back to the default family, then to the first registered one; with no font
+// at all, text measures as empty and draws nothing. version() moves on every change, so texts
+// lay themselves out again. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,9 @@ class Assets;
 }
 
 namespace koma::toolkit {
+
+class FontRasteriser;
+class RasterFont;
 
 // An open font at one pixel size (owned by the registry).
 class FontFace {
@@ -40,8 +43,8 @@ class FontFace {
 
  private:
   friend class FontRegistry;
-  explicit FontFace(void* font);
-  void* font_;  // TTF_Font
+  explicit FontFace(std::unique_ptr<RasterFont> font);
+  std::unique_ptr<RasterFont> font_;
   int lineHeight_ = 0, ascent_ = 0;
 };
 
@@ -71,12 +74,15 @@ class FontRegistry {
   uint64_t version() const { return version_; }
 
  private:
+  // Opens `file` at `pixelSize` into the face cache; null with the reason in `error`.
+  FontFace* OpenFace(const std::string& file, int pixelSize, std::string& error);
+
+  std::unique_ptr<FontRasteriser> rasteriser_;  // declared first: it outlives the faces
   std::map<std::string, std::filesystem::path, std::less<>> families_;
   std::string default_;
   std::string firstFamily_;
   std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>> faces_;  // by file and size
   uint64_t version_ = 1;
-  bool ttfReady_ = false;
 };
 
 }  // namespace koma::toolkit

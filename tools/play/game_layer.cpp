@@ -1,18 +1,31 @@
 // Hands the engine to the layers above it before the first scene loads: the UI toolkit, the
 // character runtime and the game register their components here, the one place every run
-// passes through.
+// passes through, and the game's names for what input scripts wait on.
 #include "tools/play/game_layer.h"
 
+#include "engine/backends/headless/condition_aliases.h"
 #include "engine/core/engine.h"
 #include "game/register_game_components.h"
 #include "rig/rig_components.h"
-#include "toolkit/core/ui_panel.h"
+#include "toolkit/register_toolkit_components.h"
 
 namespace koma::tools {
+namespace {
+
+// {"until": {"cut": N}}: the story has reached cut N (its director's field cutNoNow).
+void RegisterGameConditions(engine::Engine& engine) {
+  engine::headless::ConditionAliases::Of(engine).Add("cut", {.field = "cutNoNow",
+                                                             .component = "",  // whichever holds it
+                                                             .value = engine::headless::AliasValue::kWholeNumber,
+                                                             .valueName = "the cut number"});
+}
+
+}  // namespace
 
 const std::vector<ComponentLayer>& ComponentLayers() {
   static const std::vector<ComponentLayer> layers = {
-      {"UI toolkit", "RegisterToolkitComponents", "toolkit/core/ui_panel.h", &RegisterToolkitComponents},
+      {"UI toolkit", "toolkit::RegisterToolkitComponents", "toolkit/register_toolkit_components.h",
+       &toolkit::RegisterToolkitComponents},
       {"Rig", "rig::RegisterRigComponents", "rig/rig_components.h", &rig::RegisterRigComponents},
       {"Game", "game::RegisterGameComponents", "game/register_game_components.h", &game::RegisterGameComponents},
   };
@@ -21,6 +34,7 @@ const std::vector<ComponentLayer>& ComponentLayers() {
 
 void InstallGameLayer(engine::Engine& engine) {
   for (const ComponentLayer& layer : ComponentLayers()) layer.registerComponents(engine.registry);
+  RegisterGameConditions(engine);
 }
 
 }  // namespace koma::tools

@@ -1,6 +1,7 @@
 // The point where `koma play` hands the engine to the game layer before the first scene
-// loads: the layers above the engine register their components here. The same list tells the
-// components reference which layer registers which types.
+// loads: the layers above the engine register their components here (the same list tells the
+// components reference which layer registers which types), and the game names the condition
+// aliases its input scripts may use ({"until": {"cut": N}}).
 #pragma once
 
 #include <vector>

@@ -2,9 +2,9 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/backends/sdl/sdl_backend.h"
 #include "tools/commands.h"
 #include "tools/play/play_options.h"
+#include "tools/play/window_size.h"
 
 namespace koma::tools {
 namespace {
@@ -27,7 +27,7 @@ struct PlayArguments {
 const CLI::Validator kWindowSize(
     [](std::string& text) {
       int w = 0, h = 0;
-      return engine::ParseWindowSize(text, w, h) ? std::string() : "expected WIDTHxHEIGHT such as 1280x720, not " + text;
+      return ParseWindowSize(text, w, h) ? std::string() : "expected WIDTHxHEIGHT such as 1280x720, not " + text;
     },
     "");
 
@@ -53,7 +53,7 @@ void Run(PlayArguments& a, const CLI::App& cmd) {
   if (!a.report.empty()) o.report = a.report;
   if (!a.screenshotDir.empty()) o.screenshotDir = a.screenshotDir;
   if (!a.scene.empty()) o.scene = a.scene;
-  engine::ParseWindowSize(a.window, o.window.width, o.window.height);
+  ParseWindowSize(a.window, o.window.width, o.window.height);
   const int code = RunPlay(o, std::cout, std::cerr);
   if (code != 0) throw CLI::RuntimeError(code);
 }

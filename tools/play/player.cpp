@@ -1,5 +1,7 @@
 // A run of `koma play`: everything is checked before the first frame (game folder, game.ini,
 // data directory, input script, start scene), then the engine runs on the chosen platform.
+// The input script is read once the engine exists and the game layer has given it the names
+// of the game's conditions, before the log opens or anything of the game runs.
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -8,13 +10,13 @@
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
-#include "engine/core/ini_file.h"
 #include "engine/core/state_report.h"
 #include "engine/render/render_pipeline.h"
 #include "game/data/player/pref_keys.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/frame_limit.h"
 #include "tools/play/game_layer.h"
+#include "tools/play/play_config.h"
 #include "tools/play/play_options.h"
 
 namespace koma::tools {
@@ -25,11 +27,10 @@ using engine::headless::HeadlessPlatform;
 
 // What the checks before the run found.
 struct Setup {
-  engine::GameConfig config;
+  PlayConfig config;
   fs::path dataDir;
   fs::path screenshotDir;
   std::string startScene;
-  engine::headless::InputScript script;
 };
 
 // A message for the user; the run does not start or ends with `code`.
@@ -44,26 +45,34 @@ Setup Prepare(const PlayOptions& options) {
   if (!fs::is_directory(options.game, ec))
     throw PlayError{kExitBadSetup, options.game.string() + ": no such game folder"};
   std::string error;
-  if (!engine::GameConfig::Load(options.game, setup.config, error)) throw PlayError{kExitBadSetup, error};
-  setup.startScene = options.scene.value_or(setup.config.startScene);
+  if (!PlayConfig::Load(options.game, setup.config, error)) throw PlayError{kExitBadSetup, error};
+  setup.startScene = options.scene.value_or(setup.config.engine.startScene);
   // Scene names become file names under scenes/; one may not point elsewhere.
-  if (!engine::headless::IsPlainFileName(setup.startScene))
+  if (!engine::IsPlainFileName(setup.startScene))
     throw PlayError{kExitBadSetup, "the scene name \"" + setup.startScene + "\" is not a plain name"};
-  setup.dataDir = options.dataDir.value_or(engine::Paths::DefaultDataDir(setup.config.id));
+  setup.dataDir = options.dataDir.value_or(engine::Paths::DefaultDataDir(setup.config.engine.id));
   if (!fs::create_directories(setup.dataDir, ec) && ec)
     throw PlayError{kExitBadSetup, setup.dataDir.string() + ": the data directory cannot be made: " + ec.message()};
   setup.screenshotDir = options.screenshotDir.value_or(setup.dataDir / "screenshots");
-  if (options.input && !engine::headless::InputScript::Load(*options.input, setup.script, error))
-    throw PlayError{kExitBadSetup, error};
   return setup;
 }
 
-std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, Setup& setup) {
+// The --input script, checked against the conditions the game layer gave `engine`.
+std::optional<engine::headless::InputScript> LoadScript(const PlayOptions& options, engine::Engine& engine) {
+  if (!options.input) return std::nullopt;
+  engine::headless::InputScript script;
+  std::string error;
+  if (!engine::headless::InputScript::Load(*options.input, engine::headless::ConditionAliases::Of(engine), script,
+                                           error))
+    throw PlayError{kExitBadSetup, error};
+  return script;
+}
+
+std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, const Setup& setup) {
   if (options.headless) {
     engine::headless::HeadlessOptions headless;
     headless.fixedDt = options.fixedDt;
     headless.window = options.window;
-    if (options.input) headless.script = std::move(setup.script);
     headless.outputFolder = setup.screenshotDir;
     return std::make_unique<HeadlessPlatform>(std::move(headless));
   }
@@ -71,7 +80,7 @@ std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, Setup
   window.width = options.window.width;
   window.height = options.window.height;
   window.fullscreen = options.fullscreen;
-  if (!setup.config.title.empty()) window.title = setup.config.title;
+  if (!setup.config.engine.title.empty()) window.title = setup.config.engine.title;
   std::string error;
   auto platform = engine::CreateSdlPlatform(window, &error);
   if (!platform) throw PlayError{kExitBadSetup, "no window can be opened: " + error};
@@ -83,7 +92,7 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   if (!engine.log.OpenFile(setup.dataDir / "koma.log"))
     err << "koma play: " << (setup.dataDir / "koma.log").string() << ": cannot be opened; logging to stderr only\n";
   engine.prefs.Open(setup.dataDir / "prefs.json");
-  const engine::IniFile& ini = setup.config.file;
+  const engine::IniFile& ini = setup.config.engine.file;
   for (const std::string& section : ini.Sections())
     for (const std::string& key : ini.Keys(section)) engine.settings[section + "." + key] = *ini.Get(section, key);
   // Run settings the game may read: autoplay (scenes that play on their own) and headless.
@@ -100,7 +109,6 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
     engine.prefs.SetString(game::pref_keys::kSceneName, "");
   }
   engine::InstallRenderPipeline(engine);
-  InstallGameLayer(engine);
 }
 
 void WriteLastReport(engine::Engine& engine, const fs::path& file) {
@@ -115,6 +123,8 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   FrameLimit limited(*platform, options.frames);
   std::optional<Autoplay> autoplay;
   engine::Engine engine(&limited, engine::Paths{options.game, setup.dataDir});
+  InstallGameLayer(engine);
+  std::optional<engine::headless::InputScript> script = LoadScript(options, engine);
   Configure(engine, options, setup, err);
 
   if (!engine.LoadSceneNow(setup.startScene)) throw PlayError{kExitRunFailed, engine.error()};
@@ -123,7 +133,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
       autoplay.emplace(*headless, setup.screenshotDir, options.autoplayLimit, out, err);
       headless->SetFrameObserver([&](engine::Engine& e) { autoplay->AfterFrame(e); });
     }
-    headless->Start(engine);
+    headless->Start(engine, std::move(script));
   }
   int code = engine.Run();
   if (!engine.error().empty()) err << "koma play: " << engine.error() << "\n";

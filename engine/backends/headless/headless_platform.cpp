@@ -1,7 +1,6 @@
 // The headless platform's frame steps: script input and captures.
 #include "engine/backends/headless/headless_platform.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "engine/core/assets.h"
@@ -11,18 +10,15 @@
 namespace koma::engine::headless {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)), renderer_(options_.window), screenSize_(options_.window) {
-  if (options_.script)
-    runner_.emplace(std::move(*options_.script), options_.outputFolder,
-                    [this](const std::filesystem::path& file, std::string& error) {
-                      return WriteCapturedFrame(file, error);
-                    });
-}
+    : options_(std::move(options)), renderer_(options_.window), screenSize_(options_.window) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
-void HeadlessPlatform::Start(Engine& engine) {
-  if (runner_) runner_->Start(engine);
+void HeadlessPlatform::Start(Engine& engine, std::optional<InputScript> script) {
+  if (!script) return;
+  runner_.emplace(std::move(*script), options_.outputFolder,
+                  [this](const std::filesystem::path& file, std::string& error) { return WriteCapturedFrame(file, error); });
+  runner_->Start(engine);
 }
 
 void HeadlessPlatform::PollEvents(Engine& engine) {
@@ -67,11 +63,6 @@ void HeadlessPlatform::SetResolution(int width, int height, bool fullScreen) {
   fullScreen_ = fullScreen;
 }
 
-SystemLanguage HeadlessPlatform::systemLanguage() const {
-  // POSIX order: LC_ALL overrides LC_MESSAGES, which overrides LANG.
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* value = std::getenv(name); value && *value) return SystemLanguageFromLocale(value);
-  return SystemLanguage::kUnknown;
-}
+SystemLanguage HeadlessPlatform::systemLanguage() const { return SystemLanguageFromEnvironment(); }
 
 }  // namespace koma::engine::headless

@@ -25,7 +25,6 @@ namespace koma::engine::headless {
 struct HeadlessOptions {
   double fixedDt = 1.0 / 60;
   IntSize window{1920, 1080};     // the offscreen frame in pixels
-  std::optional<InputScript> script;  // its end ends the run; none: on until the game quits
   std::filesystem::path outputFolder;  // screenshots and the script's reports
 };
 
@@ -34,8 +33,11 @@ class HeadlessPlatform : public Platform {
   explicit HeadlessPlatform(HeadlessOptions options);
   ~HeadlessPlatform() override;
 
-  // Runs the script's first steps that need no frame; call once before the first frame.
-  void Start(Engine& engine);
+  // Drives the run by `script` from here on (its end ends the run; none: on until the game
+  // quits), and runs its first steps that need no frame; call once before the first frame.
+  // The script is read against the engine's condition aliases, so it is handed over here,
+  // once the engine exists.
+  void Start(Engine& engine, std::optional<InputScript> script = std::nullopt);
 
   void PollEvents(Engine& engine) override;
   double NextFrameDelta(Engine& engine) override;

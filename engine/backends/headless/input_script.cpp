@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/paths.h"
 
 namespace koma::engine::headless {
 namespace {
@@ -92,9 +93,67 @@ std::string FileName(const Json& value, std::string_view step) {
   return name;
 }
 
-Condition ParseCondition(const Json& value) {
-  static constexpr std::string_view kForm = "\"until\" takes one of {\"scene\": NAME}, {\"cut\": N}, {\"log\": TEXT}";
-  if (!value.is_object() || value.size() != 1) throw LineError{std::string(kForm)};
+// The value an alias takes, as the list of conditions writes it.
+std::string_view Placeholder(AliasValue value) {
+  switch (value) {
+    case AliasValue::kWholeNumber: return "N";
+    case AliasValue::kNumber: return "NUMBER";
+    case AliasValue::kText: return "TEXT";
+    case AliasValue::kTrueOrFalse: return "true or false";
+  }
+  return "VALUE";
+}
+
+// The forms "until" takes, the game's aliases last.
+std::string ConditionForms(const ConditionAliases& aliases) {
+  std::string forms = "\"until\" takes one of {\"scene\": NAME}, {\"log\": TEXT}, "
+                      "{\"field\": {\"component\": TYPE, \"name\": FIELD, \"equals\": VALUE}}";
+  for (const auto& [name, alias] : aliases.entries())
+    forms.append(", {").append(Quoted(name)).append(": ").append(Placeholder(alias.value)).append("}");
+  return forms;
+}
+
+// The value of an alias, as the alias says it must be.
+FieldValue AliasArgument(const Json& arg, const ConditionAlias& alias) {
+  const std::string& what = alias.valueName;
+  switch (alias.value) {
+    case AliasValue::kWholeNumber:
+      return static_cast<double>(Integer(arg, what, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    case AliasValue::kNumber: return Number(arg, what);
+    case AliasValue::kText:
+      if (!arg.is_string()) throw LineError{what + " must be a text"};
+      return arg.get<std::string>();
+    case AliasValue::kTrueOrFalse:
+      if (!arg.is_boolean()) throw LineError{what + " must be true or false"};
+      return arg.get<bool>();
+  }
+  return {};
+}
+
+// The value of the "field" form, of whichever kind the JSON value is.
+FieldValue AnyFieldValue(const Json& value) {
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number() && std::isfinite(value.get<double>())) return value.get<double>();
+  throw LineError{"\"equals\" takes a number, a text, true or false"};
+}
+
+FieldCondition ParseFieldCondition(const Json& arg) {
+  static constexpr std::string_view kForm =
+      "\"field\" takes {\"component\": TYPE, \"name\": FIELD, \"equals\": VALUE} (\"component\" may be left out)";
+  if (!arg.is_object() || !arg.contains("name") || !arg.contains("equals")) throw LineError{std::string(kForm)};
+  FieldCondition field;
+  for (const auto& [key, value] : arg.items()) {
+    if (key == "name") field.name = Text(value, "\"name\" takes a field name");
+    else if (key == "equals") field.equals = AnyFieldValue(value);
+    else if (key == "component") field.component = Text(value, "\"component\" takes a component type such as \"AudioSource\"");
+    else throw LineError{"unexpected " + Quoted(key) + " in a \"field\" condition"};
+  }
+  return field;
+}
+
+Condition ParseCondition(const Json& value, const ConditionAliases& aliases) {
+  if (!value.is_object() || value.size() != 1) throw LineError{ConditionForms(aliases)};
   // The only member: its key and value, taken from an iterator that outlives them.
   const auto member = value.begin();
   const std::string name = member.key();
@@ -103,20 +162,24 @@ Condition ParseCondition(const Json& value) {
   if (name == "scene") {
     c.kind = Condition::Kind::kScene;
     c.text = Text(arg, "\"scene\" takes a scene name");
-  } else if (name == "cut") {
-    c.kind = Condition::Kind::kCut;
-    c.cut = Integer(arg, "the cut number", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   } else if (name == "log") {
     c.kind = Condition::Kind::kLog;
     c.text = Text(arg, "\"log\" takes a text to look for");
+  } else if (name == "field") {
+    c.kind = Condition::Kind::kField;
+    c.field = ParseFieldCondition(arg);
+  } else if (const ConditionAlias* alias = aliases.Find(name)) {
+    c.kind = Condition::Kind::kField;
+    c.alias = name;
+    c.field = {alias->component, alias->field, AliasArgument(arg, *alias)};
   } else {
-    throw LineError{"unknown condition " + Quoted(name) + ": " + std::string(kForm)};
+    throw LineError{"unknown condition " + Quoted(name) + ": " + ConditionForms(aliases)};
   }
   return c;
 }
 
 // The step's argument is `arg`; `modifier` the value of its modifier key, if present.
-void ParseArguments(ScriptStep& step, const Json& arg, const Json* modifier) {
+void ParseArguments(ScriptStep& step, const Json& arg, const Json* modifier, const ConditionAliases& aliases) {
   const std::string_view name = StepName(step.kind);
   switch (step.kind) {
     case StepKind::kFrames: step.count = Integer(arg, "\"frames\"", 0, std::numeric_limits<int>::max()); break;
@@ -138,7 +201,7 @@ void ParseArguments(ScriptStep& step, const Json& arg, const Json* modifier) {
     case StepKind::kWheel: step.wheel = static_cast<float>(Number(arg, "\"wheel\"")); break;
     case StepKind::kType: step.text = Text(arg, "\"type\" takes a text", true); break;
     case StepKind::kUntil:
-      step.condition = ParseCondition(arg);
+      step.condition = ParseCondition(arg, aliases);
       step.seconds = modifier ? Seconds(*modifier, "\"timeout\"") : kDefaultUntilTimeout;
       break;
     case StepKind::kScreenshot:
@@ -150,7 +213,7 @@ void ParseArguments(ScriptStep& step, const Json& arg, const Json* modifier) {
   }
 }
 
-ScriptStep ParseLine(std::string_view line) {
+ScriptStep ParseLine(std::string_view line, const ConditionAliases& aliases) {
   Json object;
   try {
     object = Json::parse(line);
@@ -183,15 +246,11 @@ ScriptStep ParseLine(std::string_view line) {
   }
   ScriptStep step;
   step.kind = spec->kind;
-  ParseArguments(step, object[std::string(spec->name)], modifier);
+  ParseArguments(step, object[std::string(spec->name)], modifier, aliases);
   return step;
 }
 
 }  // namespace
-
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
 
 std::string_view StepName(StepKind kind) {
   for (const auto& spec : kSteps)
@@ -199,7 +258,8 @@ std::string_view StepName(StepKind kind) {
   return "?";
 }
 
-bool InputScript::Parse(std::string_view text, const std::string& fileName, InputScript& out, std::string& error) {
+bool InputScript::Parse(std::string_view text, const std::string& fileName, const ConditionAliases& aliases,
+                        InputScript& out, std::string& error) {
   InputScript script;
   script.fileName = fileName;
   int lineNo = 0;
@@ -210,7 +270,7 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, Inpu
     pos = end + 1;
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     try {
-      ScriptStep step = ParseLine(line);
+      ScriptStep step = ParseLine(line, aliases);
       step.line = lineNo;
       script.steps.push_back(std::move(step));
     } catch (const LineError& e) {
@@ -222,13 +282,15 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, Inpu
   return true;
 }
 
-bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std::string& error) {
+bool InputScript::Load(const std::filesystem::path& file, const ConditionAliases& aliases, InputScript& out,
+                       std::string& error) {
   auto bytes = ReadFileBytes(file);
   if (!bytes) {
     error = file.string() + ": the input script cannot be read";
     return false;
   }
-  return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), out, error);
+  return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), aliases, out,
+               error);
 }
 
 std::string InputScript::Where(const ScriptStep& step) const { return fileName + ":" + std::to_string(step.line); }

@@ -9,21 +9,31 @@
 //   {"click_xy": [X, Y]}          click a point in design units
 //   {"wheel": DY}                 turn the wheel for one frame
 //   {"type": TEXT}                type text into the focused field (one frame)
-//   {"until": {"scene": NAME} | {"cut": N} | {"log": TEXT}, "timeout": SEC}
+//   {"until": CONDITION, "timeout": SEC}   wait until CONDITION holds, one of
+//       {"scene": NAME}                 the current scene is NAME
+//       {"log": TEXT}                   a log line holding TEXT was written
+//       {"field": {"component": TYPE, "name": FIELD, "equals": VALUE}}
+//                                       a component of type TYPE (any, without "component")
+//                                       has a reflected field FIELD equal to VALUE (a number,
+//                                       a text, true or false)
+//       {ALIAS: VALUE}                  a field condition under a name the game registered
+//                                       (condition_aliases.h)
 //   {"screenshot": NAME}          draw the next frame and write NAME.png
 //   {"report": NAME}              write the state report NAME.json
 //   {"quit": true}                ask the game to quit (it may refuse)
 //   {"exit": CODE}                end the run now with that exit code
 //
-// The whole script is parsed before a run starts; the first bad line fails the parse with
-// "FILE:LINE: message". Blank lines are skipped.
+// The whole script is parsed before a run starts, against the engine's condition aliases; the
+// first bad line fails the parse with "FILE:LINE: message". Blank lines are skipped.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "engine/backends/headless/condition_aliases.h"
 #include "engine/core/keys.h"
 #include "engine/core/math.h"
 
@@ -35,10 +45,21 @@ enum class StepKind {
 };
 std::string_view StepName(StepKind kind);  // the step's key in the script: "frames", "click_xy", ...
 
+// What a field condition waits for. A number equals an int or double field of that value, and
+// a float field of that value rounded to float.
+using FieldValue = std::variant<double, std::string, bool>;
+
+struct FieldCondition {
+  std::string component;  // the component type holding the field; empty: any component
+  std::string name;       // the field's reflected name
+  FieldValue equals;
+};
+
 struct Condition {
-  enum class Kind { kScene, kCut, kLog } kind = Kind::kScene;
-  std::string text;  // the scene name or the log text
-  int cut = 0;
+  enum class Kind { kScene, kLog, kField } kind = Kind::kScene;
+  std::string text;       // the scene name or the log text
+  FieldCondition field;
+  std::string alias;      // the alias a field condition was written with; empty: the "field" form
 };
 
 struct ScriptStep {
@@ -53,10 +74,6 @@ struct ScriptStep {
   Condition condition;  // until
 };
 
-// Whether `name` names a file inside a folder and nothing else: not empty, no '/' or '\\',
-// not starting with '.' (so neither ".." nor a hidden file).
-bool IsPlainFileName(std::string_view name);
-
 // An until step without "timeout" gives up after this many seconds of frame time.
 inline constexpr double kDefaultUntilTimeout = 60;
 
@@ -64,9 +81,12 @@ struct InputScript {
   std::string fileName;  // as given; prefixes every message about the script
   std::vector<ScriptStep> steps;
 
-  // False with `error` = "FILE:LINE: message" on the first line that is not a valid step.
-  static bool Parse(std::string_view text, const std::string& fileName, InputScript& out, std::string& error);
-  static bool Load(const std::filesystem::path& file, InputScript& out, std::string& error);
+  // False with `error` = "FILE:LINE: message" on the first line that is not a valid step;
+  // conditions may use the names in `aliases`.
+  static bool Parse(std::string_view text, const std::string& fileName, const ConditionAliases& aliases,
+                    InputScript& out, std::string& error);
+  static bool Load(const std::filesystem::path& file, const ConditionAliases& aliases, InputScript& out,
+                   std::string& error);
 
   // "FILE:LINE" of a step, for messages at run time.
   std::string Where(const ScriptStep& step) const;

@@ -2,6 +2,7 @@
 #include "engine/backends/headless/script_runner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <sstream>
 #include <system_error>
 
@@ -14,16 +15,20 @@ namespace {
 // Frame times add up with rounding errors (0.1 × 10 falls short of 1.0).
 constexpr double kTimeEpsilon = 1e-9;
 
-// Finds whether any component field of that name holds that integer.
-class IntFieldMatcher : public FieldVisitor {
+// Finds whether a field of the condition's name holds its value, over the fields it is shown.
+class FieldMatcher : public FieldVisitor {
  public:
-  IntFieldMatcher(std::string_view name, int wanted) : name_(name), wanted_(wanted) {}
+  explicit FieldMatcher(const FieldCondition& wanted) : wanted_(wanted) {}
   bool matched() const { return matched_; }
-  void Field(std::string_view n, int& v) override { matched_ = matched_ || (n == name_ && v == wanted_); }
-  void Field(std::string_view, bool&) override {}
-  void Field(std::string_view, float&) override {}
-  void Field(std::string_view, double&) override {}
-  void Field(std::string_view, std::string&) override {}
+  void Field(std::string_view n, int& v) override { Check<double>(n, [&](double want) { return v == want; }); }
+  void Field(std::string_view n, float& v) override {
+    Check<double>(n, [&](double want) { return v == static_cast<float>(want); });
+  }
+  void Field(std::string_view n, double& v) override { Check<double>(n, [&](double want) { return v == want; }); }
+  void Field(std::string_view n, bool& v) override { Check<bool>(n, [&](bool want) { return v == want; }); }
+  void Field(std::string_view n, std::string& v) override {
+    Check<std::string>(n, [&](const std::string& want) { return v == want; });
+  }
   void Field(std::string_view, Vec2&) override {}
   void Field(std::string_view, Vec3&) override {}
   void Field(std::string_view, Color&) override {}
@@ -33,17 +38,23 @@ class IntFieldMatcher : public FieldVisitor {
   void Field(std::string_view, std::vector<std::string>&) override {}
 
  private:
-  std::string_view name_;
-  int wanted_;
+  // A value of another kind than the field's never equals it.
+  template <class T, class Equal>
+  void Check(std::string_view n, Equal equal) {
+    const T* want = std::get_if<T>(&wanted_.equals);
+    matched_ = matched_ || (n == wanted_.name && want && equal(*want));
+  }
+
+  const FieldCondition& wanted_;
   bool matched_ = false;
 };
 
-bool AnyComponentField(const Scene& scene, std::string_view name, int value) {
-  IntFieldMatcher matcher(name, value);
+bool AnyComponentField(const Scene& scene, const FieldCondition& condition) {
+  FieldMatcher matcher(condition);
   scene.ForEachObject([&](GameObject& object) {
     for (auto& c : object.components()) {
       if (matcher.matched()) return;
-      if (c->destroyed()) continue;
+      if (c->destroyed() || (!condition.component.empty() && condition.component != c->TypeName())) continue;
       c->Reflect(matcher);
       c->ReportState(matcher);
     }
@@ -51,11 +62,24 @@ bool AnyComponentField(const Scene& scene, std::string_view name, int value) {
   return matcher.matched();
 }
 
+std::string ValueText(const FieldValue& value) {
+  if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+  if (const std::string* s = std::get_if<std::string>(&value)) return "\"" + *s + "\"";
+  // The shortest text that reads back as the same number: 12, 0.5, not 12.000000.
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, std::get<double>(value));
+  return std::string(text, result.ptr);
+}
+
 std::string Describe(const Condition& c) {
   switch (c.kind) {
     case Condition::Kind::kScene: return "scene \"" + c.text + "\"";
-    case Condition::Kind::kCut: return "cut " + std::to_string(c.cut);
     case Condition::Kind::kLog: return "log \"" + c.text + "\"";
+    case Condition::Kind::kField: {
+      const std::string value = ValueText(c.field.equals);
+      if (!c.alias.empty()) return c.alias + " " + value;
+      return "field " + (c.field.component.empty() ? "" : c.field.component + ".") + c.field.name + " = " + value;
+    }
   }
   return "";
 }
@@ -202,7 +226,7 @@ bool ScriptRunner::ConditionHolds(Engine& engine) {
   const Condition& c = step().condition;
   switch (c.kind) {
     case Condition::Kind::kScene: return engine.scene() && engine.scene()->name() == c.text;
-    case Condition::Kind::kCut: return engine.scene() && AnyComponentField(*engine.scene(), "cutNoNow", c.cut);
+    case Condition::Kind::kField: return engine.scene() && AnyComponentField(*engine.scene(), c.field);
     case Condition::Kind::kLog: {
       // Each line satisfies one condition, so waiting twice for a text waits for two lines.
       auto it = std::find_if(logLines_.begin() + static_cast<long>(logLinesUsed_), logLines_.end(),

@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/platform.h"
@@ -43,8 +42,5 @@ std::string SdlRendererName(const RenderDevice& device);
 // SDL_mixer playback; falls back to the dummy audio driver when no sound device opens.
 // Null with the reason in `error` when even that fails.
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string* error);
-
-// "1280x720" → 1280, 720; false for anything else (sizes of 1 to 16384).
-bool ParseWindowSize(std::string_view text, int& width, int& height);
 
 }  // namespace koma::engine

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/audio/deferred_audio_device.h"
 #include "engine/backends/sdl/frame_pacer.h"
@@ -32,13 +31,6 @@ std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
     case SDL_BUTTON_MIDDLE: return MouseButton::kMiddle;
     default: return std::nullopt;
   }
-}
-
-// The locale the player's environment asks for, as POSIX orders it.
-std::string_view EnvironmentLocale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* value = std::getenv(name); value && *value) return value;
-  return "";
 }
 
 class SdlPlatform : public Platform {
@@ -90,7 +82,7 @@ class SdlPlatform : public Platform {
     if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
   }
   void OpenURL(const std::string& url) override { SDL_OpenURL(url.c_str()); }
-  SystemLanguage systemLanguage() const override { return SystemLanguageFromLocale(EnvironmentLocale()); }
+  SystemLanguage systemLanguage() const override { return SystemLanguageFromEnvironment(); }
 
  private:
   void Handle(Engine& engine, const SDL_Event& e) {

@@ -35,6 +35,7 @@ void GGAdCtrl::Start() {
   const std::string applicationId = IdentifierTagged(scene(), "ExtraA_A");
   if (!rewardBasedVideo) {
     services::ads::LocalRewardedVideoOptions local;
+    local.video = "Video/house_ad";
     local.clickUrl = Setting(engine(), pref_keys::kGameHouseAdUrl);
     rewardBasedVideo = services::ads::MakeRewardedVideoClient(engine(), Setting(engine(), pref_keys::kGameAds), local);
   }

@@ -10,8 +10,8 @@
 // object tagged "ExtraA_A" (read once, at start), the ad unit identifier the name of the
 // object tagged "ExtraObj_A" (read at every request). The client is the one game.ini names
 // ([game] ads = none | local; see MakeRewardedVideoClient), unless `rewardBasedVideo` was set
-// before the component starts. For the local client, [game] house_ad_url is the page a click
-// on the house video opens.
+// before the component starts. For the local client, the house video is the game folder's
+// Video/house_ad, and [game] house_ad_url is the page a click on it opens.
 //
 // Threading: the client's events may arrive on any thread; they wait in the client's queue
 // and the handlers run here, on the main thread, at the start of this component's per-frame
