@@ -13,10 +13,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/audio/silent_audio_device.h"
+#include "engine/backends/null/scripted_platform.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
-#include "engine/core/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
@@ -47,28 +46,6 @@ std::shared_ptr<engine::Texture> Picture(int width, int height, uint8_t alpha, i
   return texture;
 }
 
-// A platform that only draws: the SDL renderer chosen by the benchmark's argument, on the
-// offscreen video driver, with silent sound.
-class DrawingPlatform : public engine::Platform {
- public:
-  explicit DrawingPlatform(std::unique_ptr<engine::RenderDevice> device) : device_(std::move(device)) {}
-  void PollEvents(engine::Engine&) override {}
-  double NextFrameDelta(engine::Engine&) override { return 1.0 / 60; }
-  bool ShouldRender(engine::Engine&) override { return false; }
-  void AfterFrame(engine::Engine&) override {}
-  engine::RenderDevice& renderer() override { return *device_; }
-  engine::AudioDevice& audio() override { return audio_; }
-  engine::IntSize screenSize() const override { return device_->OutputSize(); }
-  bool fullScreen() const override { return false; }
-  void SetResolution(int, int, bool) override {}
-  void OpenURL(const std::string&) override {}
-  engine::SystemLanguage systemLanguage() const override { return engine::SystemLanguage::kEnglish; }
-
- private:
-  std::unique_ptr<engine::RenderDevice> device_;
-  engine::SilentAudioDevice audio_;
-};
-
 // The story scene with the shared data object and the stage, its first frame run.
 class Stage {
  public:
@@ -82,7 +59,11 @@ class Stage {
       return;
     }
     state.SetLabel(engine::SdlRendererName(*device));
-    platform_ = std::make_unique<DrawingPlatform>(std::move(device));
+    // A platform that only draws: the SDL renderer chosen by the benchmark's argument, on the
+    // offscreen video driver, with silent sound.
+    device_ = std::move(device);
+    platform_ = std::make_unique<engine::null::ScriptedPlatform>(device_->OutputSize());
+    platform_->DrawOn(*device_);
     char pattern[] = "/tmp/koma-bench-records-XXXXXX";
     root_ = ::mkdtemp(pattern);
     fs::create_directories(root_ / "data");  // the player starts by making it
@@ -124,6 +105,7 @@ class Stage {
   ~Stage() {
     engine.reset();
     platform_.reset();
+    device_.reset();
     std::error_code ec;
     if (!root_.empty()) fs::remove_all(root_, ec);
   }
@@ -155,7 +137,8 @@ class Stage {
     picture->sortingOrder = order;
   }
 
-  std::unique_ptr<DrawingPlatform> platform_;
+  std::unique_ptr<engine::RenderDevice> device_;
+  std::unique_ptr<engine::null::ScriptedPlatform> platform_;
   fs::path root_;
 };
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
@@ -23,23 +24,6 @@ using nlohmann::json;
 namespace koma_engine = koma::engine;
 
 constexpr int kParts = 30, kParameters = 40, kLayers = 8, kParametersPerLayer = 5;
-
-class CountingDevice : public koma_engine::RenderDevice {
- public:
-  long triangles = 0;
-  koma_engine::GpuTexture CreateTexture(int, int, bool) override { return 1; }
-  void UploadTexture(koma_engine::GpuTexture, const uint8_t*, int, int) override {}
-  void DestroyTexture(koma_engine::GpuTexture) override {}
-  koma_engine::IntSize OutputSize() const override { return {1920, 1080}; }
-  void SetTarget(koma_engine::GpuTexture) override {}
-  void SetViewport(koma_engine::IntRect) override {}
-  void Clear(koma_engine::Color) override {}
-  void DrawTriangles(koma_engine::GpuTexture, const koma_engine::Vertex*, int, const int*, int indexCount) override {
-    triangles += indexCount / 3;
-  }
-  bool ReadPixels(std::vector<uint8_t>&, koma_engine::IntSize&) override { return false; }
-  void Present() override {}
-};
 
 // 30 parts in a tree five deep on two atlases, half of them with a 4 x 4 warp grid; each
 // parameter moves two parts (translation, rotation, scale, opacity, squash or bend).
@@ -128,7 +112,7 @@ struct Character {
   koma::rig::RigModel* model = nullptr;
   koma_engine::Animator* animator = nullptr;
   koma_engine::Camera* camera = nullptr;
-  CountingDevice device;
+  koma_engine::null::RecordingRenderDevice device{{1920, 1080}, koma_engine::null::Keeping::kCountsOnly};  // counts the triangles only
 };
 
 // The whole per-frame work of one character; every few frames a layer starts a cross-fade.
@@ -143,7 +127,7 @@ void BM_CharacterFrame(benchmark::State& state) {
     c.animator->Evaluate(1.0f / 60);
     c.Draw();
   }
-  state.counters["triangles/frame"] = benchmark::Counter(static_cast<double>(c.device.triangles) / state.iterations());
+  state.counters["triangles/frame"] = benchmark::Counter(static_cast<double>(c.device.counts().triangles) / state.iterations());
 }
 BENCHMARK(BM_CharacterFrame)->Unit(benchmark::kMicrosecond);
 

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "engine/audio/audio_source.h"
+#include "engine/backends/null/scripted_platform.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/render/picture_layer.h"
@@ -60,28 +61,6 @@ std::filesystem::path ClipFile(int index) {
 
 std::string AssetPath(int index) { return "Video/" + std::filesystem::path(kClips[index].name).stem().string(); }
 
-// The SDL render device and SDL_mixer sound behind an engine, without a window or events.
-class BenchPlatform : public Platform {
- public:
-  BenchPlatform(std::unique_ptr<RenderDevice> renderer, std::unique_ptr<AudioDevice> audio)
-      : renderer_(std::move(renderer)), audio_(std::move(audio)) {}
-  void PollEvents(Engine&) override {}
-  double NextFrameDelta(Engine&) override { return 1 / 60.0; }
-  bool ShouldRender(Engine&) override { return false; }  // the benchmark uploads by itself
-  void AfterFrame(Engine&) override {}
-  RenderDevice& renderer() override { return *renderer_; }
-  AudioDevice& audio() override { return *audio_; }
-  IntSize screenSize() const override { return {1280, 720}; }
-  bool fullScreen() const override { return false; }
-  void SetResolution(int, int, bool) override {}
-  void OpenURL(const std::string&) override {}
-  SystemLanguage systemLanguage() const override { return SystemLanguage::kEnglish; }
-
- private:
-  std::unique_ptr<RenderDevice> renderer_;
-  std::unique_ptr<AudioDevice> audio_;
-};
-
 void BM_MainThread(benchmark::State& state) {
   const int clipIndex = static_cast<int>(state.range(0));
   const auto file = ClipFile(clipIndex);
@@ -95,7 +74,11 @@ void BM_MainThread(benchmark::State& state) {
   if (!renderer) return state.SkipWithError(("renderer not available: " + error).c_str());
   auto sound = CreateSdlAudioDevice(&error);
   if (!sound) return state.SkipWithError(("no sound device: " + error).c_str());
-  BenchPlatform platform(std::move(renderer), std::move(sound));
+  // The SDL render device and SDL_mixer sound behind an engine, without a window or events;
+  // nothing is drawn by the frame, the benchmark uploads by itself.
+  null::ScriptedPlatform platform({1280, 720});
+  platform.DrawOn(*renderer);
+  platform.PlayOn(*sound);
   RenderDevice& device = platform.renderer();
 
   Engine engine(&platform, Paths{file.parent_path().parent_path(), "/nonexistent"});
