@@ -30,6 +30,7 @@
 #include "rig/rig_components.h"
 #include "rig/rig_model.h"
 #include "tests/characters/character_stage.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -85,10 +86,7 @@ struct Stage {
       std::abort();
     }
   }
-  ~Stage() { fs::remove_all(dir); }
   fs::path MakeFolder() {
-    char pattern[] = "/tmp/koma-bench-XXXXXX";
-    dir = ::mkdtemp(pattern);
     koma::game::testing::MakeCharacterStage(DemoGame(), dir / "game");
     return dir;
   }
@@ -97,7 +95,8 @@ struct Stage {
     for (auto* model : shown) benchmark::DoNotOptimize(model->pose());
   }
 
-  fs::path dir;
+  koma::testing::TempDir temp{"koma-bench"};
+  const fs::path dir = temp.path();
   eng::Engine engine;
   eng::Camera* camera = nullptr;
   std::vector<koma::rig::RigModel*> shown;

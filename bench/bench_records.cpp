@@ -24,6 +24,7 @@
 #include "game/data/player/screen_shot_path_define.h"
 #include "game/data/player/user_io_link.h"
 #include "game/data/story/data_link.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::bench {
 namespace {
@@ -64,8 +65,6 @@ class Stage {
     device_ = std::move(device);
     platform_ = std::make_unique<engine::null::ScriptedPlatform>(device_->OutputSize());
     platform_->DrawOn(*device_);
-    char pattern[] = "/tmp/koma-bench-records-XXXXXX";
-    root_ = ::mkdtemp(pattern);
     fs::create_directories(root_ / "data");  // the player starts by making it
     engine = std::make_unique<engine::Engine>(platform_.get(), engine::Paths{root_ / "game", root_ / "data"});
     engine->log.SetStderr(false);
@@ -106,8 +105,6 @@ class Stage {
     engine.reset();
     platform_.reset();
     device_.reset();
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
   }
 
   fs::path SaveFile(int id) const {
@@ -139,7 +136,8 @@ class Stage {
 
   std::unique_ptr<engine::RenderDevice> device_;
   std::unique_ptr<engine::null::ScriptedPlatform> platform_;
-  fs::path root_;
+  koma::testing::TempDir temp_{"koma-bench-records"};
+  const fs::path root_ = temp_.path();
 };
 
 // The save menu's "new save": a new slot, its picture and its row.

@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "rig/rig_model.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::string AnimatorText() {
 }
 
 struct Character {
-  Character() : dir(MakeDir()), engine(nullptr, {dir / "game", dir / "data"}) {
+  Character() : dir(MakeDir(temp)), engine(nullptr, {dir / "game", dir / "data"}) {
     koma_engine::Texture atlas(64, 64);
     atlas.Fill({1, 1, 1, 1});
     const auto png = atlas.EncodeToPNG();
@@ -94,18 +95,16 @@ struct Character {
       std::abort();
     }
   }
-  ~Character() { std::filesystem::remove_all(dir); }
-  static std::filesystem::path MakeDir() {
-    char pattern[] = "/tmp/koma-bench-XXXXXX";
-    std::filesystem::path path = ::mkdtemp(pattern);
-    std::filesystem::create_directories(path / "game");
-    return path;
+  static std::filesystem::path MakeDir(const koma::testing::TempDir& temp) {
+    std::filesystem::create_directories(temp.path() / "game");
+    return temp.path();
   }
   void Draw() {
     koma_engine::DrawContext context(device, *camera, koma_engine::Affine2D{100, 0, 960, 0, -100, 540}, {0, 0, 1920, 1080});
     model->Draw(context);
   }
 
+  koma::testing::TempDir temp{"koma-bench"};
   std::filesystem::path dir;
   koma_engine::Engine engine;
   koma_engine::Scene* scene = nullptr;

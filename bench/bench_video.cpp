@@ -30,6 +30,7 @@
 #include "engine/render/texture.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::engine {
 namespace {
@@ -49,7 +50,7 @@ const BenchClip kClips[] = {
 std::filesystem::path ClipFile(int index) {
   static std::filesystem::path made[std::size(kClips)];
   if (!made[index].empty()) return made[index];
-  const auto file = std::filesystem::temp_directory_path() / "koma-bench-video" / "Video" / kClips[index].name;
+  const auto file = koma::testing::ProcessTempDir() / "Video" / kClips[index].name;
   std::filesystem::create_directories(file.parent_path());
   const std::string command =
       "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=1280x720:rate=30:duration=5 "
