@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,8 +14,8 @@
 #include "engine/backends/null/recording_render_device.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/texture.h"
 #include "rig/rig_model.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -78,12 +77,9 @@ std::string AnimatorText() {
 
 struct Character {
   Character() : dir(MakeDir(temp)), engine(nullptr, {dir / "game", dir / "data"}) {
-    koma_engine::Texture atlas(64, 64);
-    atlas.Fill({1, 1, 1, 1});
-    const auto png = atlas.EncodeToPNG();
+    const std::vector<uint8_t> white(64 * 64 * 4, 255);
     for (const char* name : {"atlas0", "atlas1"})
-      std::ofstream(dir / "game" / (std::string(name) + ".png"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+      koma::testing::WritePng(dir / "game" / (std::string(name) + ".png"), white, 64, 64);
     scene = &engine.SetScene(std::make_unique<koma_engine::Scene>(engine, "bench"));
     auto* object = scene->CreateObject("model");
     model = object->AddComponent<koma::rig::RigModel>();

@@ -29,6 +29,7 @@
 #include "game/register_game_components.h"
 #include "game/ui/ingame/director_theme_ui_root.h"
 #include "game/ui/ingame/ingame_ui_peers.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_elements.h"
@@ -84,7 +85,6 @@ class FakeSceneSwitch : public engine::Component, public OpThemeSceneSwitch {
 
 // A stage picture of a dusk sky over a dark hill, so screenshots show the UI over a scene.
 inline void WriteStagePicture(const fs::path& file, int w, int h) {
-  auto texture = engine::Texture::Create(w, h);
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -96,10 +96,7 @@ inline void WriteStagePicture(const fs::path& file, int w, int h) {
       p[2] = hill ? 48 : uint8_t(150 - 40 * t);
       p[3] = 255;
     }
-  texture->SetPixels(std::move(rgba));
-  auto png = texture->EncodeToPNG();
-  fs::create_directories(file.parent_path());
-  engine::WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  koma::testing::WritePng(file, rgba, w, h);
 }
 
 // The story scene's UI in a temporary game folder; `SetUp` loads it and runs its first frame.
@@ -236,10 +233,7 @@ class InGameUiTest : public ::testing::Test {
       error = "no frame was drawn: " + offscreen->startError();
       return false;
     }
-    std::vector<uint8_t> png;
-    if (!engine::EncodePng(rgba.data(), size.width, size.height, png, &error)) return false;
-    fs::create_directories(file.parent_path());
-    return engine::WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    return koma::testing::WritePng(file, rgba, size.width, size.height, &error);
   }
 
   koma::testing::TempDir dir;

@@ -17,22 +17,18 @@
 #include "engine/render/texture.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/png_file.h"
 
 namespace koma::engine {
 namespace {
 
 using testing::GradientPixels;
+using koma::testing::PngBytes;
 using testing::NoisePixels;
 using testing::TempDir;
 
 // The recording device's screen: it keeps the last pixels uploaded to each texture it made.
 constexpr IntSize kScreen{64, 64};
-
-std::vector<uint8_t> Png(const std::vector<uint8_t>& rgba, int width, int height) {
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(EncodePng(rgba.data(), width, height, bytes, nullptr));
-  return bytes;
-}
 
 std::vector<uint8_t> Jpeg(int width, int height) {
   std::vector<uint8_t> bytes;
@@ -48,8 +44,8 @@ struct PictureCase {
 };
 
 std::vector<PictureCase> PictureCases() {
-  return {{"PNG with alpha", Png(NoisePixels(13, 7), 13, 7), 1, {13, 7}},
-          {"opaque PNG", Png(GradientPixels(20, 10), 20, 10), 1, {20, 10}},
+  return {{"PNG with alpha", PngBytes(NoisePixels(13, 7), 13, 7), 1, {13, 7}},
+          {"opaque PNG", PngBytes(GradientPixels(20, 10), 20, 10), 1, {20, 10}},
           {"JPEG", Jpeg(40, 24), 1, {40, 24}},
           {"JPEG at a quarter", Jpeg(40, 24), 4, {10, 6}}};
 }
@@ -87,21 +83,21 @@ TEST(TexturePixels, EveryReadOfADroppedPictureSeesThePicture) {
   null::RecordingRenderDevice device{kScreen};
   auto dropped = [&] {
     auto texture = std::make_shared<Texture>();
-    EXPECT_TRUE(texture->LoadImage(Png(pixels, 6, 5)));
+    EXPECT_TRUE(texture->LoadImage(PngBytes(pixels, 6, 5)));
     texture->Prepare(device);
     EXPECT_FALSE(texture->pixelsHeld());
     return texture;
   };
   EXPECT_EQ(dropped()->GetPixel(4, 3), original.GetPixel(4, 3));
   EXPECT_EQ(dropped()->ScaledCopy(6, 5)->GetPixels(), pixels);
-  EXPECT_EQ(dropped()->EncodeToPNG(), Png(pixels, 6, 5));
+  EXPECT_EQ(dropped()->EncodeToPNG(), PngBytes(pixels, 6, 5));
   EXPECT_FALSE(dropped()->isOpaque());
 }
 
 TEST(TexturePixels, WhetherAPictureIsOpaqueIsKnownWithoutDecodingItAgain) {
   // An RGBA PNG whose alpha is all 255: only a look at the pixels tells it is opaque.
   Texture texture;
-  ASSERT_TRUE(texture.LoadImage(Png(GradientPixels(8, 8), 8, 8)));
+  ASSERT_TRUE(texture.LoadImage(PngBytes(GradientPixels(8, 8), 8, 8)));
   null::RecordingRenderDevice device{kScreen};
   texture.Prepare(device);
   ASSERT_FALSE(texture.pixelsHeld());
@@ -112,7 +108,7 @@ TEST(TexturePixels, WhetherAPictureIsOpaqueIsKnownWithoutDecodingItAgain) {
 TEST(TexturePixels, ACopyOfADroppedPictureTakesItsBytesNotItsPixels) {
   const auto pixels = NoisePixels(9, 4);
   Texture from;
-  ASSERT_TRUE(from.LoadImage(Png(pixels, 9, 4)));
+  ASSERT_TRUE(from.LoadImage(PngBytes(pixels, 9, 4)));
   null::RecordingRenderDevice device{kScreen};
   from.Prepare(device);
   Texture to;
@@ -134,7 +130,7 @@ TEST(TexturePixels, PixelsThatCodeWroteAreKept) {
       {"set", [](Texture& t, const std::vector<uint8_t>& px) { EXPECT_TRUE(t.SetPixels(px)); }},
       {"filled", [](Texture& t, const std::vector<uint8_t>&) { t.Fill({1, 0, 0, 1}); }},
       {"decoded, then set", [](Texture& t, const std::vector<uint8_t>& px) {
-         EXPECT_TRUE(t.LoadImage(Png(GradientPixels(4, 4), 4, 4)));
+         EXPECT_TRUE(t.LoadImage(PngBytes(GradientPixels(4, 4), 4, 4)));
          EXPECT_TRUE(t.SetPixels(px));
        }},
       {"copied from written pixels", [](Texture& t, const std::vector<uint8_t>& px) {
@@ -178,11 +174,11 @@ TEST(TexturePixels, TransparentBlackHoldsNoPixelsUntilRead) {
 
 TEST(TexturePixels, ANewPictureInADroppedTextureIsUploadedAndDroppedInItsTurn) {
   Texture texture;
-  ASSERT_TRUE(texture.LoadImage(Png(NoisePixels(5, 5), 5, 5)));
+  ASSERT_TRUE(texture.LoadImage(PngBytes(NoisePixels(5, 5), 5, 5)));
   null::RecordingRenderDevice device{kScreen};
   const GpuTexture gpu = texture.Prepare(device);
   const uint64_t version = texture.version();
-  ASSERT_TRUE(texture.LoadImage(Png(GradientPixels(5, 5), 5, 5)));
+  ASSERT_TRUE(texture.LoadImage(PngBytes(GradientPixels(5, 5), 5, 5)));
   EXPECT_GT(texture.version(), version);
   EXPECT_EQ(texture.Prepare(device), gpu);
   EXPECT_EQ(device.UploadedPixels(gpu), GradientPixels(5, 5));
@@ -192,7 +188,7 @@ TEST(TexturePixels, ANewPictureInADroppedTextureIsUploadedAndDroppedInItsTurn) {
 
 TEST(TexturePixels, ADroppedPictureComesBackForAnotherDeviceOrAfterItsGpuCopyWent) {
   Texture texture;
-  ASSERT_TRUE(texture.LoadImage(Png(NoisePixels(7, 3), 7, 3)));
+  ASSERT_TRUE(texture.LoadImage(PngBytes(NoisePixels(7, 3), 7, 3)));
   auto first = std::make_unique<null::RecordingRenderDevice>(kScreen);
   texture.Prepare(*first);
   first.reset();  // the device is gone, as after a lost context
@@ -250,7 +246,7 @@ class TexturePixelsOnDevice : public ::testing::TestWithParam<SdlRendererChoice>
   // A picture covering the whole target, one texel per pixel.
   std::shared_ptr<Texture> ShowPicture(const std::vector<uint8_t>& rgba) {
     auto picture = std::make_shared<Texture>();
-    EXPECT_TRUE(picture->LoadImage(Png(rgba, kWidth, kHeight)));
+    EXPECT_TRUE(picture->LoadImage(PngBytes(rgba, kWidth, kHeight)));
     scene->CreateObject("Picture")->AddComponent<PictureLayer>()->SetTexture(picture);
     return picture;
   }

@@ -14,6 +14,7 @@
 #include "engine/render/texture.h"
 #include "rig/rig_model.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/png_file.h"
 
 namespace koma::rig::testing {
 
@@ -30,10 +31,8 @@ class RigTest : public ::testing::Test {
   }
   // A picture of `width` x `height` at game/PATH.png.
   void WritePicture(const std::string& path, int width, int height) {
-    engine::Texture picture(width, height);
-    picture.Fill({1, 1, 1, 1});
-    const auto png = picture.EncodeToPNG();
-    dir.Write("game/" + path + ".png", std::string(png.begin(), png.end()));
+    const std::vector<uint8_t> white(static_cast<size_t>(width) * height * 4, 255);
+    koma::testing::WritePng(dir.path() / "game" / (path + ".png"), white, width, height);
   }
   void Load(const std::string& json) {
     std::string error;

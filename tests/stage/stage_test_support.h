@@ -12,7 +12,7 @@
 #include "engine/backends/null/scripted_platform.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/render/image_codec.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace koma::game::testing {
@@ -45,10 +45,8 @@ class StageTest : public ::testing::Test {
       rgba[i + 2] = b;
       rgba[i + 3] = 255;
     }
-    std::vector<uint8_t> png;
     std::string error;
-    ASSERT_TRUE(engine::EncodePng(rgba.data(), w, h, png, &error)) << error;
-    dir.Write("game/" + relative + ".png", png);
+    ASSERT_TRUE(koma::testing::WritePng(dir.path() / "game" / (relative + ".png"), rgba, w, h, &error)) << error;
   }
 
   koma::testing::TempDir dir;
