@@ -156,9 +156,12 @@ class ChildProcess {
         break;
       }
       if (wait.whileRunning) wait.whileRunning();
-      auto next = std::min(deadline, now + kTick);
+      // Output wakes the wait; without any to read, or with a watcher, it looks every tick.
+      const bool reading = outFd_ >= 0 || errFd_ >= 0;
+      auto next = deadline;
       if (signalDue) next = std::min(next, signalAt);
-      if (outFd_ >= 0 || errFd_ >= 0) {
+      if (wait.whileRunning || !reading) next = std::min(next, now + kTick);
+      if (reading) {
         ReadOutput(next - now, result);
       } else {
         ended = ::wait4(pid_, &status, WNOHANG, &usage) == pid_;
