@@ -28,6 +28,7 @@
 #include "engine/render/texture.h"
 #include "game/data/data_service.h"
 #include "tests/support/child_process.h"
+#include "tests/support/playthrough.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -47,11 +48,10 @@ using koma::testing::ProcessTempDir;
 // An input script that lets `frames` frames pass, drawing one of every kFramesPerShot.
 fs::path ReadingScript(int frames) {
   const fs::path script = ProcessTempDir() / ("reading-" + std::to_string(frames) + ".jsonl");
-  std::ofstream out(script);
-  for (int done = 0; done < frames; done += kFramesPerShot) {
-    out << R"({"frames": )" << kFramesPerShot - 1 << "}\n";
-    out << R"({"screenshot": "reading"})" << "\n";  // one file, written over each time
-  }
+  koma::testing::Playthrough reading;
+  for (int done = 0; done < frames; done += kFramesPerShot)
+    reading.Frames(kFramesPerShot - 1).Screenshot("reading");  // one file, written over each time
+  std::ofstream(script) << reading.Script();
   return script;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/assets.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/support/child_process.h"
+#include "tests/support/playthrough.h"
 
 namespace koma::e2e {
 
@@ -34,11 +35,9 @@ inline ProcessResult RunKoma(const std::vector<std::string>& args, double limitS
   return koma::testing::ChildProcess::Start(all).Wait(wait);
 }
 
-inline nlohmann::json ReadJson(const std::filesystem::path& file) {
-  auto bytes = engine::ReadFileBytes(file);
-  if (!bytes) return nullptr;
-  return nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-}
+using koma::testing::Playthrough;
+using koma::testing::PlaythroughResult;
+using koma::testing::ReadJson;
 
 inline std::string ReadText(const std::filesystem::path& file) {
   auto bytes = engine::ReadFileBytes(file);
@@ -63,9 +62,18 @@ class PlayFixture {
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
+  // A headless run of this copy playing `playthrough`, with the options `more`, waited for as
+  // `wait` says.
+  PlaythroughResult Run(const Playthrough& playthrough, std::vector<std::string> more = {},
+                        const koma::testing::ChildWait& wait = {}) {
+    return koma::testing::RunPlaythrough(playthrough, ScriptOfRun(++runs_), Headless(std::move(more)), out(), wait);
+  }
+  // The file a run's script was written to (the first run's is 1).
+  std::filesystem::path ScriptOfRun(int run) const { return root() / ("script-" + std::to_string(run) + ".jsonl"); }
 
  private:
   engine::testing::TempDir dir_;
+  int runs_ = 0;
 };
 
 // Objects of a report's tree, found by name anywhere in it; null when absent.

@@ -1,5 +1,5 @@
 // Shared by the headless tests: an engine on a HeadlessPlatform driven by a script given as
-// text, and a component that records each frame's input.
+// text or built as a playthrough, and a component that records each frame's input.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/core/engine.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/playthrough.h"
 
 namespace koma::engine::headless::testing {
 
@@ -70,6 +71,9 @@ class HeadlessRun {
     InputRecorder* recorder = scene->CreateObject("Recorder")->AddComponent<InputRecorder>();
     engine->SetScene(std::move(scene));
     return recorder;
+  }
+  bool Prepare(const koma::testing::Playthrough& playthrough, double dt = 0.25, IntSize window = {64, 36}) {
+    return Prepare(playthrough.Script(), dt, window);
   }
   int Run() {
     platform->Start(*engine);
