@@ -1,5 +1,6 @@
 // Shared by the end-to-end tests: runs the built `koma` command as a child process with a
-// time limit and collects its exit code and output; copies of the test game to spoil.
+// time limit and collects its exit code and output; copies of the test game to spoil, and
+// playthroughs run on them.
 #pragma once
 
 #include <gtest/gtest.h>
