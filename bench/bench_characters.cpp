@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -29,6 +30,7 @@
 #include "rig/rig_components.h"
 #include "rig/rig_model.h"
 #include "tests/characters/character_stage.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -42,23 +44,6 @@ fs::path DemoGame() {
   if (const char* dir = std::getenv("KOMA_DEMO_GAME")) return dir;
   return fs::canonical("/proc/self/exe").parent_path().parent_path() / "games/demo";
 }
-
-class CountingDevice : public eng::RenderDevice {
- public:
-  long triangles = 0;
-  eng::GpuTexture CreateTexture(int, int, bool) override { return 1; }
-  void UploadTexture(eng::GpuTexture, const uint8_t*, int, int) override {}
-  void DestroyTexture(eng::GpuTexture) override {}
-  eng::IntSize OutputSize() const override { return {1920, 1080}; }
-  void SetTarget(eng::GpuTexture) override {}
-  void SetViewport(eng::IntRect) override {}
-  void Clear(eng::Color) override {}
-  void DrawTriangles(eng::GpuTexture, const eng::Vertex*, int, const int*, int indexCount) override {
-    triangles += indexCount / 3;
-  }
-  bool ReadPixels(std::vector<uint8_t>&, eng::IntSize&) override { return false; }
-  void Present() override {}
-};
 
 struct Stage {
   Stage() : engine(nullptr, {MakeFolder() / "game", dir / "data"}) {
@@ -101,10 +86,7 @@ struct Stage {
       std::abort();
     }
   }
-  ~Stage() { fs::remove_all(dir); }
   fs::path MakeFolder() {
-    char pattern[] = "/tmp/koma-bench-XXXXXX";
-    dir = ::mkdtemp(pattern);
     koma::game::testing::MakeCharacterStage(DemoGame(), dir / "game");
     return dir;
   }
@@ -113,7 +95,8 @@ struct Stage {
     for (auto* model : shown) benchmark::DoNotOptimize(model->pose());
   }
 
-  fs::path dir;
+  koma::testing::TempDir temp{"koma-bench"};
+  const fs::path dir = temp.path();
   eng::Engine engine;
   eng::Camera* camera = nullptr;
   std::vector<koma::rig::RigModel*> shown;
@@ -127,7 +110,7 @@ BENCHMARK(BM_TwoCharactersAnimate)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoCharactersSubmit(benchmark::State& state) {
   Stage stage;
-  CountingDevice device;
+  eng::null::RecordingRenderDevice device{{1920, 1080}, eng::null::Keeping::kCountsOnly};  // counts the triangles only
   for (auto _ : state) {
     state.PauseTiming();
     stage.Animate();
@@ -135,7 +118,7 @@ void BM_TwoCharactersSubmit(benchmark::State& state) {
     eng::DrawContext context(device, *stage.camera, eng::Affine2D{72, 0, 960, 0, -72, 540}, {0, 0, 1920, 1080});
     for (auto* model : stage.shown) model->Draw(context);
   }
-  state.counters["triangles/frame"] = benchmark::Counter(double(device.triangles) / double(state.iterations()));
+  state.counters["triangles/frame"] = benchmark::Counter(double(device.counts().triangles) / double(state.iterations()));
 }
 BENCHMARK(BM_TwoCharactersSubmit)->Unit(benchmark::kMicrosecond);
 

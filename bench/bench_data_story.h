@@ -2,13 +2,12 @@
 // 500 cuts and a pass every 50, and every element table holding a row at 10% of the cuts.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "tests/support/temp_dir.h"
 #include "tools/story/story_db.h"
 #include "tools/story/story_model.h"
 
@@ -68,16 +67,11 @@ inline tools::Story GenerateStory(int cuts) {
   return story;
 }
 
-// The generated story written once per process under /tmp.
+// The generated story written once per process in its temporary folder.
 inline const std::filesystem::path& GeneratedDatabase() {
   static const std::filesystem::path file = [] {
-    static const auto root = std::filesystem::temp_directory_path() / ("koma-bench-" + std::to_string(getpid()));
-    auto path = root / "game";
+    auto path = testing::ProcessTempDir() / "game";
     std::filesystem::create_directories(path);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(root, ec);
-    });
     tools::WriteStoryDatabase(GenerateStory(100000), path / "gamedata.db", kBenchKey);
     return path / "gamedata.db";
   }();

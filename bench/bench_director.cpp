@@ -49,7 +49,7 @@ const fs::path& ReadingGame(bool voiced) {
 // A fresh data directory for each session, so that no run starts with another's progress.
 fs::path FreshDataDir() {
   static int next = 0;
-  return ProcessTempRoot() / ("data-" + std::to_string(++next));
+  return testing::ProcessTempDir() / ("data-" + std::to_string(++next));
 }
 
 // The state in which a click advances: the line typed, no pass, board, video or movie pending.

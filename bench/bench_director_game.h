@@ -8,8 +8,6 @@
 // with the demo's own pictures, music, voices and both characters, as a maker would write it.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +25,7 @@
 #include "game/data/story/data_link.h"
 #include "game/director/director_ctrl.h"
 #include "game/director/type_writer_effect.h"
+#include "tests/support/temp_dir.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/game_layer.h"
 #include "tools/play/play_config.h"
@@ -38,20 +37,6 @@ namespace koma::bench {
 namespace fs = std::filesystem;
 
 inline fs::path BuiltDemoGame() { return fs::path(KOMA_BINARY_DIR) / "games" / "demo"; }
-
-// A folder under the temporary directory for this process, removed when it ends.
-inline const fs::path& ProcessTempRoot() {
-  static const fs::path root = [] {
-    fs::path path = fs::temp_directory_path() / ("koma-bench-director-" + std::to_string(getpid()));
-    fs::create_directories(path);
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(ProcessTempRoot(), ec);
-    });
-    return path;
-  }();
-  return root;
-}
 
 // The generated story of the data benchmarks with its last cut made the end marker.
 inline tools::Story GeneratedStoryToTheEnd(int cuts) {
@@ -164,7 +149,7 @@ inline void WriteGameFolder(const fs::path& folder, const tools::Story& story) {
 
 // A game folder with `story` under this process's temporary folder, written once per name.
 inline fs::path GameWith(const std::string& name, const std::function<tools::Story()>& story) {
-  const fs::path folder = ProcessTempRoot() / name;
+  const fs::path folder = testing::ProcessTempDir() / name;
   if (!fs::exists(folder / "gamedata.db")) WriteGameFolder(folder, story());
   return folder;
 }

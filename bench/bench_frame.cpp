@@ -3,9 +3,6 @@
 // `koma play` from process start to its first drawn frame in a window (needs a display: run
 // under `xvfb-run -a`; skipped without one). Build Release to measure.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,8 +14,8 @@
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_pipeline.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::engine {
 namespace {
@@ -77,7 +74,7 @@ std::unique_ptr<Scene> BusyScene(Engine& engine) {
 }
 
 Paths BenchPaths() {
-  const auto root = std::filesystem::temp_directory_path() / "koma-bench-frame";
+  const auto& root = koma::testing::ProcessTempDir();
   return {root / "game", root / "data"};
 }
 
@@ -109,25 +106,21 @@ std::filesystem::path KomaBinary() {
 }
 
 // Seconds from spawning `args` until `marker` exists (-1 on failure); waits for the exit.
-double SecondsUntilFileAppears(std::vector<std::string> args, const std::filesystem::path& marker) {
+double SecondsUntilFileAppears(const std::vector<std::string>& args, const std::filesystem::path& marker) {
   std::error_code ec;
   std::filesystem::remove(marker, ec);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   double seconds = -1;
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  const auto look = [&] {
     if (seconds < 0 && std::filesystem::exists(marker, ec))
       seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    usleep(200);
-  }
-  if (seconds < 0 && std::filesystem::exists(marker, ec))  // appeared between the last look and the exit
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  };
+  koma::testing::ChildWait wait;
+  wait.whileRunning = look;
+  const koma::testing::ChildResult result =
+      koma::testing::ChildProcess::Start(args, koma::testing::ChildOutput::kInherit).Wait(wait);
+  look();  // appeared between the last look and the exit
+  return result.exitCode == 0 ? seconds : -1;
 }
 
 // Process start to the end of the first frame, drawn and presented in a window: the last
@@ -139,7 +132,7 @@ void BM_PlayStartToFirstFrameInAWindow(benchmark::State& state) {
     state.SkipWithError("no display: run under xvfb-run -a");
     return;
   }
-  const auto folder = std::filesystem::temp_directory_path() / "koma-bench-play";
+  const auto folder = koma::testing::ProcessTempDir() / "play";
   const auto report = folder / "first-frame.json";
   const std::vector<std::string> args = {KomaBinary().string(), "play", "--game",
                                          std::string(KOMA_SOURCE_DIR) + "/tests/game", "--data-dir",

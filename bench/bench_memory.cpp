@@ -13,11 +13,6 @@
 // of the resource database, a character atlas PNG) and for pixels written by code (an upload
 // alone), on the SDL renderer a window gets (the offscreen video driver without a display).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,8 +27,9 @@
 #include "engine/core/ini_file.h"
 #include "engine/render/texture.h"
 #include "game/data/data_service.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/playthrough.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -47,41 +43,28 @@ fs::path BuildFolder() {
 }
 
 // One folder per bench process, so that two runs side by side do not share a data directory.
-fs::path BenchFolder() { return fs::temp_directory_path() / ("koma-bench-memory-" + std::to_string(getpid())); }
+using koma::testing::ProcessTempDir;
 
 // An input script that lets `frames` frames pass, drawing one of every kFramesPerShot.
 fs::path ReadingScript(int frames) {
-  const fs::path script = BenchFolder() / ("reading-" + std::to_string(frames) + ".jsonl");
-  std::ofstream out(script);
-  for (int done = 0; done < frames; done += kFramesPerShot) {
-    out << R"({"frames": )" << kFramesPerShot - 1 << "}\n";
-    out << R"({"screenshot": "reading"})" << "\n";  // one file, written over each time
-  }
+  const fs::path script = ProcessTempDir() / ("reading-" + std::to_string(frames) + ".jsonl");
+  koma::testing::Playthrough reading;
+  for (int done = 0; done < frames; done += kFramesPerShot)
+    reading.Frames(kFramesPerShot - 1).Screenshot("reading");  // one file, written over each time
+  std::ofstream(script) << reading.Script();
   return script;
 }
 
 // Runs `args` to its end, its output out of the way; its peak resident set in kB, or -1 when
 // it did not end well.
-long PeakResidentKb(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  if (spawned != 0) return -1;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return -1;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+long PeakResidentKb(const std::vector<std::string>& args) {
+  const koma::testing::ChildResult result =
+      koma::testing::ChildProcess::Start(args, koma::testing::ChildOutput::kDiscard).Wait();
+  return result.exitCode == 0 ? result.peakResidentKb : -1;
 }
 
 std::vector<std::string> PlayArgs(int cut) {
-  const fs::path data = BenchFolder() / "data";
+  const fs::path data = ProcessTempDir() / "data";
   std::error_code ec;
   fs::remove_all(data, ec);  // every run starts from the same first launch
   return {(BuildFolder() / "koma").string(), "play", "--game", (BuildFolder() / "games" / "demo").string(),
@@ -96,13 +79,13 @@ void Report(benchmark::State& state, long kb) {
 // Args: the cut, the frames read.
 void BM_PeakResidentMemoryHeadless(benchmark::State& state) {
   std::error_code ec;
-  fs::create_directories(BenchFolder(), ec);
+  fs::create_directories(ProcessTempDir(), ec);
   const int cut = static_cast<int>(state.range(0)), frames = static_cast<int>(state.range(1));
   long kb = -1;
   for (auto _ : state) {
     std::vector<std::string> args = PlayArgs(cut);
     for (const std::string& a : {std::string("--headless"), std::string("--input"), ReadingScript(frames).string(),
-                                 std::string("--screenshot-dir"), (BenchFolder() / "shots").string()})
+                                 std::string("--screenshot-dir"), (ProcessTempDir() / "shots").string()})
       args.push_back(a);
     kb = PeakResidentKb(args);
   }
@@ -117,7 +100,7 @@ void BM_PeakResidentMemoryInAWindow(benchmark::State& state) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return state.SkipWithError("no display: run under xvfb-run -a");
   std::error_code ec;
-  fs::create_directories(BenchFolder(), ec);
+  fs::create_directories(ProcessTempDir(), ec);
   long kb = -1;
   for (auto _ : state) {
     std::vector<std::string> args = PlayArgs(static_cast<int>(state.range(0)));
@@ -140,7 +123,7 @@ std::vector<uint8_t> DemoBackgroundBytes() {
   if (!ini.Load(game / "game.ini", error)) return {};
   koma::game::DataServiceSetup setup;
   setup.gameFolder = game;
-  setup.persistentDataPath = BenchFolder() / "resources";
+  setup.persistentDataPath = ProcessTempDir() / "resources";
   setup.keyText = ini.Get("game", "db_key", "");
   std::error_code ec;
   fs::create_directories(setup.persistentDataPath, ec);
@@ -203,7 +186,5 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(BenchFolder(), ec);
   return 0;
 }

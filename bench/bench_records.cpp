@@ -13,10 +13,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/audio/silent_audio_device.h"
+#include "engine/backends/null/scripted_platform.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
-#include "engine/core/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
@@ -25,6 +24,7 @@
 #include "game/data/player/screen_shot_path_define.h"
 #include "game/data/player/user_io_link.h"
 #include "game/data/story/data_link.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::bench {
 namespace {
@@ -47,28 +47,6 @@ std::shared_ptr<engine::Texture> Picture(int width, int height, uint8_t alpha, i
   return texture;
 }
 
-// A platform that only draws: the SDL renderer chosen by the benchmark's argument, on the
-// offscreen video driver, with silent sound.
-class DrawingPlatform : public engine::Platform {
- public:
-  explicit DrawingPlatform(std::unique_ptr<engine::RenderDevice> device) : device_(std::move(device)) {}
-  void PollEvents(engine::Engine&) override {}
-  double NextFrameDelta(engine::Engine&) override { return 1.0 / 60; }
-  bool ShouldRender(engine::Engine&) override { return false; }
-  void AfterFrame(engine::Engine&) override {}
-  engine::RenderDevice& renderer() override { return *device_; }
-  engine::AudioDevice& audio() override { return audio_; }
-  engine::IntSize screenSize() const override { return device_->OutputSize(); }
-  bool fullScreen() const override { return false; }
-  void SetResolution(int, int, bool) override {}
-  void OpenURL(const std::string&) override {}
-  engine::SystemLanguage systemLanguage() const override { return engine::SystemLanguage::kEnglish; }
-
- private:
-  std::unique_ptr<engine::RenderDevice> device_;
-  engine::SilentAudioDevice audio_;
-};
-
 // The story scene with the shared data object and the stage, its first frame run.
 class Stage {
  public:
@@ -82,9 +60,11 @@ class Stage {
       return;
     }
     state.SetLabel(engine::SdlRendererName(*device));
-    platform_ = std::make_unique<DrawingPlatform>(std::move(device));
-    char pattern[] = "/tmp/koma-bench-records-XXXXXX";
-    root_ = ::mkdtemp(pattern);
+    // A platform that only draws: the SDL renderer chosen by the benchmark's argument, on the
+    // offscreen video driver, with silent sound.
+    device_ = std::move(device);
+    platform_ = std::make_unique<engine::null::ScriptedPlatform>(device_->OutputSize());
+    platform_->DrawOn(*device_);
     fs::create_directories(root_ / "data");  // the player starts by making it
     engine = std::make_unique<engine::Engine>(platform_.get(), engine::Paths{root_ / "game", root_ / "data"});
     engine->log.SetStderr(false);
@@ -124,8 +104,7 @@ class Stage {
   ~Stage() {
     engine.reset();
     platform_.reset();
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
+    device_.reset();
   }
 
   fs::path SaveFile(int id) const {
@@ -155,8 +134,10 @@ class Stage {
     picture->sortingOrder = order;
   }
 
-  std::unique_ptr<DrawingPlatform> platform_;
-  fs::path root_;
+  std::unique_ptr<engine::RenderDevice> device_;
+  std::unique_ptr<engine::null::ScriptedPlatform> platform_;
+  koma::testing::TempDir temp_{"koma-bench-records"};
+  const fs::path root_ = temp_.path();
 };
 
 // The save menu's "new save": a new slot, its picture and its row.

@@ -6,16 +6,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
-#include "engine/render/texture.h"
 #include "rig/rig_model.h"
+#include "tests/support/png_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -23,23 +24,6 @@ using nlohmann::json;
 namespace koma_engine = koma::engine;
 
 constexpr int kParts = 30, kParameters = 40, kLayers = 8, kParametersPerLayer = 5;
-
-class CountingDevice : public koma_engine::RenderDevice {
- public:
-  long triangles = 0;
-  koma_engine::GpuTexture CreateTexture(int, int, bool) override { return 1; }
-  void UploadTexture(koma_engine::GpuTexture, const uint8_t*, int, int) override {}
-  void DestroyTexture(koma_engine::GpuTexture) override {}
-  koma_engine::IntSize OutputSize() const override { return {1920, 1080}; }
-  void SetTarget(koma_engine::GpuTexture) override {}
-  void SetViewport(koma_engine::IntRect) override {}
-  void Clear(koma_engine::Color) override {}
-  void DrawTriangles(koma_engine::GpuTexture, const koma_engine::Vertex*, int, const int*, int indexCount) override {
-    triangles += indexCount / 3;
-  }
-  bool ReadPixels(std::vector<uint8_t>&, koma_engine::IntSize&) override { return false; }
-  void Present() override {}
-};
 
 // 30 parts in a tree five deep on two atlases, half of them with a 4 x 4 warp grid; each
 // parameter moves two parts (translation, rotation, scale, opacity, squash or bend).
@@ -92,13 +76,10 @@ std::string AnimatorText() {
 }
 
 struct Character {
-  Character() : dir(MakeDir()), engine(nullptr, {dir / "game", dir / "data"}) {
-    koma_engine::Texture atlas(64, 64);
-    atlas.Fill({1, 1, 1, 1});
-    const auto png = atlas.EncodeToPNG();
+  Character() : dir(MakeDir(temp)), engine(nullptr, {dir / "game", dir / "data"}) {
+    const std::vector<uint8_t> white(64 * 64 * 4, 255);
     for (const char* name : {"atlas0", "atlas1"})
-      std::ofstream(dir / "game" / (std::string(name) + ".png"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+      koma::testing::WritePng(dir / "game" / (std::string(name) + ".png"), white, 64, 64);
     scene = &engine.SetScene(std::make_unique<koma_engine::Scene>(engine, "bench"));
     auto* object = scene->CreateObject("model");
     model = object->AddComponent<koma::rig::RigModel>();
@@ -110,25 +91,23 @@ struct Character {
       std::abort();
     }
   }
-  ~Character() { std::filesystem::remove_all(dir); }
-  static std::filesystem::path MakeDir() {
-    char pattern[] = "/tmp/koma-bench-XXXXXX";
-    std::filesystem::path path = ::mkdtemp(pattern);
-    std::filesystem::create_directories(path / "game");
-    return path;
+  static std::filesystem::path MakeDir(const koma::testing::TempDir& temp) {
+    std::filesystem::create_directories(temp.path() / "game");
+    return temp.path();
   }
   void Draw() {
     koma_engine::DrawContext context(device, *camera, koma_engine::Affine2D{100, 0, 960, 0, -100, 540}, {0, 0, 1920, 1080});
     model->Draw(context);
   }
 
+  koma::testing::TempDir temp{"koma-bench"};
   std::filesystem::path dir;
   koma_engine::Engine engine;
   koma_engine::Scene* scene = nullptr;
   koma::rig::RigModel* model = nullptr;
   koma_engine::Animator* animator = nullptr;
   koma_engine::Camera* camera = nullptr;
-  CountingDevice device;
+  koma_engine::null::RecordingRenderDevice device{{1920, 1080}, koma_engine::null::Keeping::kCountsOnly};  // counts the triangles only
 };
 
 // The whole per-frame work of one character; every few frames a layer starts a cross-fade.
@@ -143,7 +122,7 @@ void BM_CharacterFrame(benchmark::State& state) {
     c.animator->Evaluate(1.0f / 60);
     c.Draw();
   }
-  state.counters["triangles/frame"] = benchmark::Counter(static_cast<double>(c.device.triangles) / state.iterations());
+  state.counters["triangles/frame"] = benchmark::Counter(static_cast<double>(c.device.counts().triangles) / state.iterations());
 }
 BENCHMARK(BM_CharacterFrame)->Unit(benchmark::kMicrosecond);
 

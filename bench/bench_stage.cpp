@@ -32,6 +32,7 @@
 #include "engine/video/video_player.h"
 #include "game/characters/director_l2d_steps.h"
 #include "tests/stage/demo_stage.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::game {
 namespace {
@@ -48,7 +49,8 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 // The demo stage with a render device; skips the benchmark when either cannot be made.
 struct BenchStage {
-  fs::path data = fs::temp_directory_path() / "koma-bench-stage";
+  koma::testing::TempDir temp{"koma-bench-stage"};
+  fs::path data = temp.path() / "data";
   std::unique_ptr<engine::RenderDevice> device;
   testing::DemoStage stage;
 
@@ -71,7 +73,6 @@ struct BenchStage {
   ~BenchStage() {
     stage.engine.reset();
     device.reset();
-    fs::remove_all(data);
   }
   DirectorCtrl& director() const { return *stage.director; }
   engine::Scene& scene() const { return *stage.engine->scene(); }

@@ -17,6 +17,7 @@
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/text/text_layout.h"
 #include "toolkit/widgets/ui_list.h"
 
@@ -47,8 +48,6 @@ std::string BenchPanelXml() {
 
 struct Fixture {
   Fixture() {
-    char pattern[] = "/tmp/koma-bench-toolkit-XXXXXX";
-    folder = ::mkdtemp(pattern);
     const auto package = folder / "BenchUI";
     std::filesystem::create_directories(package);
     for (const char* file : {"Button.xml", "Cell.xml", "frame.png"})
@@ -65,8 +64,6 @@ struct Fixture {
   }
   ~Fixture() {
     engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
   }
   std::shared_ptr<toolkit::UIComponent> Panel() { return toolkit->packages().CreateObject("BenchUI", "Panel80"); }
   // A frame of the UI root with the pointer resting on a button.
@@ -77,7 +74,8 @@ struct Fixture {
     root->EnsureLayout();
   }
 
-  std::filesystem::path folder;
+  koma::testing::TempDir temp{"koma-bench-toolkit"};
+  const std::filesystem::path folder = temp.path();
   std::unique_ptr<engine::Engine> engine;
   toolkit::UIRoot* root = nullptr;
   toolkit::UIToolkit* toolkit = nullptr;

@@ -23,12 +23,14 @@
 #include <thread>
 
 #include "engine/audio/audio_source.h"
+#include "engine/backends/null/scripted_platform.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::engine {
 namespace {
@@ -48,7 +50,7 @@ const BenchClip kClips[] = {
 std::filesystem::path ClipFile(int index) {
   static std::filesystem::path made[std::size(kClips)];
   if (!made[index].empty()) return made[index];
-  const auto file = std::filesystem::temp_directory_path() / "koma-bench-video" / "Video" / kClips[index].name;
+  const auto file = koma::testing::ProcessTempDir() / "Video" / kClips[index].name;
   std::filesystem::create_directories(file.parent_path());
   const std::string command =
       "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=size=1280x720:rate=30:duration=5 "
@@ -59,28 +61,6 @@ std::filesystem::path ClipFile(int index) {
 }
 
 std::string AssetPath(int index) { return "Video/" + std::filesystem::path(kClips[index].name).stem().string(); }
-
-// The SDL render device and SDL_mixer sound behind an engine, without a window or events.
-class BenchPlatform : public Platform {
- public:
-  BenchPlatform(std::unique_ptr<RenderDevice> renderer, std::unique_ptr<AudioDevice> audio)
-      : renderer_(std::move(renderer)), audio_(std::move(audio)) {}
-  void PollEvents(Engine&) override {}
-  double NextFrameDelta(Engine&) override { return 1 / 60.0; }
-  bool ShouldRender(Engine&) override { return false; }  // the benchmark uploads by itself
-  void AfterFrame(Engine&) override {}
-  RenderDevice& renderer() override { return *renderer_; }
-  AudioDevice& audio() override { return *audio_; }
-  IntSize screenSize() const override { return {1280, 720}; }
-  bool fullScreen() const override { return false; }
-  void SetResolution(int, int, bool) override {}
-  void OpenURL(const std::string&) override {}
-  SystemLanguage systemLanguage() const override { return SystemLanguage::kEnglish; }
-
- private:
-  std::unique_ptr<RenderDevice> renderer_;
-  std::unique_ptr<AudioDevice> audio_;
-};
 
 void BM_MainThread(benchmark::State& state) {
   const int clipIndex = static_cast<int>(state.range(0));
@@ -95,7 +75,11 @@ void BM_MainThread(benchmark::State& state) {
   if (!renderer) return state.SkipWithError(("renderer not available: " + error).c_str());
   auto sound = CreateSdlAudioDevice(&error);
   if (!sound) return state.SkipWithError(("no sound device: " + error).c_str());
-  BenchPlatform platform(std::move(renderer), std::move(sound));
+  // The SDL render device and SDL_mixer sound behind an engine, without a window or events;
+  // nothing is drawn by the frame, the benchmark uploads by itself.
+  null::ScriptedPlatform platform({1280, 720});
+  platform.DrawOn(*renderer);
+  platform.PlayOn(*sound);
   RenderDevice& device = platform.renderer();
 
   Engine engine(&platform, Paths{file.parent_path().parent_path(), "/nonexistent"});

@@ -11,26 +11,13 @@
 
 #include "engine/core/kv_store.h"
 #include "game/data/data_service.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::game::testing {
 
 inline constexpr const char* kTestKey = "koma test key";
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "koma-data-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using koma::testing::TempDir;
 
 // A data directory and a game folder under one temporary folder, with the log kept in `lines`.
 struct DataFixture {

@@ -1,7 +1,6 @@
 // A writer of saves, progress and settings killed at random moments: afterwards every database
 // is valid and every write the writer saw return is there, whole.
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -9,6 +8,7 @@
 
 #include "game/data/player/pref_keys.h"
 #include "tests/data/data_test_support.h"
+#include "tests/support/child_process.h"
 
 namespace koma::game {
 namespace {
@@ -100,24 +100,13 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
   Confirmed confirmed;
   for (int run = 0; run < 200; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      Writer(f, fds[1], unsigned(run));
-    }
-    ::close(fds[1]);
-    ::usleep(useconds_t(1000 + random() % 40000));
-    ::kill(child, SIGKILL);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << text;
+    auto child = koma::testing::ChildProcess::Fork([&](int out) { Writer(f, out, unsigned(run)); });
+    koma::testing::ChildWait killed;
+    killed.signalAfterSeconds = (1000 + random() % 40000) * 1e-6;
+    killed.signalToSend = SIGKILL;
+    const koma::testing::ChildResult result = child.Wait(killed);
+    const std::string& text = result.out;
+    ASSERT_NE(result.signal, 0) << "the writer stopped by itself: " << text;
     int firstSaveOfRun = confirmed.saves.empty() ? 0 : confirmed.saves.rbegin()->first + 1;
     Read(text, confirmed);
 

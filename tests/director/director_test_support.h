@@ -23,6 +23,7 @@
 #include "game/stage/picture_fader.h"
 #include "game/stage/register_stage_components.h"
 #include "tests/stage/stage_test_support.h"
+#include "tests/support/png_file.h"
 #include "tools/story/picture_packer.h"
 
 namespace koma::game::testing {
@@ -79,10 +80,7 @@ inline std::vector<uint8_t> PngOf(int w, int h, Rgb c) {
     rgba[i + 2] = c.b;
     rgba[i + 3] = 255;
   }
-  std::vector<uint8_t> png;
-  std::string error;
-  engine::EncodePng(rgba.data(), w, h, png, &error);
-  return png;
+  return koma::testing::PngBytes(rgba, w, h);
 }
 
 // The colour of a texture's first pixel in 0..255, or {0, 0, 0} without a texture.

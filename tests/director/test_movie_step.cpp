@@ -28,10 +28,10 @@ class MovieStep : public DirectorTest {
     bgm = scene->FindWithTag("BGM")->GetComponent<engine::AudioSource>();
   }
   void PressAKeyEveryFrame() {
-    platform.events = [](engine::Input& input) {
+    platform.SetInputFeed([](engine::Input& input) {
       input.KeyDown(engine::Key::kSpace);
       input.KeyUp(engine::Key::kSpace);
-    };
+    });
   }
   // Frames until the movie has finished; the number it took, or -1 past the limit.
   int FramesUntilFinished(int limit) {

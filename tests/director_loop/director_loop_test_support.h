@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/backends/null/scripted_platform.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_pipeline.h"
 #include "game/data/player/data_transfer.h"
@@ -116,7 +117,8 @@ class DirectorLoopTest : public ::testing::Test {
   <include file="parts/ingame_ui.xml"/>
 </scene>)");
 
-    platform = std::make_unique<FeedPlatform>(engine::IntSize{1920, 1080}, frameTime);
+    platform = std::make_unique<engine::null::ScriptedPlatform>();
+    platform->SetFrameTime(frameTime);
     engine = std::make_unique<engine::Engine>(platform.get(), engine::Paths{game(), dir.path() / "data"});
     engine::InstallRenderPipeline(*engine);
     toolkit::RegisterToolkitComponents(engine->registry);
@@ -143,9 +145,9 @@ class DirectorLoopTest : public ::testing::Test {
   }
 
   void Frame(const std::function<void(engine::Input&)>& input = nullptr) {
-    platform->feed = input;
+    platform->SetInputFeed(input);
     engine->Frame(frameTime);
-    platform->feed = nullptr;
+    platform->SetInputFeed(nullptr);
   }
   void Frames(int count, const std::function<void(engine::Input&)>& input = nullptr) {
     for (int i = 0; i < count; ++i) Frame(input);
@@ -178,7 +180,7 @@ class DirectorLoopTest : public ::testing::Test {
 
   static constexpr double kFrame = 1.0 / 64;
   ::koma::testing::TempDir dir;
-  std::unique_ptr<FeedPlatform> platform;
+  std::unique_ptr<engine::null::ScriptedPlatform> platform;
   std::unique_ptr<engine::Engine> engine;
   std::shared_ptr<ScriptedAdClient> ads;
   DirectorCtrl* director = nullptr;

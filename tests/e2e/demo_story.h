@@ -213,17 +213,14 @@ class DemoFixture {
     return args;
   }
 
-  // A headless run of the input script `steps` (one JSON step each) with the options `more`.
-  ProcessResult RunScript(const std::vector<nlohmann::json>& steps, std::vector<std::string> more) {
-    std::string script;
-    for (const auto& step : steps) script += step.dump() + "\n";
-    const auto file = Write("script-" + std::to_string(++runs_) + ".jsonl", script);
-    more.insert(more.begin(), {"--headless", "--input", file.string()});
-    return RunKoma(Play(more), 120);
+  // A headless run of `playthrough` with the options `more`.
+  PlaythroughResult Run(const Playthrough& playthrough, std::vector<std::string> more) {
+    more.insert(more.begin(), "--headless");
+    const auto script = dir_.path() / ("script-" + std::to_string(++runs_) + ".jsonl");
+    koma::testing::ChildWait wait;
+    wait.limitSeconds = 120;
+    return koma::testing::RunPlaythrough(playthrough, script, Play(more), out(), wait);
   }
-
-  // A report the runs wrote; null when there is none.
-  nlohmann::json Report(const std::string& name) const { return ReadJson(out() / (name + ".json")); }
 
  private:
   engine::testing::TempDir dir_;

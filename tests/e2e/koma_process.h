@@ -1,19 +1,11 @@
 // Shared by the end-to-end tests: runs the built `koma` command as a child process with a
-// time limit and collects its exit code and output; copies of the test game to spoil.
+// time limit and collects its exit code and output; copies of the test game to spoil, and
+// playthroughs run on them.
 #pragma once
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,17 +13,13 @@
 
 #include "engine/core/assets.h"
 #include "tests/engine/engine_test_support.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
+#include "tests/support/playthrough.h"
 
 namespace koma::e2e {
 
-struct ProcessResult {
-  int exitCode = -1;      // -1 when killed by a signal or the time limit
-  bool timedOut = false;
-  int signal = 0;
-  std::string out, err;
-};
+using ProcessResult = koma::testing::ChildResult;
+using koma::testing::Describe;
 
 inline std::filesystem::path KomaBinary() { return std::filesystem::path(KOMA_BINARY_DIR) / "koma"; }
 inline std::filesystem::path TestGame() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests" / "game"; }
@@ -40,84 +28,17 @@ inline std::filesystem::path TestGame() { return std::filesystem::path(KOMA_SOUR
 // SIGTERM once that time has passed, as a system shutting down would.
 inline ProcessResult RunKoma(const std::vector<std::string>& args, double limitSeconds = 60,
                              double terminateAfterSeconds = 0) {
-  ProcessResult result;
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
   std::vector<std::string> all = {KomaBinary().string()};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(outPipe[1]);
-  close(errPipe[1]);
-  if (spawned != 0) {
-    close(outPipe[0]);
-    close(errPipe[0]);
-    result.err = "cannot start " + all[0];
-    return result;
-  }
-  const auto start = std::chrono::steady_clock::now();
-  const auto deadline = start + std::chrono::duration<double>(limitSeconds);
-  const auto terminateAt = start + std::chrono::duration<double>(terminateAfterSeconds);
-  bool terminated = terminateAfterSeconds <= 0;
-  pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
-  while (open > 0) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!terminated && now >= terminateAt) {
-      terminated = true;
-      kill(pid, SIGTERM);
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-    if (left.count() <= 0) {
-      result.timedOut = true;
-      kill(pid, SIGKILL);
-      break;
-    }
-    const auto wake = terminated ? left : std::chrono::duration_cast<std::chrono::milliseconds>(terminateAt - now);
-    if (poll(fds, 2, static_cast<int>(std::max<long long>(1, std::min(left, wake).count()))) <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  for (auto& fd : fds)
-    if (fd.fd >= 0) close(fd.fd);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status) && !result.timedOut) result.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  return result;
+  koma::testing::ChildWait wait;
+  wait.limitSeconds = limitSeconds;
+  wait.signalAfterSeconds = terminateAfterSeconds;
+  return koma::testing::ChildProcess::Start(all).Wait(wait);
 }
 
-inline std::string Describe(const ProcessResult& r) {
-  return "exit " + std::to_string(r.exitCode) + (r.timedOut ? " (timed out)" : "") +
-         (r.signal ? " (signal " + std::to_string(r.signal) + ")" : "") + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
-
-inline nlohmann::json ReadJson(const std::filesystem::path& file) {
-  auto bytes = engine::ReadFileBytes(file);
-  if (!bytes) return nullptr;
-  return nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-}
+using koma::testing::Playthrough;
+using koma::testing::PlaythroughResult;
+using koma::testing::ReadJson;
 
 inline std::string ReadText(const std::filesystem::path& file) {
   auto bytes = engine::ReadFileBytes(file);
@@ -142,9 +63,18 @@ class PlayFixture {
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
+  // A headless run of this copy playing `playthrough`, with the options `more`, waited for as
+  // `wait` says.
+  PlaythroughResult Run(const Playthrough& playthrough, std::vector<std::string> more = {},
+                        const koma::testing::ChildWait& wait = {}) {
+    return koma::testing::RunPlaythrough(playthrough, ScriptOfRun(++runs_), Headless(std::move(more)), out(), wait);
+  }
+  // The file a run's script was written to (the first run's is 1).
+  std::filesystem::path ScriptOfRun(int run) const { return root() / ("script-" + std::to_string(run) + ".jsonl"); }
 
  private:
   engine::testing::TempDir dir_;
+  int runs_ = 0;
 };
 
 // Objects of a report's tree, found by name anywhere in it; null when absent.

@@ -92,10 +92,10 @@ TEST(DemoCharacters, ARestoreInMidStoryShowsTheCharactersOnStageThereAndNoOthers
     SCOPED_TRACE("cut " + std::to_string(cut));
     DemoFixture fx;
     // The stage is rebuilt 0.1 s after the start; a show fade is over well within a second.
-    const ProcessResult r = fx.RunScript({{{"wait", 1.5}}, {{"report", "restored"}}},
-                                         {"--scene", "gamestart", "--cut", std::to_string(cut)});
+    const PlaythroughResult r = fx.Run(Playthrough().Wait(1.5).Report("restored"),
+                                       {"--scene", "gamestart", "--cut", std::to_string(cut)});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    const json report = fx.Report("restored");
+    const json report = r.Report("restored");
     ASSERT_EQ(Director(report, "cutNoNow"), cut);
     for (const std::string chara : {"mori", "ruri"}) {
       SCOPED_TRACE(chara);

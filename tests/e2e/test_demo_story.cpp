@@ -70,11 +70,10 @@ TEST(DemoStory, TheCutHandOverStartsTheStorySceneAtThatCut) {
     DemoFixture fx;
     // Half a second covers the stage rebuild 0.1 s after the start; nothing advances the
     // story in a scripted run.
-    const fs::path script = fx.Write("input.jsonl", "{\"wait\": 0.5}\n{\"report\": \"restored\"}\n");
-    const ProcessResult r = RunKoma(fx.Play({"--headless", "--scene", "gamestart", "--cut", std::to_string(cut),
-                                             "--input", script.string()}));
+    const PlaythroughResult r =
+        fx.Run(Playthrough().Wait(0.5).Report("restored"), {"--scene", "gamestart", "--cut", std::to_string(cut)});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    const nlohmann::json restored = ReadJson(fx.out() / "restored.json");
+    const nlohmann::json& restored = r.Report("restored");
     ASSERT_TRUE(restored.is_object());
     EXPECT_EQ(Field(restored, "DirectorSystem", "DirectorCtrl", "cutNoNow"), cut);
     EXPECT_EQ(Field(restored, "DataBase", "DataLink", "CutNo"), cut);
@@ -90,12 +89,10 @@ TEST(DemoStory, AdvancingOntoTheJumpLineMovesTheCursorToItsTarget) {
   DemoFixture fx;
   // Started on the line before the jump: once it is typed out, Return advances onto the jump
   // line, which shows its text and sets the cursor to the target at once.
-  const fs::path script =
-      fx.Write("input.jsonl", "{\"wait\": 5}\n{\"key\": \"Return\"}\n{\"wait\": 0.5}\n{\"report\": \"jumped\"}\n");
-  const ProcessResult r = RunKoma(fx.Play({"--headless", "--scene", "gamestart", "--cut",
-                                           std::to_string(story.jumpCut - 1), "--input", script.string()}));
+  const PlaythroughResult r = fx.Run(Playthrough().Wait(5).Key("Return").Wait(0.5).Report("jumped"),
+                                     {"--scene", "gamestart", "--cut", std::to_string(story.jumpCut - 1)});
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  const nlohmann::json jumped = ReadJson(fx.out() / "jumped.json");
+  const nlohmann::json& jumped = r.Report("jumped");
   ASSERT_TRUE(jumped.is_object());
   EXPECT_EQ(Field(jumped, "DirectorSystem", "DirectorCtrl", "cutNoNow"), story.jumpTarget);
 }

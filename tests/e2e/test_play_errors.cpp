@@ -71,18 +71,18 @@ const BadCase kCases[] = {
     {"unknown step",
      [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n\n{\"jump\": 3}\n"); }, 2,
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:3: unknown step \"jump\""; }},
-    {"unknown key", [](const PlayFixture& fx) { return WithScript(fx, "{\"key\": \"Hyper\"}\n"); }, 2,
+    {"unknown key", [](const PlayFixture& fx) { return WithScript(fx, Playthrough().Key("Hyper").Script()); }, 2,
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:1: unknown key \"Hyper\""; }},
     // The game's "cut" condition is known, and checked, when the script is read.
     {"cut that is no whole number", [](const PlayFixture& fx) { return WithScript(fx, "{\"until\": {\"cut\": \"3\"}}\n"); },
      2, [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:1: the cut number must be a whole number"; }},
     {"missing UI object",
-     [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n{\"click\": \"Menu/Start\"}\n"); }, 1,
+     [](const PlayFixture& fx) { return WithScript(fx, Playthrough().Frames(1).Click("Menu/Start").Script()); }, 1,
      [](const PlayFixture& fx) {
        return fx.root().string() + "/in.jsonl:2: click \"Menu/Start\": no such UI object";
      }},
     {"until timeout",
-     [](const PlayFixture& fx) { return WithScript(fx, "{\"until\": {\"scene\": \"never\"}, \"timeout\": 0.5}\n"); },
+     [](const PlayFixture& fx) { return WithScript(fx, Playthrough().UntilScene("never", 0.5).Script()); },
      1,
      [](const PlayFixture& fx) {
        return fx.root().string() + "/in.jsonl:1: until scene \"never\": timed out after 0.5 s";
@@ -120,13 +120,13 @@ const BadCase kCases[] = {
     {"script without --headless",
      [](const PlayFixture& fx) {
        return std::vector<std::string>{"play", "--game", fx.game().string(), "--input",
-                                       fx.Write("in.jsonl", "{\"frames\": 1}\n").string()};
+                                       fx.Write("in.jsonl", Playthrough().Frames(1).Script()).string()};
      },
      2, [](const PlayFixture&) { return std::string("--input, --fixed-dt and --screenshot-dir need --headless"); }},
     {"autoplay with a script",
      [](const PlayFixture& fx) {
        return std::vector<std::string>{"play", "--game", fx.game().string(), "--autoplay", "--input",
-                                       fx.Write("in.jsonl", "{\"frames\": 1}\n").string()};
+                                       fx.Write("in.jsonl", Playthrough().Frames(1).Script()).string()};
      },
      2, [](const PlayFixture&) { return std::string("--autoplay plays on its own and takes no --input"); }},
     {"bad window size", [](const PlayFixture& fx) { return fx.Headless({"--window", "1280x"}); }, kAnyNonZero,

@@ -55,12 +55,10 @@ TEST(PlayHeadless, ReportListsObjectsWithWhatTheEngineKnows) {
 TEST(PlayHeadless, TheSoundStopsWhenItsHalfSecondHasPassed) {
   PlayFixture fx;
   // At 1/60 s a frame, frame 29 is 0.483 s in and frame 31 0.517 s.
-  ProcessResult r = RunKoma(fx.Headless({"--input", fx.Write("in.jsonl", "{\"frames\": 29}\n{\"report\": \"before\"}\n"
-                                                                         "{\"frames\": 2}\n{\"report\": \"after\"}\n")
-                                                            .string()}));
+  const PlaythroughResult r = fx.Run(Playthrough().Frames(29).Report("before").Frames(2).Report("after"));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   auto playing = [&](const char* name) {
-    const json doc = ReadJson(fx.out() / (std::string(name) + ".json"));
+    const json& doc = r.Report(name);
     return (*FindComponent(*FindObject(doc["objects"], "Sound"), "AudioSource"))["playing"];
   };
   EXPECT_EQ(playing("before"), true);
@@ -87,9 +85,7 @@ TEST(PlayHeadless, ScreenshotsArePngsOfTheWindowSize) {
   const Case cases[] = {{{}, 1920, 1080}, {{"--window", "320x180"}, 320, 180}};
   for (const auto& c : cases) {
     PlayFixture fx;
-    auto args = fx.Headless({"--input", fx.Write("in.jsonl", "{\"frames\": 1}\n{\"screenshot\": \"shot\"}\n").string()});
-    args.insert(args.end(), c.window.begin(), c.window.end());
-    ProcessResult r = RunKoma(args);
+    const PlaythroughResult r = fx.Run(Playthrough().Frames(1).Screenshot("shot"), c.window);
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     EXPECT_EQ(PngSize(fx.out() / "shot.png"), std::make_pair(c.width, c.height));
   }
@@ -114,24 +110,20 @@ TEST(PlayHeadless, ScenesSwitchAtTheFrameTheirTimersSay) {
     EXPECT_EQ(doc["frame"], std::stol(c.frames));
   }
   PlayFixture fx;
-  const auto script = fx.Write("in.jsonl",
-                               "{\"until\": {\"scene\": \"second\"}, \"timeout\": 5}\n{\"report\": \"a\"}\n"
-                               "{\"until\": {\"scene\": \"first\"}, \"timeout\": 5}\n{\"report\": \"b\"}\n");
-  ProcessResult r = RunKoma(fx.Headless({"--fixed-dt", "0.25", "--input", script.string()}));
+  const PlaythroughResult r =
+      fx.Run(Playthrough().UntilScene("second", 5).Report("a").UntilScene("first", 5).Report("b"), {"--fixed-dt", "0.25"});
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_EQ(ReadJson(fx.out() / "a.json")["frame"], 8);
-  EXPECT_EQ(ReadJson(fx.out() / "b.json")["frame"], 17);
+  EXPECT_EQ(r.Report("a")["frame"], 8);
+  EXPECT_EQ(r.Report("b")["frame"], 17);
 }
 
 TEST(PlayHeadless, TwoRunsOfOneScriptGiveIdenticalReports) {
-  const std::string script =
-      "{\"frames\": 10}\n{\"key\": \"Return\"}\n{\"click_xy\": [100, 200]}\n{\"wheel\": 1}\n{\"report\": \"mid\"}\n"
-      "{\"until\": {\"scene\": \"second\"}}\n{\"wait\": 0.5}\n";
+  const Playthrough script =
+      Playthrough().Frames(10).Key("Return").ClickAt(100, 200).Wheel(1).Report("mid").UntilScene("second").Wait(0.5);
   std::vector<std::string> reports;
   for (int run = 0; run < 2; ++run) {
     PlayFixture fx;
-    ProcessResult r = RunKoma(fx.Headless({"--input", fx.Write("in.jsonl", script).string(), "--report",
-                                           (fx.out() / "last.json").string()}));
+    const PlaythroughResult r = fx.Run(script, {"--report", (fx.out() / "last.json").string()});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     reports.push_back(ReadText(fx.out() / "mid.json") + ReadText(fx.out() / "last.json"));
     EXPECT_EQ(ReadJson(fx.out() / "last.json")["scene"], "second");
@@ -142,7 +134,7 @@ TEST(PlayHeadless, TwoRunsOfOneScriptGiveIdenticalReports) {
 
 TEST(PlayHeadless, LangIsStoredBeforeTheStartAndTheExitStepSetsTheCode) {
   PlayFixture fx;
-  ProcessResult r = RunKoma(fx.Headless({"--lang", "2", "--input", fx.Write("in.jsonl", "{\"exit\": 5}\n").string()}));
+  const PlaythroughResult r = fx.Run(Playthrough().Exit(5), {"--lang", "2"});
   EXPECT_EQ(r.exitCode, 5) << Describe(r);
   EXPECT_EQ(ReadJson(fx.data() / "prefs.json")["langIdx"], 2);
   EXPECT_TRUE(std::filesystem::exists(fx.data() / "koma.log"));

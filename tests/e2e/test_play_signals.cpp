@@ -12,8 +12,10 @@ namespace {
 TEST(PlaySignals, TerminateEndsAHeadlessRunWhoseRendererHasStarted) {
   PlayFixture fx;
   // The screenshot starts the offscreen renderer; the wait would last far beyond the limit.
-  const auto script = fx.Write("in.jsonl", "{\"screenshot\": \"first\"}\n{\"wait\": 100000}\n");
-  ProcessResult r = RunKoma(fx.Headless({"--input", script.string()}), 30, 2);
+  koma::testing::ChildWait terminated;
+  terminated.limitSeconds = 30;
+  terminated.signalAfterSeconds = 2;
+  const PlaythroughResult r = fx.Run(Playthrough().Screenshot("first").Wait(100000), {}, terminated);
   EXPECT_FALSE(r.timedOut) << Describe(r);
   EXPECT_EQ(r.signal, SIGTERM) << Describe(r);
 }

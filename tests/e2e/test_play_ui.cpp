@@ -33,23 +33,20 @@ std::string UiEntry(const json& report, const std::string& key) {
 TEST(PlayUiClicks, AClickByPathReachesTheButtonAtEveryWindowSize) {
   for (const char* window : {"1920x1080", "1280x720", "2560x1080"}) {
     PlayUi fx;
-    const auto script = fx.Write("script.jsonl",
-                                 "{\"frames\": 2}\n{\"report\": \"before\"}\n{\"click\": \"BtnCheck\"}\n"
-                                 "{\"frames\": 2}\n{\"report\": \"after\"}\n");
-    ProcessResult r = RunKoma(fx.Headless({"--scene", "ui", "--window", window, "--input", script.string()}));
+    const PlaythroughResult r = fx.Run(Playthrough().Frames(2).Report("before").Click("BtnCheck").Frames(2).Report("after"),
+                                       {"--scene", "ui", "--window", window});
     ASSERT_EQ(r.exitCode, 0) << window << "\n" << Describe(r);
     // A check-mode button stays selected once clicked.
-    EXPECT_EQ(UiEntry(ReadJson(fx.out() / "before.json"), "Panel/BtnCheck@button"), "\"up\"") << window;
-    EXPECT_EQ(UiEntry(ReadJson(fx.out() / "after.json"), "Panel/BtnCheck@button"), "\"selected\"") << window;
+    EXPECT_EQ(UiEntry(r.Report("before"), "Panel/BtnCheck@button"), "\"up\"") << window;
+    EXPECT_EQ(UiEntry(r.Report("after"), "Panel/BtnCheck@button"), "\"selected\"") << window;
   }
 }
 
 TEST(PlayUiClicks, AMissingUiObjectFailsTheRunNamingTheStepsLine) {
   PlayUi fx;
-  const auto script = fx.Write("script.jsonl", "{\"frames\": 1}\n{\"click\": \"NoSuchButton\"}\n");
-  ProcessResult r = RunKoma(fx.Headless({"--scene", "ui", "--input", script.string()}));
+  const PlaythroughResult r = fx.Run(Playthrough().Frames(1).Click("NoSuchButton"), {"--scene", "ui"});
   EXPECT_NE(r.exitCode, 0) << Describe(r);
-  EXPECT_NE(r.err.find(script.string() + ":2:"), std::string::npos) << Describe(r);
+  EXPECT_NE(r.err.find(fx.ScriptOfRun(1).string() + ":2:"), std::string::npos) << Describe(r);
   EXPECT_NE(r.err.find("no such UI object"), std::string::npos) << Describe(r);
 }
 

@@ -16,17 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Script steps.
-json WaitFor(double seconds) { return {{"wait", seconds}}; }
-json Frames(int n) { return {{"frames", n}}; }
-json WriteReport(const std::string& name) { return {{"report", name}}; }
-json UntilCut(int cut, double timeout) { return {{"until", {{"cut", cut}}}, {"timeout", timeout}}; }
-json UntilLog(const std::string& text, double timeout) { return {{"until", {{"log", text}}}, {"timeout", timeout}}; }
-json UntilScene(const std::string& scene, double timeout) {
-  return {{"until", {{"scene", scene}}}, {"timeout", timeout}};
-}
-json Click(const std::string& path) { return {{"click", path}}; }
-
 // The options of a run whose story scene starts at `cut`.
 std::vector<std::string> StartAt(int cut) { return {"--scene", "gamestart", "--cut", std::to_string(cut)}; }
 
@@ -69,20 +58,16 @@ TEST(StoryPlay, HoldingLeftCtrlSkipsTheLinesUpToTheNextSceneBoardAndStopsThere) 
   ASSERT_GT(board, start + 10);
   DemoFixture fx;
   // Nothing but the held key advances a scripted run.
-  const ProcessResult r = fx.RunScript({{{"down", "Left Ctrl"}},
-                                        UntilCut(board, 60),
-                                        WriteReport("reached"),
-                                        WaitFor(1),
-                                        WriteReport("held"),
-                                        {{"up", "Left Ctrl"}}},
-                                       StartAt(start));
+  const PlaythroughResult r =
+      fx.Run(Playthrough().Down("Left Ctrl").UntilCut(board, 60).Report("reached").Wait(1).Report("held").Up("Left Ctrl"),
+             StartAt(start));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  const json reached = fx.Report("reached");
+  const json reached = r.Report("reached");
   EXPECT_EQ(Director(reached, "lastCutNo"), board) << "the story was advanced cut by cut up to the board";
   EXPECT_EQ(Director(reached, "sceneInfoIn"), true);
   EXPECT_EQ(UiEntry(reached, "@mainCtrl"), "SceneShowBoardOnInside");
   ExpectSceneOf(story, board, reached);
-  const json held = fx.Report("held");
+  const json held = r.Report("held");
   EXPECT_EQ(Director(held, "cutNoNow"), board) << "the key does not pass the board";
   EXPECT_EQ(Director(held, "sceneInfoIn"), true);
   EXPECT_EQ(UiEntry(held, "@mainCtrl"), "SceneShowBoardOnInside");
@@ -97,43 +82,53 @@ TEST(StoryPlay, ASceneBoardOffersTheVideoOnAFirstVisitAndShowsItAtOnceOnALaterOn
   ASSERT_TRUE(fx.SetGameSetting("ads", "local"));
 
   // First visit: the offer stays up, and the story waits, until the video has been watched.
-  ProcessResult r = fx.RunScript({UntilCut(board, 10), WaitFor(4), WriteReport("offer"), WaitFor(2),
-                                  WriteReport("waiting"), Click("TopBlock/ADsPanelMain/PanelStruct/BtnOk"), Frames(3),
-                                  WriteReport("video"), UntilLog(kRewarded, 30), Frames(3), WriteReport("watched")},
-                                 StartAt(board - 1));
+  PlaythroughResult r = fx.Run(Playthrough()
+                                   .UntilCut(board, 10)
+                                   .Wait(4)
+                                   .Report("offer")
+                                   .Wait(2)
+                                   .Report("waiting")
+                                   .Click("TopBlock/ADsPanelMain/PanelStruct/BtnOk")
+                                   .Frames(3)
+                                   .Report("video")
+                                   .UntilLog(kRewarded, 30)
+                                   .Frames(3)
+                                   .Report("watched"),
+                               StartAt(board - 1));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   for (const char* name : {"offer", "waiting"}) {
-    const json report = fx.Report(name);
+    const json report = r.Report(name);
     EXPECT_EQ(Director(report, "cutNoNow"), board) << name;
     EXPECT_EQ(Director(report, "isAllSysPause"), true) << name;
     EXPECT_EQ(UiEntry(report, std::string(kAdOffer) + "@PopCtrl"), "In") << name;
   }
-  const json video = fx.Report("video");
+  const json video = r.Report("video");
   EXPECT_EQ(Field(video, "ExtraSystem", "GGAdCtrl", "isAdsShowed"), true);
   EXPECT_EQ(ActiveOf(video, "HouseAdOverlay"), true);
   EXPECT_EQ(Director(video, "cutNoNow"), board);
-  const json watched = fx.Report("watched");
+  const json watched = r.Report("watched");
   EXPECT_EQ(Director(watched, "cutNoNow"), board + 1) << "the story goes on after the video";
   EXPECT_EQ(Director(watched, "isAllSysPause"), false);
   EXPECT_EQ(UiEntry(watched, std::string(kAdOffer) + "@PopCtrl"), "Out");
 
   // A later visit (the same data directory): no offer; the video shows at once, and closing
   // it early is enough for the story to go on.
-  r = fx.RunScript({UntilCut(board, 10),
-                    UntilLog("HandleRewardBasedVideoOpened event received", 10),
-                    Frames(3),
-                    WriteReport("again"),
-                    {{"key", "Escape"}},
-                    Frames(3),
-                    WriteReport("closed")},
-                   StartAt(board - 1));
+  r = fx.Run(Playthrough()
+                 .UntilCut(board, 10)
+                 .UntilLog("HandleRewardBasedVideoOpened event received", 10)
+                 .Frames(3)
+                 .Report("again")
+                 .Key("Escape")
+                 .Frames(3)
+                 .Report("closed"),
+             StartAt(board - 1));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  const json again = fx.Report("again");
+  const json again = r.Report("again");
   EXPECT_EQ(Director(again, "cutNoNow"), board);
   EXPECT_EQ(Director(again, "isAllSysPause"), true);
   EXPECT_EQ(ActiveOf(again, "HouseAdOverlay"), true);
   EXPECT_TRUE(UiEntry(again, std::string(kAdOffer) + ".shown").is_null()) << "no offer on a later visit";
-  const json closed = fx.Report("closed");
+  const json closed = r.Report("closed");
   EXPECT_EQ(Field(closed, "ExtraSystem", "GGAdCtrl", "isRewardGet"), false);
   EXPECT_EQ(Director(closed, "cutNoNow"), board + 1);
   EXPECT_EQ(Director(closed, "isAllSysPause"), false);
@@ -142,9 +137,9 @@ TEST(StoryPlay, ASceneBoardOffersTheVideoOnAFirstVisitAndShowsItAtOnceOnALaterOn
 TEST(StoryPlay, ANewGameStartsAtCutZeroAndClicksAdvanceOnlyOnceTheLineIsTyped) {
   const StoryOutline story = ReadStoryOutline();
   DemoFixture fresh;
-  const ProcessResult started = fresh.RunScript({Frames(1), WriteReport("first")}, {"--scene", "gamestart"});
+  const PlaythroughResult started = fresh.Run(Playthrough().Frames(1).Report("first"), {"--scene", "gamestart"});
   ASSERT_EQ(started.exitCode, 0) << Describe(started);
-  EXPECT_EQ(Director(fresh.Report("first"), "cutNoNow"), 0);
+  EXPECT_EQ(Director(started.Report("first"), "cutNoNow"), 0);
 
   const int cut = story.Find(1, [](const StoryCut& c) { return !c.text.empty(); });
   ASSERT_GT(cut, 0);
@@ -153,16 +148,26 @@ TEST(StoryPlay, ANewGameStartsAtCutZeroAndClicksAdvanceOnlyOnceTheLineIsTyped) {
   const std::string board = "BtnDirectorBtm/DirectorText";
   // A click while the restored line types only speeds it up; once typed, a click advances; the
   // wheel towards the screen then shows the line before in the backlog colour.
-  const ProcessResult r = fx.RunScript({WaitFor(0.2), Click(board), Frames(2), WriteReport("typing"), WaitFor(6),
-                                        Click(board), Frames(2), WriteReport("advanced"), WaitFor(6),
-                                        json{{"wheel", 1}}, Frames(2), WriteReport("back")},
-                                       StartAt(cut));
+  const PlaythroughResult r = fx.Run(Playthrough()
+                                         .Wait(0.2)
+                                         .Click(board)
+                                         .Frames(2)
+                                         .Report("typing")
+                                         .Wait(6)
+                                         .Click(board)
+                                         .Frames(2)
+                                         .Report("advanced")
+                                         .Wait(6)
+                                         .Wheel(1)
+                                         .Frames(2)
+                                         .Report("back"),
+                                     StartAt(cut));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_EQ(Director(fx.Report("typing"), "cutNoNow"), cut);
-  EXPECT_EQ(Director(fx.Report("advanced"), "cutNoNow"), cut + 1);
-  EXPECT_EQ(UiEntry(fx.Report("back"), "/BtnDirectorBtm/DirectorText/Text.text"),
+  EXPECT_EQ(Director(r.Report("typing"), "cutNoNow"), cut);
+  EXPECT_EQ(Director(r.Report("advanced"), "cutNoNow"), cut + 1);
+  EXPECT_EQ(UiEntry(r.Report("back"), "/BtnDirectorBtm/DirectorText/Text.text"),
             "[color=#F7CD83]" + story.at(cut).text + "[/color]");
-  EXPECT_EQ(Director(fx.Report("back"), "cutNoNow"), cut + 1);
+  EXPECT_EQ(Director(r.Report("back"), "cutNoNow"), cut + 1);
 }
 
 TEST(StoryPlay, ACutHandedOverIsRestoredWithItsSceneMusicAndLine) {
@@ -174,9 +179,9 @@ TEST(StoryPlay, ACutHandedOverIsRestoredWithItsSceneMusicAndLine) {
     ASSERT_FALSE(expected.text.empty());
     DemoFixture fx;
     // Long enough for the line to be typed out; nothing advances a scripted run.
-    const ProcessResult r = fx.RunScript({WaitFor(2.5), WriteReport("restored")}, StartAt(cut));
+    const PlaythroughResult r = fx.Run(Playthrough().Wait(2.5).Report("restored"), StartAt(cut));
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    const json restored = fx.Report("restored");
+    const json restored = r.Report("restored");
     EXPECT_EQ(Director(restored, "cutNoNow"), cut);
     EXPECT_EQ(CursorField(restored, "CutNo"), cut);
     ExpectSceneOf(story, cut, restored);
@@ -205,12 +210,18 @@ TEST(StoryPlay, AutoModeAdvancesFromAVoicedLineOnlyOnceItsVoiceHasEnded) {
   const double typedAt = 2.25, voicedAt = voiceEnd - 0.25;
   ASSERT_GT(voicedAt - typedAt, 1) << voice << " lasts " << voiceSeconds << " s: too short to tell the waits apart";
   DemoFixture fx;
-  const ProcessResult r = fx.RunScript(
-      {WaitFor(0.75), Click("BtnDirectorBtm/BtnAutoText"), WaitFor(typedAt - 0.75 - 2.0 / 60), WriteReport("typed"),
-       WaitFor(voicedAt - typedAt), WriteReport("voiced"), UntilCut(cut + 1, 30), WriteReport("advanced")},
-      StartAt(cut));
+  const PlaythroughResult r = fx.Run(Playthrough()
+                                         .Wait(0.75)
+                                         .Click("BtnDirectorBtm/BtnAutoText")
+                                         .Wait(typedAt - 0.75 - 2.0 / 60)
+                                         .Report("typed")
+                                         .Wait(voicedAt - typedAt)
+                                         .Report("voiced")
+                                         .UntilCut(cut + 1, 30)
+                                         .Report("advanced"),
+                                     StartAt(cut));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  const json typed = fx.Report("typed"), voiced = fx.Report("voiced"), advanced = fx.Report("advanced");
+  const json typed = r.Report("typed"), voiced = r.Report("voiced"), advanced = r.Report("advanced");
   EXPECT_EQ(Director(typed, "autoMode"), true);
   EXPECT_EQ(Field(typed, "UIPanel", "TypeWriterEffect", "isActive"), false) << "the line is typed out";
   // More than the auto-mode wait of 0.8 s after the typing, the voice still holds the line.
@@ -228,11 +239,16 @@ TEST(StoryPlay, TheEndShowsItsBoardAndNineSecondsLaterRecordsTheEndTwoCutsBefore
   ASSERT_GT(end, 2);
   ASSERT_TRUE(story.at(end - 1).pass) << "the run starts on a pass that leads onto the end by itself";
   DemoFixture fx;
-  const ProcessResult r = fx.RunScript({UntilCut(end, 10), WriteReport("end"), WaitFor(8.8), WriteReport("before"),
-                                        UntilScene("loadingscene", 5), WriteReport("title")},
-                                       StartAt(end - 1));
+  const PlaythroughResult r = fx.Run(Playthrough()
+                                         .UntilCut(end, 10)
+                                         .Report("end")
+                                         .Wait(8.8)
+                                         .Report("before")
+                                         .UntilScene("loadingscene", 5)
+                                         .Report("title"),
+                                     StartAt(end - 1));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  const json atEnd = fx.Report("end"), before = fx.Report("before"), title = fx.Report("title");
+  const json atEnd = r.Report("end"), before = r.Report("before"), title = r.Report("title");
   EXPECT_EQ(Director(atEnd, "isTheEnd"), true);
   EXPECT_EQ(UiEntry(atEnd, "@mainCtrl"), "SceneShowBoardOnEnd");
   EXPECT_EQ(UiEntry(before, "@mainCtrl"), "SceneShowBoardOnEnd");

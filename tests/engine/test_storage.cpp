@@ -2,16 +2,15 @@
 // process killed in the middle of writing loses no value that was confirmed before.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstring>
 #include <random>
-#include <thread>
 
 #include "engine/core/assets.h"
 #include "engine/core/kv_store.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/child_process.h"
 
 namespace koma::engine {
 namespace {
@@ -61,27 +60,22 @@ TEST(KeyValueStore, KillMidWriteLosesNoConfirmedValue) {
   for (int run = 0; run < 12; ++run) {
     TempDir dir;
     const auto file = dir.path() / "prefs.json";
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
+    auto child = koma::testing::ChildProcess::Fork([&](int out) {
       KeyValueStore store;
       store.Open(file);
       store.SetString("padding", std::string(4096, 'p'));  // makes each write take a while
       for (int i = 0;; ++i) {
         store.SetInt("k" + std::to_string(i), i);
-        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
+        if (::write(out, &i, sizeof i) != sizeof i) ::_exit(1);
       }
-    }
-    ::close(fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 30000));
-    ::kill(child, SIGKILL);
-    int confirmed = -1, value;
-    while (::read(fds[0], &value, sizeof value) == sizeof value) confirmed = value;
-    ::close(fds[0]);
-    ::waitpid(child, nullptr, 0);
+    });
+    koma::testing::ChildWait killed;
+    killed.signalAfterSeconds = (2000 + rng() % 30000) * 1e-6;
+    killed.signalToSend = SIGKILL;
+    const std::string written = child.Wait(killed).out;
+    int confirmed = -1;
+    for (size_t at = 0; at + sizeof confirmed <= written.size(); at += sizeof confirmed)
+      std::memcpy(&confirmed, written.data() + at, sizeof confirmed);
 
     KeyValueStore store;
     store.Open(file);

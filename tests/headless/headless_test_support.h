@@ -1,5 +1,5 @@
 // Shared by the headless tests: an engine on a HeadlessPlatform driven by a script given as
-// text, and a component that records each frame's input.
+// text or built as a playthrough, and a component that records each frame's input.
 //
 // The engine's condition aliases hold "cut" for the field cutNoNow, as the player registers it.
 #pragma once
@@ -15,6 +15,7 @@
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/core/engine.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/playthrough.h"
 
 namespace koma::engine::headless::testing {
 
@@ -73,6 +74,9 @@ class HeadlessRun {
     InputRecorder* recorder = scene->CreateObject("Recorder")->AddComponent<InputRecorder>();
     engine->SetScene(std::move(scene));
     return recorder;
+  }
+  bool Prepare(const koma::testing::Playthrough& playthrough, double dt = 0.25, IntSize window = {64, 36}) {
+    return Prepare(playthrough.Script(), dt, window);
   }
   int Run() {
     platform->Start(*engine, std::move(parsed_));

@@ -26,7 +26,7 @@ void CameraScene(Engine& engine, Color background) {
 
 TEST(HeadlessPlatform, ScreenshotIsTheComposedFrameAtTheWindowSize) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"frames\": 3}\n{\"screenshot\": \"shot\"}\n{\"frames\": 2}", 0.25, {64, 36}));
+  ASSERT_TRUE(run.Prepare(koma::testing::Playthrough().Frames(3).Screenshot("shot").Frames(2), 0.25, {64, 36}));
   InstallRenderPipeline(*run.engine);
   CameraScene(*run.engine, {1, 0, 0, 1});
   int drawn = 0;
@@ -53,7 +53,7 @@ TEST(HeadlessPlatform, ScreenshotIsTheComposedFrameAtTheWindowSize) {
 
 TEST(HeadlessPlatform, TheRendererStartsOnlyWhenAFrameIsCaptured) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"frames\": 30}"));
+  ASSERT_TRUE(run.Prepare(koma::testing::Playthrough().Frames(30)));
   InstallRenderPipeline(*run.engine);
   CameraScene(*run.engine, {0, 1, 0, 1});
   EXPECT_EQ(run.Run(), 0);
@@ -62,7 +62,7 @@ TEST(HeadlessPlatform, TheRendererStartsOnlyWhenAFrameIsCaptured) {
 
 TEST(HeadlessPlatform, AScreenshotWithNothingDrawnFailsOnItsLine) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"frames\": 1}\n{\"screenshot\": \"shot\"}"));
+  ASSERT_TRUE(run.Prepare(koma::testing::Playthrough().Frames(1).Screenshot("shot")));
   run.RecorderScene();  // no render pipeline installed: nothing draws
   EXPECT_EQ(run.Run(), 1);
   EXPECT_EQ(run.engine->error(), "s.jsonl:2: screenshot: nothing was drawn in this frame");

@@ -14,24 +14,25 @@ using testing::FrameInput;
 using testing::HeadlessRun;
 using testing::InputRecorder;
 using Frames = std::vector<long>;
+using koma::testing::Playthrough;
 
 TEST(ScriptRunner, KeyStepsPressHoldAndRelease) {
   struct Case {
-    const char* script;
+    Playthrough script;
     Frames held, pressed, released;
     long lastFrame;
   };
   const Case cases[] = {
       // Pressed for one frame, released in the next; the next step starts after that.
-      {"{\"frames\": 1}\n{\"key\": \"Return\"}\n{\"frames\": 1}", {2}, {2}, {3}, 4},
+      {Playthrough().Frames(1).Key("Return").Frames(1), {2}, {2}, {3}, 4},
       // 0.5 s of 0.25 s frames: held two frames, released in the third.
-      {"{\"hold\": \"Return\", \"seconds\": 0.5}", {1, 2}, {1}, {3}, 3},
-      {"{\"down\": \"Return\"}\n{\"frames\": 2}\n{\"up\": \"Return\"}", {1, 2, 3}, {1}, {4}, 4},
+      {Playthrough().Hold("Return", 0.5), {1, 2}, {1}, {3}, 3},
+      {Playthrough().Down("Return").Frames(2).Up("Return"), {1, 2, 3}, {1}, {4}, 4},
       // A key that is not the recorder's leaves it alone.
-      {"{\"key\": \"A\"}", {}, {}, {}, 2},
+      {Playthrough().Key("A"), {}, {}, {}, 2},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.script.Script());
     HeadlessRun run;
     ASSERT_TRUE(run.Prepare(c.script)) << run.error;
     InputRecorder* rec = run.RecorderScene();
@@ -45,7 +46,7 @@ TEST(ScriptRunner, KeyStepsPressHoldAndRelease) {
 
 TEST(ScriptRunner, ClicksMoveThePointerAndPressForOneFrame) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"click\": \"Panel/Ok\"}\n{\"right_click\": \"Panel/Ok\"}\n{\"click_xy\": [10, 20]}"));
+  ASSERT_TRUE(run.Prepare(Playthrough().Click("Panel/Ok").RightClick("Panel/Ok").ClickAt(10, 20)));
   InputRecorder* rec = run.RecorderScene();
   std::vector<std::string> asked;
   run.engine->locateUiObject = [&](std::string_view path) -> std::optional<Vec2> {
@@ -66,7 +67,7 @@ TEST(ScriptRunner, ClicksMoveThePointerAndPressForOneFrame) {
 
 TEST(ScriptRunner, WheelAndTextLastOneFrame) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"wheel\": -2}\n{\"type\": \"名前\"}\n{\"frames\": 1}"));
+  ASSERT_TRUE(run.Prepare(Playthrough().Wheel(-2).Type("名前").Frames(1)));
   InputRecorder* rec = run.RecorderScene();
   EXPECT_EQ(run.Run(), 0);
   ASSERT_EQ(rec->frames.size(), 3u);
@@ -78,20 +79,20 @@ TEST(ScriptRunner, WheelAndTextLastOneFrame) {
 
 TEST(ScriptRunner, WaitsCountFrameTimeWithoutRoundingShort) {
   struct Case {
-    const char* script;
+    Playthrough script;
     double dt;
     long frames;
   };
   const Case cases[] = {
-      {"{\"wait\": 1}", 0.25, 4},
-      {"{\"wait\": 1}", 0.1, 10},  // 0.1 added ten times falls just short of 1.0
-      {"{\"wait\": 1}", 1.0 / 60, 60},
-      {"{\"wait\": 0.3}", 0.25, 2},
-      {"{\"wait\": 0}\n{\"frames\": 0}\n{\"frames\": 3}", 0.25, 3},
-      {"", 0.25, 0},  // an empty script ends the run before any frame
+      {Playthrough().Wait(1), 0.25, 4},
+      {Playthrough().Wait(1), 0.1, 10},  // 0.1 added ten times falls just short of 1.0
+      {Playthrough().Wait(1), 1.0 / 60, 60},
+      {Playthrough().Wait(0.3), 0.25, 2},
+      {Playthrough().Wait(0).Frames(0).Frames(3), 0.25, 3},
+      {Playthrough(), 0.25, 0},  // an empty script ends the run before any frame
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.script.Script());
     HeadlessRun run;
     ASSERT_TRUE(run.Prepare(c.script, c.dt));
     run.RecorderScene();
@@ -102,7 +103,7 @@ TEST(ScriptRunner, WaitsCountFrameTimeWithoutRoundingShort) {
 
 TEST(ScriptRunner, WaitsUseUnscaledTime) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"wait\": 1}"));
+  ASSERT_TRUE(run.Prepare(Playthrough().Wait(1)));
   run.RecorderScene();
   run.engine->time.timeScale = 0;  // a paused game
   EXPECT_EQ(run.Run(), 0);
@@ -124,19 +125,19 @@ class CutCounter : public Component {
 
 TEST(ScriptRunner, UntilWaitsForCutsLogLinesAndScenes) {
   struct Case {
-    const char* script;
+    Playthrough script;
     long endFrame;
   };
   const Case cases[] = {
-      {"{\"until\": {\"cut\": 3}}\n{\"exit\": 0}", 3},
+      {Playthrough().UntilCut(3).Exit(0), 3},
       // Each log line satisfies one wait; a line from before the step still counts.
-      {"{\"until\": {\"log\": \"tick\"}}\n{\"until\": {\"log\": \"tick\"}}\n{\"exit\": 0}", 5},
-      {"{\"frames\": 4}\n{\"until\": {\"log\": \"tick 2\"}}\n{\"exit\": 0}", 4},
+      {Playthrough().UntilLog("tick").UntilLog("tick").Exit(0), 5},
+      {Playthrough().Frames(4).UntilLog("tick 2").Exit(0), 4},
       // A condition that already holds takes no frame.
-      {"{\"until\": {\"scene\": \"counted\"}}\n{\"exit\": 0}", 0},
+      {Playthrough().UntilScene("counted").Exit(0), 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.script.Script());
     HeadlessRun run;
     ASSERT_TRUE(run.Prepare(c.script));
     run.engine->log.SetStderr(false);
@@ -209,6 +210,7 @@ TEST(ScriptRunner, FieldConditionsWaitForTheValueInAFieldOfItsKind) {
   }
 }
 
+// Written as script text: the line named is the file's, blank lines counted.
 TEST(ScriptRunner, FailuresEndTheRunNamingTheStepsLine) {
   struct Case {
     const char* script;
@@ -238,7 +240,7 @@ TEST(ScriptRunner, FailuresEndTheRunNamingTheStepsLine) {
 
 TEST(ScriptRunner, ClickWithoutAUiToolkitFails) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"click\": \"Any\"}"));
+  ASSERT_TRUE(run.Prepare(Playthrough().Click("Any")));
   run.RecorderScene();
   EXPECT_EQ(run.Run(), 1);
   EXPECT_EQ(run.engine->error(), "s.jsonl:1: click \"Any\": no such UI object");
@@ -246,8 +248,8 @@ TEST(ScriptRunner, ClickWithoutAUiToolkitFails) {
 
 TEST(ScriptRunner, ReportsQuitAndExit) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"report\": \"start\"}\n{\"frames\": 2}\n{\"quit\": true}\n{\"report\": \"after\"}\n"
-                          "{\"frames\": 1}\n{\"exit\": 7}\n{\"report\": \"never\"}"));
+  ASSERT_TRUE(
+      run.Prepare(Playthrough().Report("start").Frames(2).Quit().Report("after").Frames(1).Exit(7).Report("never")));
   run.RecorderScene();
   int asked = 0;
   run.engine->app.AddQuitHandler([&] { return ++asked > 1; });  // refuses the first request
@@ -265,7 +267,7 @@ TEST(ScriptRunner, ReportsQuitAndExit) {
 
 TEST(ScriptRunner, AnAcceptedQuitEndsTheRunWithTheGamesCode) {
   HeadlessRun run;
-  ASSERT_TRUE(run.Prepare("{\"frames\": 1}\n{\"quit\": true}\n{\"frames\": 5}"));
+  ASSERT_TRUE(run.Prepare(Playthrough().Frames(1).Quit().Frames(5)));
   run.RecorderScene();
   EXPECT_EQ(run.Run(), 0);
   EXPECT_EQ(run.engine->time.frameCount, 1);

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/silent_audio_device.h"
 #include "engine/backends/headless/offscreen_render_device.h"
+#include "engine/backends/null/scripted_platform.h"
 #include "engine/core/engine.h"
-#include "engine/core/platform.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/texture.h"
@@ -30,6 +29,7 @@
 #include "game/register_game_components.h"
 #include "game/ui/ingame/director_theme_ui_root.h"
 #include "game/ui/ingame/ingame_ui_peers.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_elements.h"
@@ -47,43 +47,6 @@ using engine::Key;
 
 inline const char* kTestKey = "koma-ingame-test-key";
 inline fs::path BuiltDemoGame() { return fs::path(KOMA_BINARY_DIR) / "games" / "demo"; }
-
-// Input set by the test for each frame; draws and keeps a frame when asked.
-class FeedPlatform : public engine::Platform {
- public:
-  FeedPlatform(engine::IntSize window, double dt) : window_(window), dt_(dt), renderer_(window) {}
-
-  std::function<void(Input&)> feed;  // this frame's input, after the frame's reset
-  void CaptureNextFrame() { capture_ = true; }
-
-  void PollEvents(engine::Engine& engine) override {
-    if (feed) feed(engine.input);
-  }
-  double NextFrameDelta(engine::Engine&) override { return dt_; }
-  bool ShouldRender(engine::Engine&) override {
-    const bool capture = capture_;
-    capture_ = false;
-    if (capture) renderer_.ArmCapture();
-    return capture;
-  }
-  void AfterFrame(engine::Engine&) override {}
-  engine::RenderDevice& renderer() override { return renderer_; }
-  engine::AudioDevice& audio() override { return audio_; }
-  engine::IntSize screenSize() const override { return window_; }
-  bool fullScreen() const override { return false; }
-  void SetResolution(int, int, bool) override {}
-  void OpenURL(const std::string&) override {}
-  engine::SystemLanguage systemLanguage() const override { return engine::SystemLanguage::kEnglish; }
-
-  engine::headless::OffscreenRenderDevice& offscreen() { return renderer_; }
-
- private:
-  engine::IntSize window_;
-  double dt_;
-  engine::headless::OffscreenRenderDevice renderer_;
-  engine::SilentAudioDevice audio_;
-  bool capture_ = false;
-};
 
 // The director as the UI sees it: it counts the requests and, like the director's advance,
 // refuses an advance while the typewriter is busy and otherwise puts the next line of `lines`
@@ -123,7 +86,6 @@ class FakeSceneSwitch : public engine::Component, public OpThemeSceneSwitch {
 
 // A stage picture of a dusk sky over a dark hill, so screenshots show the UI over a scene.
 inline void WriteStagePicture(const fs::path& file, int w, int h) {
-  auto texture = engine::Texture::Create(w, h);
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -135,10 +97,7 @@ inline void WriteStagePicture(const fs::path& file, int w, int h) {
       p[2] = hill ? 48 : uint8_t(150 - 40 * t);
       p[3] = 255;
     }
-  texture->SetPixels(std::move(rgba));
-  auto png = texture->EncodeToPNG();
-  fs::create_directories(file.parent_path());
-  engine::WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  koma::testing::WritePng(file, rgba, w, h);
 }
 
 // The story scene's UI in a temporary game folder; `SetUp` loads it and runs its first frame.
@@ -180,7 +139,10 @@ class InGameUiTest : public ::testing::Test {
 </scene>)");
     PrepareGame();
 
-    platform = std::make_unique<FeedPlatform>(window(), frameTime());
+    offscreen = std::make_unique<engine::headless::OffscreenRenderDevice>(window());
+    platform = std::make_unique<engine::null::ScriptedPlatform>(window());
+    platform->SetFrameTime(frameTime());
+    platform->DrawOn(*offscreen);
     engine = std::make_unique<engine::Engine>(platform.get(), engine::Paths{game(), dir.path() / "data"});
     engine::InstallRenderPipeline(*engine);
     toolkit::RegisterToolkitComponents(engine->registry);
@@ -211,9 +173,9 @@ class InGameUiTest : public ::testing::Test {
 
   // One frame with the given input.
   void Frame(const std::function<void(Input&)>& input = nullptr) {
-    platform->feed = input;
+    platform->SetInputFeed(input);
     engine->Frame(frameTime());
-    platform->feed = nullptr;
+    platform->SetInputFeed(nullptr);
   }
   void Frames(int count, const std::function<void(Input&)>& input = nullptr) {
     for (int i = 0; i < count; ++i) Frame(input);
@@ -257,24 +219,28 @@ class InGameUiTest : public ::testing::Test {
   }
   std::string MainPage() { return Page(main, "mainCtrl"); }
 
+  // The next frame is drawn offscreen and kept.
+  void CaptureNextFrame() {
+    offscreen->ArmCapture();
+    platform->DrawNextFrame();
+  }
   // The frame as drawn: the next frame is drawn offscreen and written to `file` as PNG.
   bool Screenshot(const fs::path& file, std::string& error) {
-    platform->CaptureNextFrame();
+    CaptureNextFrame();
     Frame();
     std::vector<uint8_t> rgba;
     engine::IntSize size;
-    if (!platform->offscreen().TakeCapture(rgba, size)) {
-      error = "no frame was drawn: " + platform->offscreen().startError();
+    if (!offscreen->TakeCapture(rgba, size)) {
+      error = "no frame was drawn: " + offscreen->startError();
       return false;
     }
-    std::vector<uint8_t> png;
-    if (!engine::EncodePng(rgba.data(), size.width, size.height, png, &error)) return false;
-    fs::create_directories(file.parent_path());
-    return engine::WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    return koma::testing::WritePng(file, rgba, size.width, size.height, &error);
   }
 
   koma::testing::TempDir dir;
-  std::unique_ptr<FeedPlatform> platform;
+  // Input set by the test for each frame; a frame asked for is drawn offscreen and kept.
+  std::unique_ptr<engine::headless::OffscreenRenderDevice> offscreen;
+  std::unique_ptr<engine::null::ScriptedPlatform> platform;
   std::unique_ptr<engine::Engine> engine;
   TypeWriterEffect* typewriter = nullptr;
   DirectorTextCtrl* board = nullptr;

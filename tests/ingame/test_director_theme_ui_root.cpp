@@ -356,7 +356,7 @@ TEST_F(UIRootTest, AHiddenSceneBoardHoldsItsPictureOnlyAsItsBytes) {
   const std::vector<uint8_t> pixels = picture->GetPixels();
   const uint64_t version = picture->version();
   Wait(1.5);
-  platform->CaptureNextFrame();
+  CaptureNextFrame();
   Frame();
   ASSERT_NE(picture->device(), nullptr);
 
@@ -377,7 +377,7 @@ TEST_F(UIRootTest, AHiddenSceneBoardHoldsItsPictureOnlyAsItsBytes) {
 
   uiRoot->SceneShowBoardOnInside("", "scene01");
   Wait(1.5);
-  platform->CaptureNextFrame();
+  CaptureNextFrame();
   Frame();
   EXPECT_NE(picture->device(), nullptr);
   EXPECT_EQ(loader->texture(), picture);

@@ -16,13 +16,15 @@ using nlohmann::json;
 // the bar first wait out a scene title board the story may open with.
 class PlayStory : public ::testing::Test {
  protected:
-  ProcessResult Play(const std::string& script) {
-    const auto file = dir.Write("script.jsonl", script);
-    return RunKoma({"play", "--game", (std::filesystem::path(KOMA_BINARY_DIR) / "games" / "demo").string(),
-                    "--data-dir", (dir.path() / "data").string(), "--headless", "--scene", "gamestart",
-                    "--screenshot-dir", (dir.path() / "out").string(), "--input", file.string(), "--report",
-                    (dir.path() / "out" / "last.json").string()},
-                   120);
+  PlaythroughResult Play(const Playthrough& playthrough) {
+    koma::testing::ChildWait wait;
+    wait.limitSeconds = 120;
+    return koma::testing::RunPlaythrough(
+        playthrough, dir.path() / "script.jsonl",
+        {"play", "--game", (std::filesystem::path(KOMA_BINARY_DIR) / "games" / "demo").string(), "--data-dir",
+         (dir.path() / "data").string(), "--headless", "--scene", "gamestart", "--screenshot-dir",
+         (dir.path() / "out").string(), "--report", (dir.path() / "out" / "last.json").string()},
+        dir.path() / "out", wait);
   }
   json Report(const std::string& name) { return ReadJson(dir.path() / "out" / (name + ".json")); }
   // A field of a component of the UI object "UIPanel", or of the UI root's tree.
@@ -42,36 +44,53 @@ class PlayStory : public ::testing::Test {
 };
 
 TEST_F(PlayStory, TheSavePanelStopsReadingUntilItsReturn) {
-  ProcessResult r = Play(
-      "{\"wait\": 6}\n{\"click\": \"BtnDirectorBtm/BtnSave\"}\n{\"frames\": 20}\n{\"report\": \"open\"}\n"
-      "{\"click\": \"SaveMainPanel/BtnReturn\"}\n{\"frames\": 2}\n{\"report\": \"closed\"}\n");
+  const PlaythroughResult r = Play(Playthrough()
+                                       .Wait(6)
+                                       .Click("BtnDirectorBtm/BtnSave")
+                                       .Frames(20)
+                                       .Report("open")
+                                       .Click("SaveMainPanel/BtnReturn")
+                                       .Frames(2)
+                                       .Report("closed"));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_EQ(UiRootField(Report("open"), "ReadingStateEn"), false);
-  EXPECT_EQ(TreeEntry(Report("open"), "@mainCtrl"), "SaveMainIn");
-  EXPECT_EQ(TreeEntry(Report("open"), "/SaveMainPanel.shown"), true);
-  EXPECT_EQ(UiRootField(Report("closed"), "ReadingStateEn"), true);
-  EXPECT_EQ(TreeEntry(Report("closed"), "@mainCtrl"), "SaveMainOut");
+  EXPECT_EQ(UiRootField(r.Report("open"), "ReadingStateEn"), false);
+  EXPECT_EQ(TreeEntry(r.Report("open"), "@mainCtrl"), "SaveMainIn");
+  EXPECT_EQ(TreeEntry(r.Report("open"), "/SaveMainPanel.shown"), true);
+  EXPECT_EQ(UiRootField(r.Report("closed"), "ReadingStateEn"), true);
+  EXPECT_EQ(TreeEntry(r.Report("closed"), "@mainCtrl"), "SaveMainOut");
 }
 
 TEST_F(PlayStory, AutoModeComesBackTwoSecondsAfterTheBacklogCloses) {
-  ProcessResult r = Play(
-      "{\"wait\": 6}\n{\"click\": \"BtnDirectorBtm/BtnAutoText\"}\n{\"click\": \"BtnDirectorBtm/BtnReview\"}\n"
-      "{\"frames\": 10}\n{\"report\": \"open\"}\n{\"click\": \"ReviewMainPanel/BtnReturn\"}\n{\"wait\": 1.5}\n"
-      "{\"report\": \"soon\"}\n{\"wait\": 0.7}\n{\"report\": \"later\"}\n");
+  const PlaythroughResult r = Play(Playthrough()
+                                       .Wait(6)
+                                       .Click("BtnDirectorBtm/BtnAutoText")
+                                       .Click("BtnDirectorBtm/BtnReview")
+                                       .Frames(10)
+                                       .Report("open")
+                                       .Click("ReviewMainPanel/BtnReturn")
+                                       .Wait(1.5)
+                                       .Report("soon")
+                                       .Wait(0.7)
+                                       .Report("later"));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_EQ(Field(Report("open"), "UIPanel", "TypeWriterEffect", "autoMode"), false);
-  EXPECT_EQ(UiRootField(Report("open"), "autoStateReg"), true);
-  EXPECT_EQ(UiRootField(Report("soon"), "ReadingStateEn"), true);
-  EXPECT_EQ(Field(Report("soon"), "UIPanel", "TypeWriterEffect", "autoMode"), false);
-  EXPECT_EQ(Field(Report("later"), "UIPanel", "TypeWriterEffect", "autoMode"), true);
+  EXPECT_EQ(Field(r.Report("open"), "UIPanel", "TypeWriterEffect", "autoMode"), false);
+  EXPECT_EQ(UiRootField(r.Report("open"), "autoStateReg"), true);
+  EXPECT_EQ(UiRootField(r.Report("soon"), "ReadingStateEn"), true);
+  EXPECT_EQ(Field(r.Report("soon"), "UIPanel", "TypeWriterEffect", "autoMode"), false);
+  EXPECT_EQ(Field(r.Report("later"), "UIPanel", "TypeWriterEffect", "autoMode"), true);
 }
 
 TEST_F(PlayStory, AQuitRequestShowsTheConfirmationAndOnlyItsOkQuits) {
-  ProcessResult r = Play(
-      "{\"frames\": 10}\n{\"quit\": true}\n{\"frames\": 20}\n{\"report\": \"asked\"}\n"
-      "{\"click\": \"TopBlock/QuitPanelMain/PanelStruct/BtnOk\"}\n{\"frames\": 5}\n{\"report\": \"never\"}\n");
+  const PlaythroughResult r = Play(Playthrough()
+                                       .Frames(10)
+                                       .Quit()
+                                       .Frames(20)
+                                       .Report("asked")
+                                       .Click("TopBlock/QuitPanelMain/PanelStruct/BtnOk")
+                                       .Frames(5)
+                                       .Report("never"));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  const json asked = Report("asked");
+  const json& asked = r.Report("asked");
   EXPECT_EQ(TreeEntry(asked, "/TopBlock/QuitPanelMain@PopCtrl"), "In");
   EXPECT_EQ(UiRootField(asked, "reallyQuit"), false);
   // The OK quits at once: the script's later steps never run.

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/core/engine.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_device.h"
 #include "engine/render/render_pipeline.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -197,38 +197,10 @@ TEST(ParticleEmitterScene, FieldsComeFromTheSceneFileAndItPlaysOnAwake) {
   EXPECT_FALSE(dry->isEmitting());
 }
 
-// A device that draws nothing and keeps what it was asked to draw.
-class RecordingDevice : public RenderDevice {
- public:
-  struct Draw {
-    GpuTexture texture;
-    std::vector<Vertex> vertices;
-    int indexCount;
-  };
-  std::vector<Draw> draws;
-
-  GpuTexture CreateTexture(int, int, bool) override { return ++lastTexture_; }
-  void UploadTexture(GpuTexture, const uint8_t*, int, int) override {}
-  void DestroyTexture(GpuTexture) override {}
-  IntSize OutputSize() const override { return {1920, 1080}; }
-  void SetTarget(GpuTexture) override {}
-  void SetViewport(IntRect) override {}
-  void Clear(Color) override {}
-  void DrawTriangles(GpuTexture texture, const Vertex* vertices, int vertexCount, const int*,
-                     int indexCount) override {
-    draws.push_back({texture, std::vector<Vertex>(vertices, vertices + vertexCount), indexCount});
-  }
-  bool ReadPixels(std::vector<uint8_t>&, IntSize&) override { return false; }
-  void Present() override {}
-
- private:
-  GpuTexture lastTexture_ = 0;
-};
-
 TEST_F(ParticleEmitterTest, EveryStreakIsDrawnInOneCallAlongItsFlight) {
   auto* camera = scene->CreateObject("Camera")->AddComponent<Camera>();
   camera->orthographicSize = 540;  // one unit per pixel, origin at the screen's centre
-  RecordingDevice device;
+  null::RecordingRenderDevice device;
   emitter->rate = 6000;
   emitter->lifetime = 10;
   emitter->area = {0, 0, 0, 0};  // every particle born at the origin
@@ -238,7 +210,7 @@ TEST_F(ParticleEmitterTest, EveryStreakIsDrawnInOneCallAlongItsFlight) {
   emitter->width = 4;
   emitter->color = {1, 1, 1, 0.5f};
   RenderCamera(device, *camera);
-  EXPECT_TRUE(device.draws.empty());  // no particles yet: nothing drawn
+  EXPECT_TRUE(device.draws().empty());  // no particles yet: nothing drawn
 
   emitter->Play();
   Frames(1);
@@ -246,11 +218,11 @@ TEST_F(ParticleEmitterTest, EveryStreakIsDrawnInOneCallAlongItsFlight) {
   Frames(6);  // they fell 60 units
   ASSERT_EQ(emitter->particleCount(), 100);
   RenderCamera(device, *camera);
-  ASSERT_EQ(device.draws.size(), 1u);
-  const auto& draw = device.draws[0];
+  ASSERT_EQ(device.draws().size(), 1u);
+  const auto& draw = device.draws()[0];
   EXPECT_EQ(draw.texture, 0u);  // plain quads of the colour
   EXPECT_EQ(draw.vertices.size(), 400u);
-  EXPECT_EQ(draw.indexCount, 600);
+  EXPECT_EQ(draw.indices.size(), 600u);
   // Head at 60 units below the centre (y grows downwards in pixels), tail 40 above it.
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
   for (const Vertex& v : std::vector<Vertex>(draw.vertices.begin(), draw.vertices.begin() + 4)) {
@@ -266,9 +238,9 @@ TEST_F(ParticleEmitterTest, EveryStreakIsDrawnInOneCallAlongItsFlight) {
   EXPECT_NEAR(maxY, 540 + 60, 0.1);
 
   emitter->color.a = 0;
-  device.draws.clear();
+  device.ClearCalls();
   RenderCamera(device, *camera);
-  EXPECT_TRUE(device.draws.empty());  // invisible: not drawn
+  EXPECT_TRUE(device.draws().empty());  // invisible: not drawn
 }
 
 }  // namespace

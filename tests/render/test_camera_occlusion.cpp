@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture_layer.h"
@@ -21,27 +22,6 @@ namespace {
 using testing::TempDir;
 
 constexpr int kScreenWidth = 64, kScreenHeight = 48;
-
-// Counts what reaches it: clears, draws and the pictures uploaded.
-class DrawCounter : public RenderDevice {
- public:
-  int clears = 0, draws = 0, uploads = 0;
-
-  GpuTexture CreateTexture(int, int, bool) override { return ++last_; }
-  void UploadTexture(GpuTexture, const uint8_t*, int, int) override { ++uploads; }
-  void DestroyTexture(GpuTexture) override {}
-  IntSize OutputSize() const override { return {kScreenWidth, kScreenHeight}; }
-  void SetTarget(GpuTexture) override {}
-  void SetViewport(IntRect) override {}
-  void Clear(Color) override { ++clears; }
-  void DrawTriangles(GpuTexture, const Vertex*, int, const int*, int) override { ++draws; }
-  bool ReadPixels(std::vector<uint8_t>&, IntSize&) override { return false; }
-  void Present() override {}
-  void Reset() { clears = draws = uploads = 0; }
-
- private:
-  GpuTexture last_ = 0;
-};
 
 enum class Picture {
   kCover,        // opaque, larger than any viewport
@@ -105,7 +85,8 @@ class CameraOcclusion : public ::testing::Test {
   TempDir dir;
   std::unique_ptr<Engine> engine;
   Scene* scene = nullptr;
-  DrawCounter device;
+  // Counts what reaches it: clears, draws and the pictures uploaded.
+  null::RecordingRenderDevice device{{kScreenWidth, kScreenHeight}};
 };
 
 TEST_F(CameraOcclusion, WhatALaterScreenCameraHidesIsNeitherDrawnNorUploaded) {
@@ -160,7 +141,7 @@ TEST_F(CameraOcclusion, WhatALaterScreenCameraHidesIsNeitherDrawnNorUploaded) {
     scene = &engine->SetScene(std::make_unique<Scene>(*engine, c.name));
     std::vector<PictureLayer*> layers;
     for (size_t i = 0; i < c.cameras.size(); ++i) layers.push_back(AddCamera(c.cameras[i], static_cast<int>(i)));
-    device.Reset();
+    device.ResetCounts();
     const RenderStats stats = RenderFrame(device, *scene);
 
     int drawn = 0;
@@ -169,10 +150,10 @@ TEST_F(CameraOcclusion, WhatALaterScreenCameraHidesIsNeitherDrawnNorUploaded) {
       drawn += c.drawn[i] ? 1 : 0;
     }
     EXPECT_EQ(stats.draws, drawn);
-    EXPECT_EQ(device.draws, drawn);
-    EXPECT_EQ(device.uploads, drawn);
+    EXPECT_EQ(device.counts().draws, drawn);
+    EXPECT_EQ(device.counts().uploads, drawn);
     EXPECT_EQ(stats.cameras, drawn);  // each camera here draws its picture or nothing
-    EXPECT_EQ(device.clears - 1, c.cameraClears);
+    EXPECT_EQ(device.counts().clears - 1, c.cameraClears);
   }
 }
 
@@ -181,19 +162,19 @@ TEST_F(CameraOcclusion, TheCameraUnderACoverDrawsAgainOnceTheCoverLetsItShowThro
   PictureLayer* cover = AddCamera({1, Picture::kCover}, 1);
   RenderFrame(device, *scene);
   EXPECT_FALSE(Uploaded(background));
-  EXPECT_EQ(device.draws, 1);
+  EXPECT_EQ(device.counts().draws, 1);
 
   cover->fadeColor = {1, 1, 1, 0.5f};  // fading out: the background shows through it
-  device.Reset();
+  device.ResetCounts();
   RenderFrame(device, *scene);
   EXPECT_TRUE(Uploaded(background));
-  EXPECT_EQ(device.draws, 2);
+  EXPECT_EQ(device.counts().draws, 2);
 
   cover->gameObject().SetActive(false);
-  device.Reset();
+  device.ResetCounts();
   RenderFrame(device, *scene);
-  EXPECT_EQ(device.draws, 1);
-  EXPECT_EQ(device.uploads, 0);  // the background's picture is on the device already
+  EXPECT_EQ(device.counts().draws, 1);
+  EXPECT_EQ(device.counts().uploads, 0);  // the background's picture is on the device already
 }
 
 TEST_F(CameraOcclusion, ACameraDrawnOnItsOwnIsNeverHidden) {

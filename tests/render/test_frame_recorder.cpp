@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -29,52 +30,12 @@ namespace {
 
 using testing::TempDir;
 
-// A device that draws nothing and logs every call that reaches it, one line each.
-class LoggingDevice : public RenderDevice {
- public:
-  std::vector<std::string> log;
-  int presents = 0;
+// The device behind the recorder draws nothing and logs every call that reaches it, one line
+// each.
+constexpr IntSize kScreen{320, 180};
 
-  GpuTexture CreateTexture(int width, int height, bool) override {
-    log.push_back("create " + std::to_string(width) + "x" + std::to_string(height));
-    return ++lastHandle_;
-  }
-  void UploadTexture(GpuTexture texture, const uint8_t*, int, int) override {
-    log.push_back("upload " + std::to_string(texture));
-  }
-  void DestroyTexture(GpuTexture texture) override { log.push_back("destroy " + std::to_string(texture)); }
-  IntSize OutputSize() const override { return {320, 180}; }
-  void SetTarget(GpuTexture target) override { log.push_back("target " + std::to_string(target)); }
-  void SetViewport(IntRect r) override {
-    log.push_back("viewport " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width) + " " +
-                  std::to_string(r.height));
-  }
-  void Clear(Color c) override {
-    log.push_back("clear " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b));
-  }
-  void DrawTriangles(GpuTexture texture, const Vertex* v, int vertexCount, const int* indices,
-                     int indexCount) override {
-    std::string line = "draw " + std::to_string(texture);
-    for (int i = 0; i < vertexCount; ++i)
-      line += " (" + std::to_string(v[i].x) + "," + std::to_string(v[i].y) + "," + std::to_string(v[i].u) + "," +
-              std::to_string(v[i].v) + "," + std::to_string(v[i].r) + "," + std::to_string(v[i].a) + ")";
-    for (int i = 0; i < indexCount; ++i) line += " " + std::to_string(indices[i]);
-    log.push_back(line);
-  }
-  bool ReadPixels(std::vector<uint8_t>& rgba, IntSize& size) override {
-    log.push_back("read");
-    size = {1, 1};
-    rgba = {1, 2, 3, 4};
-    return true;
-  }
-  void Present() override {
-    log.push_back("present");
-    ++presents;
-  }
-
- private:
-  GpuTexture lastHandle_ = 0;
-};
+// Read-back from the logging device gives this one pixel.
+void ReadBackOnePixel(null::RecordingRenderDevice& device) { device.SetReadBack({1, 2, 3, 4}, {1, 1}); }
 
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
@@ -121,23 +82,25 @@ void BaseFrame(RenderDevice& device) { DrawFrame(device, FrameParts{}); }
 
 // What the device logs for a frame sent straight to it.
 std::vector<std::string> DirectLog(const std::function<void(RenderDevice&)>& frame) {
-  LoggingDevice direct;
+  null::RecordingRenderDevice direct{kScreen};
+  ReadBackOnePixel(direct);
   frame(direct);
   direct.Present();
-  return direct.log;
+  return direct.CallLines();
 }
 
 class FrameRecorderTest : public ::testing::Test {
  protected:
+  FrameRecorderTest() { ReadBackOnePixel(device); }
   // Draws one frame through the recorder and presents it; the lines the device logged for it.
   std::vector<std::string> Frame(const std::function<void(RenderDevice&)>& frame) {
-    device.log.clear();
+    device.ClearCalls();
     frame(recorder);
     recorder.Present();
-    return device.log;
+    return device.CallLines();
   }
 
-  LoggingDevice device;
+  null::RecordingRenderDevice device{kScreen};
   FrameRecorder recorder{device};
 };
 
@@ -147,7 +110,7 @@ TEST_F(FrameRecorderTest, AnUnchangedFrameIsPresentedOnceAndThenNeitherSentNorPr
     EXPECT_TRUE(Frame(BaseFrame).empty()) << "frame " << i + 2;
     EXPECT_TRUE(recorder.lastFrameSkipped());
   }
-  EXPECT_EQ(device.presents, 1);
+  EXPECT_EQ(device.counts().presents, 1);
   EXPECT_EQ(recorder.presentedFrames(), 1u);
   EXPECT_EQ(recorder.skippedFrames(), 3u);
 }
@@ -171,10 +134,10 @@ TEST_P(FrameRecorderVariation, IsSentWholeAndPresentedOnceThenSkipped) {
   const auto varied = [&parts](RenderDevice& d) { DrawFrame(d, parts); };
   Frame(BaseFrame);
   Frame(BaseFrame);
-  ASSERT_EQ(device.presents, 1);
+  ASSERT_EQ(device.counts().presents, 1);
   EXPECT_EQ(Frame(varied), DirectLog(varied)) << v.what;
   EXPECT_TRUE(Frame(varied).empty()) << v.what;
-  EXPECT_EQ(device.presents, 2) << v.what;
+  EXPECT_EQ(device.counts().presents, 2) << v.what;
   EXPECT_EQ(Frame(BaseFrame), DirectLog(BaseFrame)) << "and back: " << v.what;
 }
 
@@ -204,12 +167,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameRecorderTest, AnUploadBetweenFramesBringsOneMorePresent) {
   Frame(BaseFrame);
-  device.log.clear();
+  device.ClearCalls();
   recorder.UploadTexture(3, nullptr, 0, 0);
-  EXPECT_EQ(device.log, (std::vector<std::string>{"upload 3"})) << "uploads are not held back";
+  EXPECT_EQ(device.CallLines(), (std::vector<std::string>{"upload 3"})) << "uploads are not held back";
   EXPECT_EQ(Frame(BaseFrame), DirectLog(BaseFrame));
   EXPECT_TRUE(Frame(BaseFrame).empty());
-  EXPECT_EQ(device.presents, 2);
+  EXPECT_EQ(device.counts().presents, 2);
 }
 
 TEST_F(FrameRecorderTest, AnUploadDuringAFrameFollowsTheDrawsBeforeItAndPrecedesThoseAfter) {
@@ -221,7 +184,7 @@ TEST_F(FrameRecorderTest, AnUploadDuringAFrameFollowsTheDrawsBeforeItAndPrecedes
     DrawQuad(d, 3, Quad(30, 30));
   };
   EXPECT_EQ(Frame(withUpload), DirectLog(withUpload));
-  EXPECT_EQ(device.presents, 2);
+  EXPECT_EQ(device.counts().presents, 2);
   EXPECT_EQ(Frame(withUpload), DirectLog(withUpload)) << "new pixels again: presented again";
   const auto same = [](RenderDevice& d) {
     d.SetTarget(0);
@@ -229,7 +192,7 @@ TEST_F(FrameRecorderTest, AnUploadDuringAFrameFollowsTheDrawsBeforeItAndPrecedes
     DrawQuad(d, 3, Quad(30, 30));
   };
   EXPECT_TRUE(Frame(same).empty()) << "the same commands without an upload";
-  EXPECT_EQ(device.presents, 3);
+  EXPECT_EQ(device.counts().presents, 3);
 }
 
 TEST_F(FrameRecorderTest, ReleasingATextureSendsTheDrawsKeptBeforeItFirst) {
@@ -244,9 +207,9 @@ TEST_F(FrameRecorderTest, ReleasingATextureSendsTheDrawsKeptBeforeItFirst) {
 
 TEST_F(FrameRecorderTest, ReleasingATextureBetweenFramesChangesNothingShown) {
   Frame(BaseFrame);
-  device.log.clear();
+  device.ClearCalls();
   recorder.DestroyTexture(9);
-  EXPECT_EQ(device.log, (std::vector<std::string>{"destroy 9"}));
+  EXPECT_EQ(device.CallLines(), (std::vector<std::string>{"destroy 9"}));
   EXPECT_TRUE(Frame(BaseFrame).empty());
 }
 
@@ -272,13 +235,13 @@ TEST_F(FrameRecorderTest, ALostWindowPresentsTheSameFrameOnceMore) {
   recorder.Invalidate();
   EXPECT_EQ(Frame(BaseFrame), DirectLog(BaseFrame));
   EXPECT_TRUE(Frame(BaseFrame).empty());
-  EXPECT_EQ(device.presents, 2);
+  EXPECT_EQ(device.counts().presents, 2);
 }
 
 TEST_F(FrameRecorderTest, ANewTextureMarksTheFrameNew) {
   Frame(BaseFrame);
   EXPECT_EQ(recorder.CreateTexture(4, 2, false), 1u);
-  EXPECT_EQ(device.log.back(), "create 4x2");
+  EXPECT_EQ(device.CallLines().back(), "create 4x2");
   EXPECT_EQ(Frame(BaseFrame), DirectLog(BaseFrame));
   EXPECT_TRUE(Frame(BaseFrame).empty());
 }
@@ -313,9 +276,9 @@ class RecordedSceneTest : public ::testing::Test {
 
   // Draws `n` frames; the presents they made.
   int Frames(int n) {
-    const int before = device.presents;
+    const int before = device.counts().presents;
     for (int i = 0; i < n; ++i) RenderFrame(recorder, *scene);
-    return device.presents - before;
+    return device.counts().presents - before;
   }
 
  public:  // the table of changes below reaches into the scene
@@ -327,7 +290,7 @@ class RecordedSceneTest : public ::testing::Test {
   std::shared_ptr<Texture> picture;
   GameObject* layerObject = nullptr;
   PictureLayer* layer = nullptr;
-  LoggingDevice device;
+  null::RecordingRenderDevice device{kScreen};
   FrameRecorder recorder{device};
 };
 

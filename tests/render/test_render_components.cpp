@@ -10,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/png_file.h"
 
 namespace koma::engine {
 namespace {
@@ -20,9 +21,7 @@ using testing::TempDir;
 class RenderComponentsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(EncodePng(NoisePixels(12, 8).data(), 12, 8, png, nullptr));
-    dir.Write("game/image/bg/room.png", std::string(png.begin(), png.end()));
+    ASSERT_TRUE(koma::testing::WritePng(dir.path() / "game/image/bg/room.png", NoisePixels(12, 8), 12, 8));
     dir.Write("game/image/bg/broken.png", "\x89PNG broken");
     engine = testing::MakeEngine(dir);
   }

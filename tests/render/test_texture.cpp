@@ -6,6 +6,7 @@
 #include "engine/render/image_codec.h"
 #include "engine/render/texture.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/png_file.h"
 
 namespace koma::engine {
 namespace {
@@ -14,9 +15,7 @@ using testing::GradientPixels;
 using testing::NoisePixels;
 
 std::vector<uint8_t> PngOf(int width, int height) {
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(EncodePng(NoisePixels(width, height).data(), width, height, bytes, nullptr));
-  return bytes;
+  return koma::testing::PngBytes(NoisePixels(width, height), width, height);
 }
 
 TEST(Texture, CreateGivesTransparentBlackOfThatSize) {

@@ -8,6 +8,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace koma::engine {
@@ -15,13 +16,8 @@ namespace {
 
 using koma::testing::TempDir;
 using testing::GradientPixels;
+using koma::testing::PngBytes;
 using testing::NoisePixels;
-
-std::vector<uint8_t> Png(const std::vector<uint8_t>& rgba, int width, int height) {
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(EncodePng(rgba.data(), width, height, bytes, nullptr));
-  return bytes;
-}
 
 class TextureCacheTest : public ::testing::Test {
  protected:
@@ -30,7 +26,7 @@ class TextureCacheTest : public ::testing::Test {
 };
 
 TEST_F(TextureCacheTest, OneFileGivesOneTextureWhileItIsHeld) {
-  const auto file = dir.Write("atlas.png", Png(NoisePixels(6, 4), 6, 4));
+  const auto file = dir.Write("atlas.png", PngBytes(NoisePixels(6, 4), 6, 4));
   std::string error;
   auto first = cache.Load(file, &error);
   ASSERT_NE(first, nullptr) << error;
@@ -40,14 +36,14 @@ TEST_F(TextureCacheTest, OneFileGivesOneTextureWhileItIsHeld) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(cache.liveCount(), 1u);
 
-  auto other = cache.Load(dir.Write("other.png", Png(GradientPixels(3, 3), 3, 3)), &error);
+  auto other = cache.Load(dir.Write("other.png", PngBytes(GradientPixels(3, 3), 3, 3)), &error);
   ASSERT_NE(other, nullptr) << error;
   EXPECT_NE(other, first);
   EXPECT_EQ(cache.liveCount(), 2u);
 }
 
 TEST_F(TextureCacheTest, ATextureGoesWithItsLastUserAndTheNextLoadDecodesAgain) {
-  const auto file = dir.Write("picture.png", Png(NoisePixels(5, 5), 5, 5));
+  const auto file = dir.Write("picture.png", PngBytes(NoisePixels(5, 5), 5, 5));
   auto texture = cache.Load(file, nullptr);
   ASSERT_NE(texture, nullptr);
   std::weak_ptr<Texture> watch = texture;
@@ -65,10 +61,10 @@ TEST_F(TextureCacheTest, ATextureGoesWithItsLastUserAndTheNextLoadDecodesAgain) 
 }
 
 TEST_F(TextureCacheTest, AFileChangedOnDiskIsDecodedAfreshAndTheOldPictureStaysWithItsUsers) {
-  const auto file = dir.Write("changing.png", Png(NoisePixels(4, 4), 4, 4));
+  const auto file = dir.Write("changing.png", PngBytes(NoisePixels(4, 4), 4, 4));
   auto before = cache.Load(file, nullptr);
   ASSERT_NE(before, nullptr);
-  dir.Write("changing.png", Png(GradientPixels(8, 2), 8, 2));
+  dir.Write("changing.png", PngBytes(GradientPixels(8, 2), 8, 2));
   auto after = cache.Load(file, nullptr);
   ASSERT_NE(after, nullptr);
   EXPECT_NE(after, before);
@@ -79,7 +75,7 @@ TEST_F(TextureCacheTest, AFileChangedOnDiskIsDecodedAfreshAndTheOldPictureStaysW
 }
 
 TEST_F(TextureCacheTest, FilesThatCannotBeLoadedSayWhyAndAreNotCached) {
-  std::vector<uint8_t> cutShort = Png(NoisePixels(9, 9), 9, 9);
+  std::vector<uint8_t> cutShort = PngBytes(NoisePixels(9, 9), 9, 9);
   cutShort.resize(40);  // the header whole, the pixels not
   const struct {
     const char* name;
@@ -102,7 +98,7 @@ TEST_F(TextureCacheTest, FilesThatCannotBeLoadedSayWhyAndAreNotCached) {
 
 TEST(LoadTextureAsset, PictureAssetsAreSharedAndFailuresNameTheAsset) {
   TempDir dir;
-  dir.Write("game/image/shade.png", Png(NoisePixels(3, 2), 3, 2));
+  dir.Write("game/image/shade.png", PngBytes(NoisePixels(3, 2), 3, 2));
   dir.Write("game/image/broken.png", "not a picture at all");
   Assets assets(dir.path() / "game");
   std::string error;
@@ -121,7 +117,7 @@ TEST(LoadTextureAsset, PictureAssetsAreSharedAndFailuresNameTheAsset) {
 
 TEST(LoadTextureAsset, EachAssetsSharesThroughItsOwnCache) {
   TempDir dir;
-  dir.Write("game/image/shade.png", Png(NoisePixels(3, 2), 3, 2));
+  dir.Write("game/image/shade.png", PngBytes(NoisePixels(3, 2), 3, 2));
   Assets first(dir.path() / "game"), second(dir.path() / "game");
   auto mine = LoadTextureAsset(first, "image/shade", nullptr);
   ASSERT_NE(mine, nullptr);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -17,43 +17,18 @@
 #include "engine/render/texture.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/png_file.h"
 
 namespace koma::engine {
 namespace {
 
 using testing::GradientPixels;
+using koma::testing::PngBytes;
 using testing::NoisePixels;
 using testing::TempDir;
 
-// Keeps the last pixels uploaded to each texture it made.
-class UploadRecorder : public RenderDevice {
- public:
-  std::map<GpuTexture, std::vector<uint8_t>> uploaded;
-  int uploads = 0, clears = 0;
-
-  GpuTexture CreateTexture(int, int, bool) override { return ++last_; }
-  void UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) override {
-    uploaded[texture].assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
-    ++uploads;
-  }
-  void DestroyTexture(GpuTexture texture) override { uploaded.erase(texture); }
-  IntSize OutputSize() const override { return {64, 64}; }
-  void SetTarget(GpuTexture) override {}
-  void SetViewport(IntRect) override {}
-  void Clear(Color) override { ++clears; }
-  void DrawTriangles(GpuTexture, const Vertex*, int, const int*, int) override {}
-  bool ReadPixels(std::vector<uint8_t>&, IntSize&) override { return false; }
-  void Present() override {}
-
- private:
-  GpuTexture last_ = 0;
-};
-
-std::vector<uint8_t> Png(const std::vector<uint8_t>& rgba, int width, int height) {
-  std::vector<uint8_t> bytes;
-  EXPECT_TRUE(EncodePng(rgba.data(), width, height, bytes, nullptr));
-  return bytes;
-}
+// The recording device's screen: it keeps the last pixels uploaded to each texture it made.
+constexpr IntSize kScreen{64, 64};
 
 std::vector<uint8_t> Jpeg(int width, int height) {
   std::vector<uint8_t> bytes;
@@ -69,8 +44,8 @@ struct PictureCase {
 };
 
 std::vector<PictureCase> PictureCases() {
-  return {{"PNG with alpha", Png(NoisePixels(13, 7), 13, 7), 1, {13, 7}},
-          {"opaque PNG", Png(GradientPixels(20, 10), 20, 10), 1, {20, 10}},
+  return {{"PNG with alpha", PngBytes(NoisePixels(13, 7), 13, 7), 1, {13, 7}},
+          {"opaque PNG", PngBytes(GradientPixels(20, 10), 20, 10), 1, {20, 10}},
           {"JPEG", Jpeg(40, 24), 1, {40, 24}},
           {"JPEG at a quarter", Jpeg(40, 24), 4, {10, 6}}};
 }
@@ -86,9 +61,9 @@ TEST(TexturePixels, ADecodedPictureDropsItsPixelsOnceUploadedAndDecodesThemAgain
     EXPECT_TRUE(texture.pixelsHeld());
     EXPECT_TRUE(texture.pixelsReproducible());
 
-    UploadRecorder device;
+    null::RecordingRenderDevice device{kScreen};
     const GpuTexture gpu = texture.Prepare(device);
-    EXPECT_EQ(device.uploaded[gpu], decoded);
+    EXPECT_EQ(device.UploadedPixels(gpu), decoded);
     EXPECT_FALSE(texture.pixelsHeld());
     EXPECT_EQ(texture.version(), version);  // the same picture, so no new upload is due
 
@@ -96,7 +71,7 @@ TEST(TexturePixels, ADecodedPictureDropsItsPixelsOnceUploadedAndDecodesThemAgain
     EXPECT_TRUE(texture.pixelsHeld());
     EXPECT_EQ(texture.version(), version);
     EXPECT_EQ(texture.Prepare(device), gpu);
-    EXPECT_EQ(device.uploads, 1);
+    EXPECT_EQ(device.counts().uploads, 1);
     EXPECT_FALSE(texture.pixelsHeld());  // drawing drops them again
   }
 }
@@ -105,25 +80,25 @@ TEST(TexturePixels, EveryReadOfADroppedPictureSeesThePicture) {
   const auto pixels = NoisePixels(6, 5);
   Texture original(6, 5);
   ASSERT_TRUE(original.SetPixels(pixels));
-  UploadRecorder device;
+  null::RecordingRenderDevice device{kScreen};
   auto dropped = [&] {
     auto texture = std::make_shared<Texture>();
-    EXPECT_TRUE(texture->LoadImage(Png(pixels, 6, 5)));
+    EXPECT_TRUE(texture->LoadImage(PngBytes(pixels, 6, 5)));
     texture->Prepare(device);
     EXPECT_FALSE(texture->pixelsHeld());
     return texture;
   };
   EXPECT_EQ(dropped()->GetPixel(4, 3), original.GetPixel(4, 3));
   EXPECT_EQ(dropped()->ScaledCopy(6, 5)->GetPixels(), pixels);
-  EXPECT_EQ(dropped()->EncodeToPNG(), Png(pixels, 6, 5));
+  EXPECT_EQ(dropped()->EncodeToPNG(), PngBytes(pixels, 6, 5));
   EXPECT_FALSE(dropped()->isOpaque());
 }
 
 TEST(TexturePixels, WhetherAPictureIsOpaqueIsKnownWithoutDecodingItAgain) {
   // An RGBA PNG whose alpha is all 255: only a look at the pixels tells it is opaque.
   Texture texture;
-  ASSERT_TRUE(texture.LoadImage(Png(GradientPixels(8, 8), 8, 8)));
-  UploadRecorder device;
+  ASSERT_TRUE(texture.LoadImage(PngBytes(GradientPixels(8, 8), 8, 8)));
+  null::RecordingRenderDevice device{kScreen};
   texture.Prepare(device);
   ASSERT_FALSE(texture.pixelsHeld());
   EXPECT_TRUE(texture.isOpaque());
@@ -133,8 +108,8 @@ TEST(TexturePixels, WhetherAPictureIsOpaqueIsKnownWithoutDecodingItAgain) {
 TEST(TexturePixels, ACopyOfADroppedPictureTakesItsBytesNotItsPixels) {
   const auto pixels = NoisePixels(9, 4);
   Texture from;
-  ASSERT_TRUE(from.LoadImage(Png(pixels, 9, 4)));
-  UploadRecorder device;
+  ASSERT_TRUE(from.LoadImage(PngBytes(pixels, 9, 4)));
+  null::RecordingRenderDevice device{kScreen};
   from.Prepare(device);
   Texture to;
   const uint64_t before = to.version();
@@ -155,7 +130,7 @@ TEST(TexturePixels, PixelsThatCodeWroteAreKept) {
       {"set", [](Texture& t, const std::vector<uint8_t>& px) { EXPECT_TRUE(t.SetPixels(px)); }},
       {"filled", [](Texture& t, const std::vector<uint8_t>&) { t.Fill({1, 0, 0, 1}); }},
       {"decoded, then set", [](Texture& t, const std::vector<uint8_t>& px) {
-         EXPECT_TRUE(t.LoadImage(Png(GradientPixels(4, 4), 4, 4)));
+         EXPECT_TRUE(t.LoadImage(PngBytes(GradientPixels(4, 4), 4, 4)));
          EXPECT_TRUE(t.SetPixels(px));
        }},
       {"copied from written pixels", [](Texture& t, const std::vector<uint8_t>& px) {
@@ -169,13 +144,13 @@ TEST(TexturePixels, PixelsThatCodeWroteAreKept) {
     Texture texture(4, 4);
     c.write(texture, pixels);
     const std::vector<uint8_t> expected = texture.GetPixels();
-    UploadRecorder device;
+    null::RecordingRenderDevice device{kScreen};
     const GpuTexture gpu = texture.Prepare(device);
     EXPECT_TRUE(texture.pixelsHeld());
     EXPECT_FALSE(texture.pixelsReproducible());
     EXPECT_FALSE(texture.ReleasePixels());
     EXPECT_EQ(texture.GetPixels(), expected);
-    EXPECT_EQ(device.uploaded[gpu], expected);
+    EXPECT_EQ(device.UploadedPixels(gpu), expected);
   }
 }
 
@@ -183,60 +158,60 @@ TEST(TexturePixels, TransparentBlackHoldsNoPixelsUntilRead) {
   Texture texture(300, 200);
   EXPECT_FALSE(texture.pixelsHeld());
   EXPECT_EQ(texture.GetPixels(), std::vector<uint8_t>(300 * 200 * 4, 0));
-  UploadRecorder device;
+  null::RecordingRenderDevice device{kScreen};
   const GpuTexture gpu = texture.Prepare(device);
-  EXPECT_EQ(device.uploaded[gpu], std::vector<uint8_t>(300 * 200 * 4, 0));
+  EXPECT_EQ(device.UploadedPixels(gpu), std::vector<uint8_t>(300 * 200 * 4, 0));
   EXPECT_FALSE(texture.pixelsHeld());
 
   texture.Fill({0, 1, 0, 1});
   texture.Resize(2, 3);  // cleared again: nothing held, a new version to upload
   EXPECT_FALSE(texture.pixelsHeld());
   const GpuTexture resized = texture.Prepare(device);  // a new size: a new device texture
-  EXPECT_EQ(device.uploaded.count(gpu), 0u);
-  EXPECT_EQ(device.uploaded[resized], std::vector<uint8_t>(24, 0));
-  EXPECT_EQ(device.uploads, 2);
+  EXPECT_EQ(device.textures().count(gpu), 0u);
+  EXPECT_EQ(device.UploadedPixels(resized), std::vector<uint8_t>(24, 0));
+  EXPECT_EQ(device.counts().uploads, 2);
 }
 
 TEST(TexturePixels, ANewPictureInADroppedTextureIsUploadedAndDroppedInItsTurn) {
   Texture texture;
-  ASSERT_TRUE(texture.LoadImage(Png(NoisePixels(5, 5), 5, 5)));
-  UploadRecorder device;
+  ASSERT_TRUE(texture.LoadImage(PngBytes(NoisePixels(5, 5), 5, 5)));
+  null::RecordingRenderDevice device{kScreen};
   const GpuTexture gpu = texture.Prepare(device);
   const uint64_t version = texture.version();
-  ASSERT_TRUE(texture.LoadImage(Png(GradientPixels(5, 5), 5, 5)));
+  ASSERT_TRUE(texture.LoadImage(PngBytes(GradientPixels(5, 5), 5, 5)));
   EXPECT_GT(texture.version(), version);
   EXPECT_EQ(texture.Prepare(device), gpu);
-  EXPECT_EQ(device.uploaded[gpu], GradientPixels(5, 5));
+  EXPECT_EQ(device.UploadedPixels(gpu), GradientPixels(5, 5));
   EXPECT_FALSE(texture.pixelsHeld());
   EXPECT_EQ(texture.GetPixels(), GradientPixels(5, 5));
 }
 
 TEST(TexturePixels, ADroppedPictureComesBackForAnotherDeviceOrAfterItsGpuCopyWent) {
   Texture texture;
-  ASSERT_TRUE(texture.LoadImage(Png(NoisePixels(7, 3), 7, 3)));
-  auto first = std::make_unique<UploadRecorder>();
+  ASSERT_TRUE(texture.LoadImage(PngBytes(NoisePixels(7, 3), 7, 3)));
+  auto first = std::make_unique<null::RecordingRenderDevice>(kScreen);
   texture.Prepare(*first);
   first.reset();  // the device is gone, as after a lost context
-  UploadRecorder second;
+  null::RecordingRenderDevice second{kScreen};
   const GpuTexture gpu = texture.Prepare(second);
-  EXPECT_EQ(second.uploaded[gpu], NoisePixels(7, 3));
+  EXPECT_EQ(second.UploadedPixels(gpu), NoisePixels(7, 3));
   EXPECT_EQ(texture.device(), &second);
 
   texture.ReleaseGpu();
   EXPECT_EQ(texture.device(), nullptr);
-  EXPECT_TRUE(second.uploaded.empty());
+  EXPECT_TRUE(second.textures().empty());
   const GpuTexture again = texture.Prepare(second);
-  EXPECT_EQ(second.uploaded[again], NoisePixels(7, 3));
-  EXPECT_EQ(second.uploads, 2);
+  EXPECT_EQ(second.UploadedPixels(again), NoisePixels(7, 3));
+  EXPECT_EQ(second.counts().uploads, 2);
 }
 
 TEST(TexturePixels, ARenderTargetIsClearedOnTheGpuWithoutCpuPixels) {
   auto target = RenderTexture::Create(640, 480);
   EXPECT_FALSE(target->pixelsHeld());
-  UploadRecorder device;
+  null::RecordingRenderDevice device{kScreen};
   EXPECT_NE(target->BindAsTarget(device), 0u);
-  EXPECT_EQ(device.clears, 1);
-  EXPECT_EQ(device.uploads, 0);
+  EXPECT_EQ(device.counts().clears, 1);
+  EXPECT_EQ(device.counts().uploads, 0);
   EXPECT_FALSE(target->pixelsHeld());
 }
 
@@ -271,7 +246,7 @@ class TexturePixelsOnDevice : public ::testing::TestWithParam<SdlRendererChoice>
   // A picture covering the whole target, one texel per pixel.
   std::shared_ptr<Texture> ShowPicture(const std::vector<uint8_t>& rgba) {
     auto picture = std::make_shared<Texture>();
-    EXPECT_TRUE(picture->LoadImage(Png(rgba, kWidth, kHeight)));
+    EXPECT_TRUE(picture->LoadImage(PngBytes(rgba, kWidth, kHeight)));
     scene->CreateObject("Picture")->AddComponent<PictureLayer>()->SetTexture(picture);
     return picture;
   }

@@ -42,7 +42,7 @@ class RigDrawingTest : public RigTest {
     model->display = "display";
   }
   engine::Vec2 HeadTopLeft() const {
-    const auto& v = device.draws.at(0).vertices.at(4);
+    const auto& v = device.draws().at(0).vertices.at(4);
     return {v.x, v.y};
   }
   engine::GameObject* displayObject = nullptr;
@@ -52,8 +52,8 @@ class RigDrawingTest : public RigTest {
 TEST_F(RigDrawingTest, DrawsOneMeshPerTextureRunThroughTheDisplayTransformAndColour) {
   renderer->materialColor = {1, 1, 1, 0.5f};
   DrawModel();
-  ASSERT_EQ(device.draws.size(), 1u);
-  const auto& draw = device.draws[0];
+  ASSERT_EQ(device.draws().size(), 1u);
+  const auto& draw = device.draws()[0];
   ASSERT_EQ(draw.vertices.size(), 8u);
   EXPECT_NE(draw.texture, 0u);
   EXPECT_NEAR(HeadTopLeft().x, 2 - 0.5f, 1e-4f);
@@ -66,7 +66,7 @@ TEST_F(RigDrawingTest, ATurnAboutTheVerticalAxisMirrorsAndAQuarterTurnShowsItEdg
   struct Case { float yAngle; float x; };
   for (const Case& c : {Case{180, 2 + 0.5f}, Case{90, 2}, Case{0, 2 - 0.5f}}) {
     SCOPED_TRACE(c.yAngle);
-    device.draws.clear();
+    device.ClearCalls();
     displayObject->localEulerAngles = {0, c.yAngle, 0};
     DrawModel();
     EXPECT_NEAR(HeadTopLeft().x, c.x, 1e-4f);
@@ -83,15 +83,15 @@ TEST_F(RigDrawingTest, TheModelsOwnTransformAppliesInsideTheDisplays) {
 TEST_F(RigDrawingTest, NothingIsDrawnWhileTheDisplayColourIsTransparent) {
   renderer->materialColor = {1, 1, 1, 0};
   DrawModel();
-  EXPECT_TRUE(device.draws.empty());
+  EXPECT_TRUE(device.draws().empty());
 }
 
 TEST_F(RigDrawingTest, WithoutItsDisplayObjectTheModelDrawsAtItsOwnObjectUntinted) {
   model->display = "elsewhere";
   DrawModel();
-  ASSERT_EQ(device.draws.size(), 1u);
+  ASSERT_EQ(device.draws().size(), 1u);
   EXPECT_NEAR(HeadTopLeft().x, -0.25f, 1e-4f);
-  EXPECT_EQ(device.draws[0].vertices[4].a, 128);
+  EXPECT_EQ(device.draws()[0].vertices[4].a, 128);
 }
 
 TEST_F(RigDrawingTest, PartsWhosePictureIsMissingAreNotDrawn) {
@@ -99,8 +99,8 @@ TEST_F(RigDrawingTest, PartsWhosePictureIsMissingAreNotDrawn) {
            "parts": [{"id": "a", "texture": "tex/missing", "rect": [0, 0, 5, 5]},
                      {"id": "b", "texture": "tex/atlas", "rect": [0, 0, 5, 5]}]})");
   DrawModel();
-  ASSERT_EQ(device.draws.size(), 1u);
-  EXPECT_EQ(device.draws[0].vertices.size(), 4u);
+  ASSERT_EQ(device.draws().size(), 1u);
+  EXPECT_EQ(device.draws()[0].vertices.size(), 4u);
 }
 
 // Sets parameters after the frame's animation, as a game component does.

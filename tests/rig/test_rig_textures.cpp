@@ -49,13 +49,13 @@ TEST_F(RigTexturesTest, AtlasesAreLoadedAtTheFirstVisibleDrawNotWithTheModel) {
   renderer->materialColor = {1, 1, 1, 0};  // on the stage but not shown yet
   DrawModel();
   EXPECT_EQ(NewTextures(), 0u);
-  EXPECT_TRUE(device.draws.empty());
+  EXPECT_TRUE(device.draws().empty());
 
   renderer->materialColor = {1, 1, 1, 1};
   DrawModel();
   EXPECT_EQ(NewTextures(), 2u);
-  EXPECT_EQ(device.draws.size(), 2u);  // the body and head share a batch, the tail has its own
-  EXPECT_EQ(device.uploads, 2);
+  EXPECT_EQ(device.draws().size(), 2u);  // the body and head share a batch, the tail has its own
+  EXPECT_EQ(device.counts().uploads, 2);
 }
 
 TEST_F(RigTexturesTest, ModelsOnOneAtlasShareItsTextureAndItsGpuCopy) {
@@ -67,10 +67,10 @@ TEST_F(RigTexturesTest, ModelsOnOneAtlasShareItsTextureAndItsGpuCopy) {
 
   DrawModel();
   DrawModel(second);
-  ASSERT_EQ(device.draws.size(), 4u);
-  EXPECT_EQ(device.draws[2].texture, device.draws[0].texture);
-  EXPECT_EQ(device.draws[3].texture, device.draws[1].texture);
-  EXPECT_EQ(device.uploads, 2);  // each atlas went to the GPU once
+  ASSERT_EQ(device.draws().size(), 4u);
+  EXPECT_EQ(device.draws()[2].texture, device.draws()[0].texture);
+  EXPECT_EQ(device.draws()[3].texture, device.draws()[1].texture);
+  EXPECT_EQ(device.counts().uploads, 2);  // each atlas went to the GPU once
   EXPECT_FALSE(model->textures()[0]->pixelsHeld());  // and keeps its pixels there only
 }
 

@@ -5,62 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/silent_audio_device.h"
+#include "engine/backends/null/scripted_platform.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "engine/render/image_codec.h"
-#include "engine/render/render_device.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace koma::game::testing {
-
-// A render device that draws nothing; enough for a platform that never renders.
-class NullRenderDevice : public engine::RenderDevice {
- public:
-  engine::GpuTexture CreateTexture(int, int, bool) override { return ++last_; }
-  void UploadTexture(engine::GpuTexture, const uint8_t*, int, int) override {}
-  void DestroyTexture(engine::GpuTexture) override {}
-  engine::IntSize OutputSize() const override { return {1920, 1080}; }
-  void SetTarget(engine::GpuTexture) override {}
-  void SetViewport(engine::IntRect) override {}
-  void Clear(engine::Color) override {}
-  void DrawTriangles(engine::GpuTexture, const engine::Vertex*, int, const int*, int) override {}
-  bool ReadPixels(std::vector<uint8_t>&, engine::IntSize&) override { return false; }
-  void Present() override {}
-
- private:
-  engine::GpuTexture last_ = 0;
-};
-
-// A platform with a screen of the size the test sets, that never renders; `events` feeds
-// each frame's input (keys pressed in that frame).
-class ScreenPlatform : public engine::Platform {
- public:
-  engine::IntSize screen{1920, 1080};
-  std::function<void(engine::Input&)> events;
-  void PollEvents(engine::Engine& e) override {
-    if (events) events(e.input);
-  }
-  double NextFrameDelta(engine::Engine& e) override { return e.time.fixedDeltaTime; }
-  bool ShouldRender(engine::Engine&) override { return false; }
-  void AfterFrame(engine::Engine&) override {}
-  engine::RenderDevice& renderer() override { return renderer_; }
-  engine::AudioDevice& audio() override { return audio_; }
-  engine::IntSize screenSize() const override { return screen; }
-  bool fullScreen() const override { return false; }
-  void SetResolution(int width, int height, bool) override { screen = {width, height}; }
-  void OpenURL(const std::string&) override {}
-  engine::SystemLanguage systemLanguage() const override { return engine::SystemLanguage::kEnglish; }
-
- private:
-  NullRenderDevice renderer_;
-  engine::SilentAudioDevice audio_;
-};
 
 // 1/64 s sums exactly in binary, so frame counts and times agree without rounding.
 inline constexpr double kDt = 1.0 / 64;
@@ -90,14 +45,13 @@ class StageTest : public ::testing::Test {
       rgba[i + 2] = b;
       rgba[i + 3] = 255;
     }
-    std::vector<uint8_t> png;
     std::string error;
-    ASSERT_TRUE(engine::EncodePng(rgba.data(), w, h, png, &error)) << error;
-    dir.Write("game/" + relative + ".png", png);
+    ASSERT_TRUE(koma::testing::WritePng(dir.path() / "game" / (relative + ".png"), rgba, w, h, &error)) << error;
   }
 
   koma::testing::TempDir dir;
-  ScreenPlatform platform;
+  // A screen of the size the test sets, never drawn; its input feed gives each frame's keys.
+  engine::null::ScriptedPlatform platform;
   std::unique_ptr<engine::Engine> engine;
   engine::Scene* scene = nullptr;
 };

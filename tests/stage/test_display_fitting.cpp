@@ -51,7 +51,7 @@ TEST_F(DisplayFitting, TheThreeScreensAndTheCamerasThatKeepTheirViewport) {
   for (const Case c : {Case{{1920, 1080}, {0, 0, 1, 1}}, Case{{2560, 1080}, {0.125f, 0, 0.75f, 1}},
                        Case{{1024, 768}, {0, 0.125f, 1, 0.75f}}}) {
     const std::string what = std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height);
-    platform.screen = c.screen;
+    platform.SetScreenSize(c.screen);
     scene = &engine->SetScene(std::make_unique<engine::Scene>(*engine, "fit"));
     auto* main = CameraNamed("MainCamera");
     main->gameObject().SetTag("MainCamera");
@@ -67,7 +67,7 @@ TEST_F(DisplayFitting, TheThreeScreensAndTheCamerasThatKeepTheirViewport) {
 }
 
 TEST_F(DisplayFitting, TheStageCameraIsScaledByTheMainViewportOnceAFittingFrame) {
-  platform.screen = {2560, 1080};
+  platform.SetScreenSize({2560, 1080});
   auto* main = CameraNamed("MainCamera");
   main->gameObject().SetTag("MainCamera");
   auto* stage = CameraNamed("StageCamera", {2, 1, -10});
@@ -81,21 +81,21 @@ TEST_F(DisplayFitting, TheStageCameraIsScaledByTheMainViewportOnceAFittingFrame)
   EXPECT_NEAR(stage->gameObject().localPosition.x, 1.5f, 1e-5);
 
   // Back to 16:9: the full viewport again, and the stage camera's x multiplied by 1.
-  platform.screen = {1920, 1080};
+  platform.SetScreenSize({1920, 1080});
   Frames(1);
   ExpectViewport(main->viewport, {0, 0, 1, 1}, "after the resize");
   EXPECT_NEAR(stage->gameObject().localPosition.x, 1.5f, 1e-5);
   // A narrower screen scales y the next time: the position is scaled as it is, never reset.
-  platform.screen = {1024, 768};
+  platform.SetScreenSize({1024, 768});
   Frames(1);
   EXPECT_NEAR(stage->gameObject().localPosition.y, 0.75f, 1e-5);
-  platform.screen = {1023, 768};
+  platform.SetScreenSize({1023, 768});
   Frames(1);
   EXPECT_LT(stage->gameObject().localPosition.y, 0.75f * 0.75f + 1e-3);
 }
 
 TEST_F(DisplayFitting, OnlyTheFirstTwentyCamerasAreFitted) {
-  platform.screen = {2560, 1080};
+  platform.SetScreenSize({2560, 1080});
   std::vector<engine::Camera*> cameras;
   for (int i = 0; i < 22; ++i) cameras.push_back(CameraNamed("Camera" + std::to_string(i)));
   Fit();
@@ -105,7 +105,7 @@ TEST_F(DisplayFitting, OnlyTheFirstTwentyCamerasAreFitted) {
 }
 
 TEST_F(DisplayFitting, ASceneWithoutStageOrMainCameraIsFittedAllTheSame) {
-  platform.screen = {1024, 768};
+  platform.SetScreenSize({1024, 768});
   auto* only = CameraNamed("Overlay");
   Fit();
   Frames(2);

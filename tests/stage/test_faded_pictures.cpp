@@ -2,9 +2,9 @@
 // no alpha fade running, its texture's GPU copy and decodable pixels go; shown again, the
 // same pixels are decoded and uploaded. Pixels written by code stay, and a render target keeps
 // what was drawn into it. Every frame here is drawn, as a window draws them.
-#include <map>
 #include <vector>
 
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/render/camera.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/picture_layer.h"
@@ -18,33 +18,6 @@ namespace koma::game::testing {
 namespace {
 
 constexpr int kWidth = 64, kHeight = 48;
-
-// Keeps the pixels last uploaded to each texture it holds, and which of them live.
-class UploadKeeper : public engine::RenderDevice {
- public:
-  std::map<engine::GpuTexture, std::vector<uint8_t>> live;
-  int uploads = 0;
-
-  engine::GpuTexture CreateTexture(int, int, bool) override {
-    live[++last_];
-    return last_;
-  }
-  void UploadTexture(engine::GpuTexture texture, const uint8_t* rgba, int width, int height) override {
-    live[texture].assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
-    ++uploads;
-  }
-  void DestroyTexture(engine::GpuTexture texture) override { live.erase(texture); }
-  engine::IntSize OutputSize() const override { return {kWidth, kHeight}; }
-  void SetTarget(engine::GpuTexture) override {}
-  void SetViewport(engine::IntRect) override {}
-  void Clear(engine::Color) override {}
-  void DrawTriangles(engine::GpuTexture, const engine::Vertex*, int, const int*, int) override {}
-  bool ReadPixels(std::vector<uint8_t>&, engine::IntSize&) override { return false; }
-  void Present() override {}
-
- private:
-  engine::GpuTexture last_ = 0;
-};
 
 std::vector<uint8_t> JpegBytes() {
   std::vector<uint8_t> bytes;
@@ -67,7 +40,7 @@ class FadedPictures : public StageTest {
     ShowTexture(layer, picture);
     DrawnFrames(1);
     ASSERT_EQ(picture->device(), &device);
-    firstUpload = device.live.begin()->second;
+    firstUpload = device.textures().begin()->second.pixels;
   }
   void DrawnFrames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -76,9 +49,10 @@ class FadedPictures : public StageTest {
     }
   }
   // Neither a GPU copy nor pixels are held for the picture.
-  bool Released() const { return picture->device() == nullptr && device.live.empty() && !picture->pixelsHeld(); }
+  bool Released() const { return picture->device() == nullptr && device.textures().empty() && !picture->pixelsHeld(); }
 
-  UploadKeeper device;
+  // Keeps the pixels last uploaded to each texture it holds, and which of them live.
+  engine::null::RecordingRenderDevice device{{kWidth, kHeight}};
   engine::Camera* camera = nullptr;
   engine::PictureLayer* layer = nullptr;
   std::shared_ptr<engine::Texture> picture;
@@ -125,12 +99,12 @@ TEST_F(FadedPictures, APictureGoesOnlyWhenAFadeLeavesItUnseen) {
     Fade(layer, 1, kAtOnce, true);
     DrawnFrames(1);
     ASSERT_EQ(picture->device(), &device);
-    const int uploads = device.uploads;
+    const int uploads = device.counts().uploads;
     c.act(layer);
     DrawnFrames(c.frames);
     EXPECT_EQ(Released(), c.released);
     if (!c.released) {
-      EXPECT_EQ(device.uploads, uploads);  // never let go and brought back meanwhile
+      EXPECT_EQ(device.counts().uploads, uploads);  // never let go and brought back meanwhile
     }
   }
 }
@@ -144,8 +118,8 @@ TEST_F(FadedPictures, APictureShownAgainIsTheSamePicture) {
 
   Fade(layer, 1, 0.25f);
   DrawnFrames(1);
-  ASSERT_EQ(device.live.size(), 1u);
-  EXPECT_EQ(device.live.begin()->second, firstUpload);
+  ASSERT_EQ(device.textures().size(), 1u);
+  EXPECT_EQ(device.textures().begin()->second.pixels, firstUpload);
   EXPECT_EQ(picture->GetPixels(), decoded);
 }
 
@@ -157,10 +131,10 @@ TEST_F(FadedPictures, APictureSharedWithALayerStillShownIsLetGoOnceNotEveryFrame
   ASSERT_TRUE(LoadAsset(faded, engine->assets(), "image/shade"));
   ASSERT_EQ(kept->texture(), faded->texture());
   DrawnFrames(1);
-  const int uploads = device.uploads;
+  const int uploads = device.counts().uploads;
   Fade(faded, 0, 0.25f);
   DrawnFrames(60);
-  EXPECT_LE(device.uploads, uploads + 1);  // the one still shown brought it back once
+  EXPECT_LE(device.counts().uploads, uploads + 1);  // the one still shown brought it back once
   EXPECT_EQ(kept->texture()->device(), &device);
 }
 
@@ -171,13 +145,13 @@ TEST_F(FadedPictures, PixelsWrittenByCodeStayAndOnlyTheGpuCopyGoes) {
   Fade(layer, 0, kAtOnce, true);
   DrawnFrames(1);
   EXPECT_EQ(picture->device(), nullptr);
-  EXPECT_TRUE(device.live.empty());
+  EXPECT_TRUE(device.textures().empty());
   EXPECT_TRUE(picture->pixelsHeld());
 
   Fade(layer, 1, kAtOnce, true);
   DrawnFrames(1);
-  ASSERT_EQ(device.live.size(), 1u);
-  EXPECT_EQ(device.live.begin()->second, written);
+  ASSERT_EQ(device.textures().size(), 1u);
+  EXPECT_EQ(device.textures().begin()->second.pixels, written);
 }
 
 TEST_F(FadedPictures, ARenderTargetKeepsWhatWasDrawnIntoIt) {

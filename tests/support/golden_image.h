@@ -1,8 +1,9 @@
 // Golden pictures of the drawing tests: a picture drawn is compared with tests/AREA/golden/
-// NAME.png within a tolerance (GPU and software rasterisers differ a little at edges): the
-// mean difference over all channels at most 1.5 levels of 255, and at most 0.5% of the pixels
-// differing by more than 24 levels in a channel. A missing or different picture fails the test
-// and leaves the picture drawn as NAME.actual.png in the build's test folder;
+// NAME.png within a tolerance (GPU and software rasterisers differ a little at edges). By
+// default the mean difference over all channels is at most 1.5 levels of 255, and at most
+// 0.5% of the pixels differ by more than 24 levels in a channel; a test whose drawing differs
+// more between machines (font rasterisers) states its own. A missing or different picture
+// fails the test and leaves the picture drawn as NAME.actual.png in the build's test folder;
 // KOMA_UPDATE_GOLDEN=1 writes it as the new golden picture instead.
 #pragma once
 
@@ -10,34 +11,37 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/assets.h"
 #include "engine/render/image_codec.h"
+#include "tests/support/png_file.h"
 
 namespace koma::game::testing {
 
+struct GoldenTolerance {
+  std::optional<double> meanLevels = 1.5;  // the mean difference over all channels; none: any
+  int farLevels = 24;        // a pixel is far off when a channel differs by more
+  double farShare = 0.005;   // the share of the pixels that may be far off
+};
+
 inline void ExpectLikeGolden(const std::vector<uint8_t>& rgba, int width, int height, const std::string& area,
-                             const std::string& name) {
+                             const std::string& name, const GoldenTolerance& tolerance = {}) {
   namespace fs = std::filesystem;
   const fs::path golden = fs::path(KOMA_SOURCE_DIR) / "tests" / area / "golden" / (name + ".png");
-  std::vector<uint8_t> png;
   std::string error;
-  ASSERT_TRUE(engine::EncodePng(rgba.data(), width, height, png, &error)) << error;
   if (std::getenv("KOMA_UPDATE_GOLDEN")) {
-    fs::create_directories(golden.parent_path());
-    std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    ASSERT_TRUE(koma::testing::WritePng(golden, rgba, width, height, &error)) << error;
     return;
   }
   const fs::path actual = fs::path(KOMA_BINARY_DIR) / "tests" / (name + ".actual.png");
-  std::ofstream(actual, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-  std::ifstream in(golden, std::ios::binary);
-  ASSERT_TRUE(in) << "no golden picture " << golden << "; the picture drawn is " << actual;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_TRUE(koma::testing::WritePng(actual, rgba, width, height, &error)) << error;
+  const auto bytes = engine::ReadFileBytes(golden);
+  ASSERT_TRUE(bytes) << "no golden picture " << golden << "; the picture drawn is " << actual;
   engine::DecodedImage expected;
-  ASSERT_TRUE(engine::DecodePng(bytes.data(), bytes.size(), expected, &error)) << error;
+  ASSERT_TRUE(engine::DecodePng(bytes->data(), bytes->size(), expected, &error)) << error;
   ASSERT_EQ(expected.width, width);
   ASSERT_EQ(expected.height, height);
   double total = 0;
@@ -49,11 +53,13 @@ inline void ExpectLikeGolden(const std::vector<uint8_t>& rgba, int width, int he
       total += d;
       worst = std::max(worst, d);
     }
-    far += worst > 24;
+    far += worst > tolerance.farLevels;
   }
   const double pixels = double(width) * height;
-  EXPECT_LE(total / (pixels * 4), 1.5) << "mean difference; the picture drawn is " << actual;
-  EXPECT_LE(far / pixels, 0.005) << "pixels far off; the picture drawn is " << actual;
+  if (tolerance.meanLevels) {
+    EXPECT_LE(total / (pixels * 4), *tolerance.meanLevels) << "mean difference; the picture drawn is " << actual;
+  }
+  EXPECT_LE(far / pixels, tolerance.farShare) << "pixels far off; the picture drawn is " << actual;
 }
 
 }  // namespace koma::game::testing

@@ -1,4 +1,6 @@
-// A temporary folder for one test, removed with everything in it when the test ends.
+// A temporary folder for one test or benchmark, removed with everything in it when it ends,
+// and one folder for the whole process (data a benchmark generates once), removed at exit.
+// Folders are made under the system's temporary folder (TMPDIR, else /tmp).
 #pragma once
 
 #include <stdlib.h>
@@ -6,7 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,9 +18,11 @@ namespace koma::testing {
 
 class TempDir {
  public:
-  TempDir() {
-    char pattern[] = "/tmp/koma-test-XXXXXX";
-    path_ = ::mkdtemp(pattern);
+  // A new folder named PREFIX-XXXXXX.
+  explicit TempDir(std::string_view prefix = "koma-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder " + pattern);
+    path_ = pattern;
   }
   ~TempDir() {
     std::error_code ec;
@@ -43,5 +49,11 @@ class TempDir {
   }
   std::filesystem::path path_;
 };
+
+// The process's own temporary folder, made on first use.
+inline const std::filesystem::path& ProcessTempDir() {
+  static const TempDir dir("koma-process");
+  return dir.path();
+}
 
 }  // namespace koma::testing

@@ -5,6 +5,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/render/texture.h"
+#include "tests/support/golden_image.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/core/ui_elements.h"
 #include "toolkit/text/color_markup.h"
@@ -145,25 +146,6 @@ TEST_F(TextTest, TextElementWrapsToItsWidthAndSizesItsHeight) {
   for (auto& l : t->layout().lines) EXPECT_LE(l.width, 200);
 }
 
-// Compares two pictures: at most `share` of the pixels may differ by more than `tolerance`
-// in a channel (font rasterisers differ slightly in their edges).
-::testing::AssertionResult Similar(const engine::Texture& a, const engine::Texture& b, int tolerance, double share) {
-  if (a.size() != b.size())
-    return ::testing::AssertionFailure() << "sizes " << a.width() << "x" << a.height() << " and " << b.width() << "x"
-                                         << b.height();
-  const auto& pa = a.GetPixels();
-  const auto& pb = b.GetPixels();
-  size_t off = 0;
-  for (size_t i = 0; i < pa.size(); i += 4) {
-    bool differs = false;
-    for (int c = 0; c < 4; ++c) differs = differs || std::abs(int(pa[i + c]) - int(pb[i + c])) > tolerance;
-    off += differs;
-  }
-  const double seen = double(off) / (pa.size() / 4);
-  if (seen > share) return ::testing::AssertionFailure() << seen * 100 << "% of the pixels differ";
-  return ::testing::AssertionSuccess();
-}
-
 TEST_F(TextTest, ColourMarkupRendersColouredRuns) {
   auto t = MakeText("[color=#FF0000]RED[/color] [color=#0000FF]BLUE[/color] white");
   engine::Texture* raster = t->Rasterized();
@@ -188,17 +170,14 @@ TEST_F(TextTest, ColourMarkupRendersColouredRuns) {
   EXPECT_GT(white, 50);
   EXPECT_EQ(wrong, 0);
 
-  const auto golden = std::filesystem::path(KOMA_SOURCE_DIR) / "tests/toolkit/golden/color_markup.png";
-  if (std::getenv("KOMA_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(golden.parent_path());
-    const auto png = raster->EncodeToPNG();
-    std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), long(png.size()));
-  }
-  auto bytes = engine::ReadFileBytes(golden);
-  ASSERT_TRUE(bytes) << "no golden image " << golden << " (KOMA_UPDATE_GOLDEN=1 writes it)";
-  engine::Texture expected;
-  ASSERT_TRUE(expected.LoadImage(*bytes));
-  EXPECT_TRUE(Similar(*raster, expected, 48, 0.01));
+  // Font rasterisers differ slightly in their edges: any mean difference, and at most 1% of
+  // the pixels differing by more than 48 levels in a channel.
+  game::testing::GoldenTolerance fontEdges;
+  fontEdges.meanLevels.reset();
+  fontEdges.farLevels = 48;
+  fontEdges.farShare = 0.01;
+  game::testing::ExpectLikeGolden(raster->GetPixels(), raster->width(), raster->height(), "toolkit", "color_markup",
+                                  fontEdges);
 }
 
 TEST_F(TextTest, RasterisesAgainOnlyWhenSomethingShownChanges) {

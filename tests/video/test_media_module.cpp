@@ -18,6 +18,7 @@
 #include "engine/video/video_player.h"
 #include "tests/audio/audio_test_support.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/child_process.h"
 #include "tests/video/video_test_support.h"
 
 namespace koma::engine::media {
@@ -85,21 +86,18 @@ TEST(MediaModuleLoader, LoadsTheBuiltModuleAfterAFileThatIsNotThere) {
 // This program's output and exit status when run again with only `filter` selected, without
 // the media module.
 struct ChildRun {
-  std::string output;
-  int status = -1;
+  std::string output;  // its standard output, then its standard error
+  int status = -1;     // its exit code, -1 if it did not exit
 };
 ChildRun RunWithoutTheModule(const fs::path& missingModule, const std::string& filter) {
   const fs::path self = fs::read_symlink("/proc/self/exe");
-  const std::string command = std::string(kChildMarker) + "=1 KOMA_MEDIA_MODULE='" + missingModule.string() + "' '" +
-                              self.string() + "' --gtest_also_run_disabled_tests --gtest_filter='" + filter +
-                              "' 2>&1";
-  ChildRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  run.status = ::pclose(pipe);
-  return run;
+  const koma::testing::ChildResult result =
+      koma::testing::ChildProcess::Start(
+          {self.string(), "--gtest_also_run_disabled_tests", "--gtest_filter=" + filter},
+          koma::testing::ChildOutput::kCollect,
+          {std::string(kChildMarker) + "=1", "KOMA_MEDIA_MODULE=" + missingModule.string()})
+          .Wait();
+  return {result.out + result.err, result.exitCode};
 }
 
 TEST(WithoutTheMediaModule, MoviesEndAtOnceAndSoundLengthsComeFromWavHeaders) {
