@@ -8,6 +8,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/fields.h"
+#include "engine/core/source_error.h"
 #include "toolkit/package/package_desc.h"
 
 namespace koma::toolkit {
@@ -17,12 +18,6 @@ struct ParseError {
   pugi::xml_node node;
   std::string message;
 };
-
-int LineAt(std::string_view text, ptrdiff_t offset) {
-  if (offset < 0) return 0;
-  const size_t end = std::min(text.size(), static_cast<size_t>(offset));
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
-}
 
 [[noreturn]] void Fail(pugi::xml_node node, std::string message) { throw ParseError{node, std::move(message)}; }
 
@@ -264,7 +259,7 @@ class ComponentParser {
     if (!kind) Fail(n, "unknown element <" + std::string(n.name()) + ">");
     ElementDesc e;
     e.kind = *kind;
-    e.line = LineAt(text_, n.offset_debug());
+    e.line = engine::LineAt(text_, n.offset_debug());
     Attributes a(n, AllowedFor(e.kind));
     e.name = a.Text("name");
     a.Read("xy", e.position);
@@ -425,7 +420,7 @@ ComponentDesc ParseComponentText(std::string_view xml, const std::filesystem::pa
   pugi::xml_document doc;
   const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
   if (!result) {
-    out.error = file.string() + ":" + std::to_string(LineAt(xml, result.offset)) + ": " + result.description();
+    out.error = engine::FormatSourceError({file.string(), engine::LineAt(xml, result.offset)}, result.description());
     return out;
   }
   try {
@@ -436,7 +431,7 @@ ComponentDesc ParseComponentText(std::string_view xml, const std::filesystem::pa
     cleared.name = out.name;
     cleared.file = out.file;
     out = std::move(cleared);
-    out.error = file.string() + ":" + std::to_string(LineAt(xml, e.node.offset_debug())) + ": " + e.message;
+    out.error = engine::FormatSourceError({file.string(), engine::LineAt(xml, e.node.offset_debug())}, e.message);
   }
   return out;
 }

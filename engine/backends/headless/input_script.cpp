@@ -214,7 +214,7 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, Inpu
       step.line = lineNo;
       script.steps.push_back(std::move(step));
     } catch (const LineError& e) {
-      error = fileName + ":" + std::to_string(lineNo) + ": " + e.message;
+      error = FormatSourceError({fileName, lineNo}, e.message);
       return false;
     }
   }
@@ -231,6 +231,6 @@ bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std:
   return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), out, error);
 }
 
-std::string InputScript::Where(const ScriptStep& step) const { return fileName + ":" + std::to_string(step.line); }
+SourcePos InputScript::Where(const ScriptStep& step) const { return {fileName, step.line}; }
 
 }  // namespace koma::engine::headless

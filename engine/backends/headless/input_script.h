@@ -26,6 +26,7 @@
 
 #include "engine/core/keys.h"
 #include "engine/core/math.h"
+#include "engine/core/source_error.h"
 
 namespace koma::engine::headless {
 
@@ -68,8 +69,8 @@ struct InputScript {
   static bool Parse(std::string_view text, const std::string& fileName, InputScript& out, std::string& error);
   static bool Load(const std::filesystem::path& file, InputScript& out, std::string& error);
 
-  // "FILE:LINE" of a step, for messages at run time.
-  std::string Where(const ScriptStep& step) const;
+  // Where a step stands in the script, for messages at run time.
+  SourcePos Where(const ScriptStep& step) const;
 };
 
 }  // namespace koma::engine::headless
