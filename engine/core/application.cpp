@@ -23,7 +23,7 @@ constexpr auto kSystemLanguageNames = MakeEnumNames<SystemLanguage>({
 
 }  // namespace
 
-std::string_view SystemLanguageName(SystemLanguage language) { return kSystemLanguageNames.Name(language, "Unknown"); }
+std::string_view SystemLanguageName(SystemLanguage language) { return kSystemLanguageNames.Name(language); }
 
 SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
   std::string l(locale.substr(0, locale.find_first_of(".@")));
