@@ -6,7 +6,7 @@
 //   "file:line: message"         when only the line is,
 //   "file: message"              when the fault belongs to the whole file,
 //   "message"                    when there is no file (text parsed from memory).
-// Editors and CI logs turn that first form into a link, so nothing builds it by hand.
+// Editors and CI logs turn these places into links, so nothing builds them by hand.
 //
 // How errors travel back to the caller:
 //   - a call that succeeds or fails returns bool (or a null pointer) and puts the message in an
@@ -15,8 +15,9 @@
 //   - a loader that builds an owned object returns a result struct whose `error` field holds the
 //     message when the object is missing (SceneLoadResult, ComponentDesc, CompileResult);
 //   - a value that may be absent for a reason the caller states itself is a std::optional;
-//   - exceptions stay inside one parser, to unwind from deep in it, and are turned into the
-//     message at its entry point; none crosses a module's public header.
+//   - exceptions only unwind from deep inside a reader (JsonFormatError of the JSON helpers,
+//     the package parser's fault, an input script line's fault); the reader's entry point
+//     catches them and answers in one of the forms above, so its callers never see one.
 #pragma once
 
 #include <cstddef>
