@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "engine/anim/json_reader.h"
+#include "engine/core/enum_names.h"
 
 namespace koma::rig {
 namespace {
@@ -17,11 +18,12 @@ using engine::RequireArray;
 using engine::RequireMember;
 using nlohmann::json;
 
-const std::pair<const char*, PartProperty> kPropertyNames[] = {
-    {"translation", PartProperty::kTranslation}, {"rotation", PartProperty::kRotation},
-    {"scale", PartProperty::kScale},             {"opacity", PartProperty::kOpacity},
-    {"squash", PartProperty::kSquash},           {"bend", PartProperty::kBend},
-};
+// Properties as model files name them.
+constexpr auto kPropertyNames = engine::MakeEnumNames<PartProperty>({
+    {PartProperty::kTranslation, "translation"}, {PartProperty::kRotation, "rotation"},
+    {PartProperty::kScale, "scale"},             {PartProperty::kOpacity, "opacity"},
+    {PartProperty::kSquash, "squash"},           {PartProperty::kBend, "bend"},
+});
 
 std::vector<float> ReadNumbers(const json& value, size_t count, const std::string& where) {
   RequireArray(value, where);
@@ -175,9 +177,11 @@ class ModelReader {
     binding.part = model_->FindPart(part);
     if (binding.part < 0) throw JsonFormatError(JsonPlace(where, "part"), "no part \"" + part + "\"");
     const std::string property = ReadString(RequireMember(b, "property", where), JsonPlace(where, "property"));
-    if (!ParsePartProperty(property, binding.property))
+    const std::optional<PartProperty> partProperty = kPropertyNames.FromName(property);
+    if (!partProperty)
       throw JsonFormatError(JsonPlace(where, "property"),
-                            "unknown property \"" + property + "\" (translation, rotation, scale, opacity, squash, bend)");
+                            "unknown property \"" + property + "\" (" + kPropertyNames.List() + ")");
+    binding.property = *partProperty;
     const std::string keysPlace = JsonPlace(where, "keys");
     const json& keys = RequireArray(RequireMember(b, "keys", where), keysPlace);
     if (keys.empty()) throw JsonFormatError(keysPlace, "a binding needs at least one keyform");
@@ -212,15 +216,6 @@ class ModelReader {
 };
 
 }  // namespace
-
-bool ParsePartProperty(std::string_view text, PartProperty& out) {
-  for (const auto& [name, property] : kPropertyNames)
-    if (text == name) {
-      out = property;
-      return true;
-    }
-  return false;
-}
 
 Vec2 Binding::Evaluate(float p) const {
   if (p <= keys.front().parameterValue) return keys.front().value;

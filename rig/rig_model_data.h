@@ -22,8 +22,6 @@ using engine::Vec2;
 // What a binding moves. Several bindings on one property combine: translations, rotations,
 // squashes and bends add, scales and opacities multiply.
 enum class PartProperty { kTranslation, kRotation, kScale, kOpacity, kSquash, kBend };
-// Text form of a property as the model file writes it; false for an unknown name.
-bool ParsePartProperty(std::string_view text, PartProperty& out);
 
 struct Keyform {
   float parameterValue = 0;

@@ -5,18 +5,19 @@
 #include <algorithm>
 
 #include "engine/anim/json_reader.h"
+#include "engine/core/enum_names.h"
 
 namespace koma::engine {
 namespace {
 
 using nlohmann::json;
 
-const std::pair<const char*, CurveEase> kEaseNames[] = {{"linear", CurveEase::kLinear}, {"smooth", CurveEase::kSmooth}};
+constexpr auto kEaseNames =
+    MakeEnumNames<CurveEase>({{CurveEase::kLinear, "linear"}, {CurveEase::kSmooth, "smooth"}});
 
 CurveEase ReadEase(const json& curve, const std::string& where) {
   const std::string name = ReadString(curve, "ease", where, "linear");
-  for (const auto& [text, ease] : kEaseNames)
-    if (name == text) return ease;
+  if (auto ease = kEaseNames.FromName(name)) return *ease;
   throw JsonFormatError(JsonPlace(where, "ease"), "unknown ease \"" + name + "\" (linear or smooth)");
 }
 

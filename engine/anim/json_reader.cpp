@@ -3,22 +3,10 @@
 
 #include <cmath>
 
+#include "engine/core/source_error.h"
+
 namespace koma::engine {
 namespace {
-
-// Line and column (both from 1) of a byte offset into `text`.
-std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return {line, column};
-}
 
 std::string KindName(const nlohmann::json& value) { return value.type_name(); }
 
@@ -30,19 +18,17 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_v
   } catch (const nlohmann::json::parse_error& e) {
     // The parser counts the byte it stopped at from 1; point at that byte.
     const size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-    const auto [line, column] = LineAndColumn(text, offset);
     std::string message = e.what();
     // The library's text starts with its own "[json.exception.parse_error.101] parse error at
     // line L, column C: "; keep only what follows, the place is given in our own form.
     if (auto colon = message.find(": "); colon != std::string::npos) message = message.substr(colon + 2);
-    if (error)
-      *error = std::string(source) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+    if (error) *error = FormatSourceError(PosAt(std::string(source), text, static_cast<std::ptrdiff_t>(offset)), message);
     return std::nullopt;
   }
 }
 
 std::string FormatJsonError(std::string_view source, const JsonFormatError& fault) {
-  return std::string(source) + ": " + (fault.where().empty() ? "" : fault.where() + ": ") + fault.what();
+  return FormatSourceError({std::string(source)}, fault.where().empty() ? fault.what() : fault.where() + ": " + fault.what());
 }
 
 std::string JsonPlace(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }

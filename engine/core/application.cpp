@@ -6,21 +6,25 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/platform.h"
 
 namespace koma::engine {
 
-std::string_view SystemLanguageName(SystemLanguage language) {
-  switch (language) {
-    case SystemLanguage::kChineseSimplified: return "ChineseSimplified";
-    case SystemLanguage::kChineseTraditional: return "ChineseTraditional";
-    case SystemLanguage::kEnglish: return "English";
-    case SystemLanguage::kJapanese: return "Japanese";
-    case SystemLanguage::kOther: return "Other";
-    case SystemLanguage::kUnknown: break;
-  }
-  return "Unknown";
-}
+namespace {
+
+constexpr auto kSystemLanguageNames = MakeEnumNames<SystemLanguage>({
+    {SystemLanguage::kUnknown, "Unknown"},
+    {SystemLanguage::kChineseSimplified, "ChineseSimplified"},
+    {SystemLanguage::kChineseTraditional, "ChineseTraditional"},
+    {SystemLanguage::kEnglish, "English"},
+    {SystemLanguage::kJapanese, "Japanese"},
+    {SystemLanguage::kOther, "Other"},
+});
+
+}  // namespace
+
+std::string_view SystemLanguageName(SystemLanguage language) { return kSystemLanguageNames.Name(language); }
 
 SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
   std::string l(locale.substr(0, locale.find_first_of(".@")));

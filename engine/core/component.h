@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -79,6 +80,8 @@ class Component {
   bool IsActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
   uint32_t moments() const { return moments_; }
+  // Expires when the component is freed; ComponentRef (component_ref.h) is built on it.
+  std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
   // Runs `operation` once, `delaySeconds` of scaled time from now; it still runs when the
   // component is disabled or inactive, and never after the component is destroyed.
@@ -104,6 +107,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyed_ = false;
+  std::shared_ptr<const void> lifetime_ = std::make_shared<char>();
 };
 
 // Which per-frame moments a component class overrides, found from its member types.

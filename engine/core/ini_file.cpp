@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/assets.h"
+#include "engine/core/source_error.h"
 
 namespace koma::engine {
 namespace {
@@ -34,7 +35,7 @@ bool IniFile::Parse(std::string_view text, const std::string& fileName, std::str
   Section* current = nullptr;
   int lineNo = 0;
   auto fail = [&](const std::string& message) {
-    error = fileName + ":" + std::to_string(lineNo) + ": " + message;
+    error = FormatSourceError({fileName, lineNo}, message);
     sections_.clear();
     return false;
   };
@@ -128,8 +129,8 @@ bool GameConfig::Load(const std::filesystem::path& gameFolder, GameConfig& out, 
     return false;
   }
   if (!IsUsableGameId(*id)) {
-    error = file.string() + ":" + std::to_string(config.file.LineOf(kSection, "id")) + ": the id \"" + *id +
-            "\" may hold only letters, digits, '.', '-' and '_' and may not start with '.'";
+    error = FormatSourceError({file.string(), config.file.LineOf(kSection, "id")},
+                              "the id \"" + *id + "\" may hold only letters, digits, '.', '-' and '_' and may not start with '.'");
     return false;
   }
   config.id = *id;
@@ -137,8 +138,7 @@ bool GameConfig::Load(const std::filesystem::path& gameFolder, GameConfig& out, 
   config.startScene = config.file.Get(kSection, "start_scene", "");
   // A start_scene written but left empty is a slip; one not written leaves the choice to the player.
   if (config.startScene.empty() && config.file.Get(kSection, "start_scene")) {
-    error = file.string() + ":" + std::to_string(config.file.LineOf(kSection, "start_scene")) +
-            ": start_scene is empty";
+    error = FormatSourceError({file.string(), config.file.LineOf(kSection, "start_scene")}, "start_scene is empty");
     return false;
   }
   out = std::move(config);

@@ -1,14 +1,12 @@
 // The key name table, one row per key, in the platform's own spelling.
 #include "engine/core/keys.h"
 
-#include <array>
-#include <cctype>
-#include <utility>
+#include "engine/core/enum_names.h"
 
 namespace koma::engine {
 namespace {
 
-constexpr std::pair<Key, std::string_view> kNames[] = {
+constexpr auto kNames = MakeEnumNames<Key>({
     {Key::kA, "A"}, {Key::kB, "B"}, {Key::kC, "C"}, {Key::kD, "D"}, {Key::kE, "E"},
     {Key::kF, "F"}, {Key::kG, "G"}, {Key::kH, "H"}, {Key::kI, "I"}, {Key::kJ, "J"},
     {Key::kK, "K"}, {Key::kL, "L"}, {Key::kM, "M"}, {Key::kN, "N"}, {Key::kO, "O"},
@@ -29,29 +27,13 @@ constexpr std::pair<Key, std::string_view> kNames[] = {
     {Key::kUp, "Up"}, {Key::kDown, "Down"}, {Key::kLeft, "Left"}, {Key::kRight, "Right"},
     {Key::kPageUp, "PageUp"}, {Key::kPageDown, "PageDown"}, {Key::kHome, "Home"},
     {Key::kEnd, "End"}, {Key::kKeypadEnter, "Keypad Enter"},
-};
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
+    {Key::kReturn, "Enter"},  // read as Return, which names it
+}, NameCase::kIgnore);
 
 }  // namespace
 
-std::string_view KeyName(Key key) {
-  for (auto& [k, name] : kNames)
-    if (k == key) return name;
-  return "Unknown";
-}
+std::string_view KeyName(Key key) { return kNames.Name(key, "Unknown"); }
 
-std::optional<Key> KeyFromName(std::string_view name) {
-  for (auto& [k, n] : kNames)
-    if (SameName(n, name)) return k;
-  if (SameName(name, "Enter")) return Key::kReturn;
-  return std::nullopt;
-}
+std::optional<Key> KeyFromName(std::string_view name) { return kNames.FromName(name); }
 
 }  // namespace koma::engine

@@ -9,6 +9,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
+#include "engine/core/source_error.h"
 
 namespace koma::engine {
 namespace {
@@ -90,8 +91,8 @@ class Loader {
   bool LoadFile(Scene& scene, const std::filesystem::path& file, GameObject* parent) {
     auto bytes = ReadFileBytes(file);
     if (!bytes) {
-      error_ = file.string() + ": scene \"" + scene.name() + "\" not found";
-      if (!sources_.empty()) error_ = Where(includeNode_) + "included file " + file.string() + " not found";
+      if (!sources_.empty()) return Fail(includeNode_, "included file " + file.string() + " not found");
+      error_ = FormatSourceError({file.string()}, "scene \"" + scene.name() + "\" not found");
       return false;
     }
     sources_.push_back({file, std::string(bytes->begin(), bytes->end())});
@@ -197,20 +198,10 @@ class Loader {
     return Fail(node, std::string("bad value for \"") + name + "\": \"" + attr.value() + "\"");
   }
 
-  // "file:line: " of a node of the file being read.
-  std::string Where(const pugi::xml_node& node) const { return WhereAt(node.offset_debug()); }
-  std::string WhereAt(ptrdiff_t offset) const {
-    const Source& source = sources_.back();
-    offset = std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(source.text.size()));
-    const int line = 1 + static_cast<int>(std::count(source.text.begin(), source.text.begin() + offset, '\n'));
-    return source.file.string() + ":" + std::to_string(line) + ": ";
-  }
-  bool Fail(const pugi::xml_node& node, const std::string& message) {
-    error_ = Where(node) + message;
-    return false;
-  }
+  bool Fail(const pugi::xml_node& node, const std::string& message) { return FailAt(node.offset_debug(), message); }
   bool FailAt(ptrdiff_t offset, const std::string& message) {
-    error_ = WhereAt(offset) + message;
+    const Source& source = sources_.back();
+    error_ = FormatSourceError({source.file.string(), LineAt(source.text, offset)}, message);
     return false;
   }
 

@@ -12,11 +12,6 @@
 namespace koma::engine {
 namespace {
 
-constexpr std::pair<ClearMode, std::string_view> kClearModeNames[] = {
-    {ClearMode::kColor, "color"},
-    {ClearMode::kNone, "none"},
-};
-
 // The rotation of the camera object about z, and its world position.
 void Placement(const GameObject& object, Vec2& position, float& cosine, float& sine) {
   const Affine2D m = object.LocalToWorld();
@@ -28,20 +23,8 @@ void Placement(const GameObject& object, Vec2& position, float& cosine, float& s
 
 }  // namespace
 
-std::optional<ClearMode> ClearModeFromName(std::string_view name) {
-  for (auto& [mode, text] : kClearModeNames)
-    if (text == name) return mode;
-  return std::nullopt;
-}
-
-std::string_view ClearModeName(ClearMode mode) {
-  for (auto& [m, text] : kClearModeNames)
-    if (m == mode) return text;
-  return "color";
-}
-
 void Camera::Awake() {
-  if (!ClearModeFromName(clearMode))
+  if (!kClearModeNames.FromName(clearMode))
     std::fprintf(stderr, "koma: Camera on \"%s\": unknown clearMode \"%s\" (color or none); clearing with colour\n",
                  gameObject().name().c_str(), clearMode.c_str());
 }
@@ -64,7 +47,7 @@ void Camera::ReportState(FieldVisitor& v) {
   v.Field("enabled", on);
 }
 
-ClearMode Camera::clear() const { return ClearModeFromName(clearMode).value_or(ClearMode::kColor); }
+ClearMode Camera::clear() const { return kClearModeNames.FromName(clearMode).value_or(ClearMode::kColor); }
 
 bool Camera::DrawsLayer(std::string_view layer) const {
   return layers.empty() || std::find(layers.begin(), layers.end(), layer) != layers.end();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/render/render_device.h"
 
@@ -28,8 +29,8 @@ namespace koma::engine {
 class RenderTexture;
 
 enum class ClearMode { kColor, kNone };
-std::optional<ClearMode> ClearModeFromName(std::string_view name);
-std::string_view ClearModeName(ClearMode mode);
+inline constexpr auto kClearModeNames =
+    MakeEnumNames<ClearMode>({{ClearMode::kColor, "color"}, {ClearMode::kNone, "none"}});
 
 class Camera : public Component {
   KOMA_COMPONENT(Camera)

@@ -138,7 +138,7 @@ TEST(InputScript, KeepsLineNumbersAcrossBlankLines) {
   EXPECT_EQ(script.steps[0].line, 1);
   EXPECT_EQ(script.steps[1].line, 4);
   EXPECT_EQ(script.steps[2].line, 5);
-  EXPECT_EQ(script.Where(script.steps[1]), "in.jsonl:4");
+  EXPECT_EQ(FormatSourcePos(script.Where(script.steps[1])), "in.jsonl:4");
   EXPECT_TRUE(InputScript::Parse("", "empty.jsonl", {}, script, error));
   EXPECT_TRUE(script.steps.empty());
 }

@@ -399,8 +399,8 @@ TEST(Camera, AllCamerasComeInDepthOrderAndMainCameraByTag) {
   EXPECT_EQ(MainCamera(scene), nullptr);
   other->gameObject().SetTag("MainCamera");
   EXPECT_EQ(MainCamera(scene), other);
-  EXPECT_EQ(ClearModeFromName("none"), ClearMode::kNone);
-  EXPECT_FALSE(ClearModeFromName("depth"));
+  EXPECT_EQ(kClearModeNames.FromName("none"), ClearMode::kNone);
+  EXPECT_FALSE(kClearModeNames.FromName("depth"));
   other->clearMode = "bogus";
   EXPECT_EQ(other->clear(), ClearMode::kColor);
 }

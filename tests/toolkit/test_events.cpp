@@ -1,6 +1,8 @@
 // Pointer and keyboard input through the UI root: clicks at any window size, handlers that
 // run once however often they are attached, roll-out, greyed and check buttons, lists that
-// scroll, sliders, input fields and the locate hook of the headless input script.
+// scroll, sliders, input fields, the locate hook of the headless input script, and buttons
+// that outlive the components listening to them.
+#include "engine/core/game_object.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/widgets/ui_input_field.h"
@@ -91,6 +93,45 @@ TEST_F(EventTest, SameHandlerAttachedTwiceRunsOnce) {
   ClickAtDesign({180, 172});
   EXPECT_EQ(counter.clicks, 1);
   EXPECT_EQ(other.clicks, 2);
+}
+
+// A scene component listening to a button, as the game's UI roots do; its clicks are counted
+// outside it so that the count can be read after the component is gone.
+class ClickListener : public engine::Component {
+  KOMA_COMPONENT(ClickListener)
+
+ public:
+  int* clicks = nullptr;
+  void OnClick() { ++*clicks; }
+  void OnClickEvent(UIEvent&) { ++*clicks; }
+};
+
+TEST_F(EventTest, AButtonOutlivesTheComponentListeningToIt) {
+  int componentClicks = 0, componentEvents = 0;
+  engine::GameObject* holder = engine->scene()->CreateObject("Listener");
+  auto* listener = holder->AddComponent<ClickListener>();
+  listener->clicks = &componentClicks;
+  auto* eventListener = holder->AddComponent<ClickListener>();
+  eventListener->clicks = &componentEvents;
+  Counter counter;
+  UIObject* button = Child("BtnA");
+  button->onClick.Add(listener, &ClickListener::OnClick);
+  button->onClick.Add(eventListener, &ClickListener::OnClickEvent);
+  button->onClick.Add(&counter, &Counter::OnClick);
+  ClickAtDesign({180, 172});
+  ASSERT_EQ(componentClicks, 1);
+  ASSERT_EQ(componentEvents, 1);
+
+  listener->Destroy();
+  ClickAtDesign({180, 172});  // marked for destruction: it gets no further calls
+  EXPECT_EQ(componentClicks, 1);
+  EXPECT_EQ(componentEvents, 2);
+  holder->Destroy();
+  engine->Frame(1.0 / 60);  // both listeners are freed; the button stays in the panel
+  ClickAtDesign({180, 172});
+  EXPECT_EQ(componentClicks, 1);
+  EXPECT_EQ(componentEvents, 2);
+  EXPECT_EQ(counter.clicks, 3) << "the other handlers of the button still run";
 }
 
 TEST_F(EventTest, RightClickAndRollOutReachTheirListeners) {

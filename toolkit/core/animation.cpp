@@ -11,26 +11,6 @@
 namespace koma::toolkit {
 namespace {
 
-constexpr std::pair<Prop, std::string_view> kPropNames[] = {
-    {Prop::kXY, "xy"},         {Prop::kSize, "size"},       {Prop::kScale, "scale"},
-    {Prop::kRotation, "rotation"}, {Prop::kAlpha, "alpha"}, {Prop::kColor, "color"},
-    {Prop::kVisible, "visible"}, {Prop::kText, "text"},     {Prop::kIcon, "icon"},
-};
-
-constexpr std::pair<Ease, std::string_view> kEaseNames[] = {
-    {Ease::kLinear, "linear"},     {Ease::kQuadIn, "quadIn"},       {Ease::kQuadOut, "quadOut"},
-    {Ease::kQuadInOut, "quadInOut"}, {Ease::kCubicIn, "cubicIn"},   {Ease::kCubicOut, "cubicOut"},
-    {Ease::kCubicInOut, "cubicInOut"}, {Ease::kSineIn, "sineIn"},   {Ease::kSineOut, "sineOut"},
-    {Ease::kSineInOut, "sineInOut"}, {Ease::kBackOut, "backOut"},   {Ease::kBounceOut, "bounceOut"},
-};
-
-template <class Table>
-std::string JoinNames(const Table& table) {
-  std::string out;
-  for (auto& [value, name] : table) out += (out.empty() ? "" : ", ") + std::string(name);
-  return out;
-}
-
 bool ParseFloats(std::string_view text, float* out, int count) {
   std::string s(text);
   for (char& c : s)
@@ -59,19 +39,6 @@ float BounceOut(float t) {
 
 }  // namespace
 
-std::optional<Prop> PropFromName(std::string_view name) {
-  for (auto& [p, n] : kPropNames)
-    if (n == name) return p;
-  return std::nullopt;
-}
-
-std::string_view PropName(Prop prop) {
-  for (auto& [p, n] : kPropNames)
-    if (p == prop) return n;
-  return "?";
-}
-
-std::string PropNames() { return JoinNames(kPropNames); }
 
 bool ParsePropValue(Prop prop, std::string_view text, PropValue& out) {
   switch (prop) {
@@ -128,14 +95,6 @@ PropValue LerpProp(Prop prop, const PropValue& a, const PropValue& b, float t) {
              Lerp(a.color.a, b.color.a, t)};
   return v;
 }
-
-std::optional<Ease> EaseFromName(std::string_view name) {
-  for (auto& [e, n] : kEaseNames)
-    if (n == name) return e;
-  return std::nullopt;
-}
-
-std::string EaseNames() { return JoinNames(kEaseNames); }
 
 float ApplyEase(Ease ease, float t) {
   constexpr float kPi = 3.14159265358979f;

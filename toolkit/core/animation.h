@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 
 namespace koma::toolkit {
@@ -16,9 +17,11 @@ namespace koma::toolkit {
 class UIObject;
 
 enum class Prop { kXY, kSize, kScale, kRotation, kAlpha, kColor, kVisible, kText, kIcon };
-std::optional<Prop> PropFromName(std::string_view name);
-std::string_view PropName(Prop prop);
-std::string PropNames();  // "xy, size, …" for messages
+inline constexpr auto kPropNames = engine::MakeEnumNames<Prop>({
+    {Prop::kXY, "xy"},             {Prop::kSize, "size"},       {Prop::kScale, "scale"},
+    {Prop::kRotation, "rotation"}, {Prop::kAlpha, "alpha"},     {Prop::kColor, "color"},
+    {Prop::kVisible, "visible"},   {Prop::kText, "text"},       {Prop::kIcon, "icon"},
+});
 
 // One value of a property; which members count depends on the property.
 struct PropValue {
@@ -40,8 +43,12 @@ enum class Ease {
   kLinear, kQuadIn, kQuadOut, kQuadInOut, kCubicIn, kCubicOut, kCubicInOut,
   kSineIn, kSineOut, kSineInOut, kBackOut, kBounceOut
 };
-std::optional<Ease> EaseFromName(std::string_view name);
-std::string EaseNames();
+inline constexpr auto kEaseNames = engine::MakeEnumNames<Ease>({
+    {Ease::kLinear, "linear"},         {Ease::kQuadIn, "quadIn"},     {Ease::kQuadOut, "quadOut"},
+    {Ease::kQuadInOut, "quadInOut"},   {Ease::kCubicIn, "cubicIn"},   {Ease::kCubicOut, "cubicOut"},
+    {Ease::kCubicInOut, "cubicInOut"}, {Ease::kSineIn, "sineIn"},     {Ease::kSineOut, "sineOut"},
+    {Ease::kSineInOut, "sineInOut"},   {Ease::kBackOut, "backOut"},   {Ease::kBounceOut, "bounceOut"},
+});
 float ApplyEase(Ease ease, float t);  // t clamped to 0..1
 
 // Something that moves with time; Advance returns false once it has finished.

@@ -1,7 +1,9 @@
 // Event listeners of UI objects. A handler is identified by its owner and its method (or an
 // id text the owner chooses): adding the same handler to the same list again replaces it,
 // so it still runs once per event. Handlers may add or remove handlers while they run; the
-// change applies from the next event.
+// change applies from the next event. A scene component that owns a method handler may be
+// destroyed while the UI object lives on (the UI tree outlives single components): its
+// handler then stays in the list but no longer runs.
 #pragma once
 
 #include <array>
@@ -9,8 +11,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/component_ref.h"
 #include "engine/core/math.h"
 
 namespace koma::toolkit {
@@ -48,11 +52,15 @@ class EventListeners {
 
   template <class T>
   void Add(T* owner, void (T::*method)()) {
-    Add(HandlerKey(owner, method), [owner, method](UIEvent&) { (owner->*method)(); });
+    Add(HandlerKey(owner, method), [kept = Keep(owner), method](UIEvent&) {
+      if (T* now = Live(kept)) (now->*method)();
+    });
   }
   template <class T>
   void Add(T* owner, void (T::*method)(UIEvent&)) {
-    Add(HandlerKey(owner, method), [owner, method](UIEvent& e) { (owner->*method)(e); });
+    Add(HandlerKey(owner, method), [kept = Keep(owner), method](UIEvent& e) {
+      if (T* now = Live(kept)) (now->*method)(e);
+    });
   }
   // A handler under a key; an existing handler with the same key is replaced in place.
   void Add(const HandlerKey& key, Handler handler);
@@ -67,6 +75,20 @@ class EventListeners {
   void Call(UIEvent& event) const;
 
  private:
+  // How a method handler keeps its owner: a component weakly, anything else as given (its
+  // holder promises it outlives the listener).
+  template <class T>
+  static auto Keep(T* owner) {
+    if constexpr (std::is_base_of_v<engine::Component, T>)
+      return engine::ComponentRef<T>(owner);
+    else
+      return owner;
+  }
+  template <class T>
+  static T* Live(const engine::ComponentRef<T>& owner) { return owner.get(); }
+  template <class T>
+  static T* Live(T* owner) { return owner; }
+
   std::vector<std::pair<HandlerKey, Handler>> handlers_;
 };
 

@@ -8,27 +8,6 @@
 #include "toolkit/core/ui_toolkit.h"
 
 namespace koma::toolkit {
-namespace {
-
-constexpr std::pair<GearKind, std::string_view> kGearNames[] = {
-    {GearKind::kDisplay, "display"}, {GearKind::kXY, "xy"},       {GearKind::kSize, "size"},
-    {GearKind::kAlpha, "alpha"},     {GearKind::kColor, "color"}, {GearKind::kText, "text"},
-    {GearKind::kIcon, "icon"},
-};
-
-}  // namespace
-
-std::optional<GearKind> GearKindFromName(std::string_view name) {
-  for (auto& [k, n] : kGearNames)
-    if (n == name) return k;
-  return std::nullopt;
-}
-
-std::string GearKindNames() {
-  std::string out;
-  for (auto& [k, n] : kGearNames) out += (out.empty() ? "" : ", ") + std::string(n);
-  return out;
-}
 
 Prop GearProp(GearKind kind) {
   switch (kind) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "toolkit/core/animation.h"
 
 namespace koma::toolkit {
@@ -16,8 +17,11 @@ class Controller;
 class UIObject;
 
 enum class GearKind { kDisplay, kXY, kSize, kAlpha, kColor, kText, kIcon };
-std::optional<GearKind> GearKindFromName(std::string_view name);
-std::string GearKindNames();
+inline constexpr auto kGearKindNames = engine::MakeEnumNames<GearKind>({
+    {GearKind::kDisplay, "display"}, {GearKind::kXY, "xy"},       {GearKind::kSize, "size"},
+    {GearKind::kAlpha, "alpha"},     {GearKind::kColor, "color"}, {GearKind::kText, "text"},
+    {GearKind::kIcon, "icon"},
+});
 Prop GearProp(GearKind kind);  // the property a value gear sets
 
 class Gear : public Animation {

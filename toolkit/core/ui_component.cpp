@@ -32,12 +32,6 @@ Transition* UIComponent::AddTransition(std::string transitionName) {
   return transitions_.back().get();
 }
 
-std::optional<ButtonMode> ButtonModeFromName(std::string_view name) {
-  if (name == "common") return ButtonMode::kCommon;
-  if (name == "check") return ButtonMode::kCheck;
-  return std::nullopt;
-}
-
 void UIButton::SetSelected(bool on) {
   selected_ = on;
   ShowState();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "toolkit/core/controller.h"
 #include "toolkit/core/transition.h"
 #include "toolkit/core/ui_object.h"
@@ -50,7 +51,8 @@ class UIComponent : public UIObject {
 };
 
 enum class ButtonMode { kCommon, kCheck };
-std::optional<ButtonMode> ButtonModeFromName(std::string_view name);
+inline constexpr auto kButtonModeNames =
+    engine::MakeEnumNames<ButtonMode>({{ButtonMode::kCommon, "common"}, {ButtonMode::kCheck, "check"}});
 
 class UIButton : public UIComponent {
  public:

@@ -12,19 +12,6 @@ namespace {
 
 using engine::MeshVertex;
 
-constexpr std::pair<ShapeType, std::string_view> kShapeNames[] = {
-    {ShapeType::kRect, "rect"}, {ShapeType::kRoundRect, "roundRect"}, {ShapeType::kEllipse, "ellipse"}};
-constexpr std::pair<FillMode, std::string_view> kFillNames[] = {
-    {FillMode::kNone, "none"}, {FillMode::kScale, "scale"},
-    {FillMode::kScaleMatchWidth, "scaleMatchWidth"}, {FillMode::kScaleMatchHeight, "scaleMatchHeight"}};
-
-template <class Table, class T = decltype(std::declval<Table>()[0].first)>
-std::optional<std::remove_cvref_t<T>> FromName(const Table& table, std::string_view name) {
-  for (auto& [value, text] : table)
-    if (text == name) return value;
-  return std::nullopt;
-}
-
 // The outline of a shape inset by `inset`, in its local space, as a convex polygon.
 std::vector<Vec2> Outline(const UIShape& s, float inset) {
   const float w = s.width(), h = s.height();
@@ -83,9 +70,6 @@ void DrawNineSlice(UIDrawContext& context, engine::Texture* texture, const Affin
 }
 
 }  // namespace
-
-std::optional<ShapeType> ShapeTypeFromName(std::string_view name) { return FromName(kShapeNames, name); }
-std::optional<FillMode> FillModeFromName(std::string_view name) { return FromName(kFillNames, name); }
 
 void UIImage::Draw(UIDrawContext& context, const Affine2D& toRoot) {
   engine::Texture* picture = PictureFor(context, texture_, grey_);

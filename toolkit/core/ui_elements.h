@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/enum_names.h"
 #include "toolkit/core/ui_draw.h"
 #include "toolkit/core/ui_object.h"
 #include "toolkit/text/color_markup.h"
@@ -36,7 +37,8 @@ class UIImage : public UIObject {
 };
 
 enum class ShapeType { kRect, kRoundRect, kEllipse };
-std::optional<ShapeType> ShapeTypeFromName(std::string_view name);
+inline constexpr auto kShapeTypeNames = engine::MakeEnumNames<ShapeType>(
+    {{ShapeType::kRect, "rect"}, {ShapeType::kRoundRect, "roundRect"}, {ShapeType::kEllipse, "ellipse"}});
 
 class UIShape : public UIObject {
  public:
@@ -113,7 +115,11 @@ class UIText : public UIObject {
 };
 
 enum class FillMode { kNone, kScale, kScaleMatchWidth, kScaleMatchHeight };
-std::optional<FillMode> FillModeFromName(std::string_view name);
+inline constexpr auto kFillModeNames =
+    engine::MakeEnumNames<FillMode>({{FillMode::kNone, "none"},
+                                     {FillMode::kScale, "scale"},
+                                     {FillMode::kScaleMatchWidth, "scaleMatchWidth"},
+                                     {FillMode::kScaleMatchHeight, "scaleMatchHeight"}});
 
 // Loader: shows a picture (from a package, an asset of the game folder, or set by code)
 // inside its rectangle by the fill mode, aligned; with autoSize it takes the picture's size.

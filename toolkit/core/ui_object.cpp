@@ -9,13 +9,6 @@
 namespace koma::toolkit {
 namespace {
 
-constexpr std::pair<ElementKind, std::string_view> kKindNames[] = {
-    {ElementKind::kGroup, "group"},   {ElementKind::kImage, "image"},         {ElementKind::kShape, "shape"},
-    {ElementKind::kText, "text"},     {ElementKind::kRichText, "richtext"},   {ElementKind::kLoader, "loader"},
-    {ElementKind::kComponent, "component"}, {ElementKind::kButton, "button"}, {ElementKind::kSlider, "slider"},
-    {ElementKind::kList, "list"},     {ElementKind::kInput, "input"},
-};
-
 std::string_view FirstSegment(std::string_view path, std::string_view& rest) {
   const size_t slash = path.find('/');
   if (slash == std::string_view::npos) {
@@ -27,12 +20,6 @@ std::string_view FirstSegment(std::string_view path, std::string_view& rest) {
 }
 
 }  // namespace
-
-std::string_view ElementKindName(ElementKind kind) {
-  for (auto& [k, n] : kKindNames)
-    if (k == kind) return n;
-  return "?";
-}
 
 UIObject::UIObject(ElementKind kind) : kind_(kind) {}
 

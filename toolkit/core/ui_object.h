@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "toolkit/core/events.h"
 
@@ -32,7 +33,13 @@ class UIRoot;
 class UIToolkit;
 
 enum class ElementKind { kGroup, kImage, kShape, kText, kRichText, kLoader, kComponent, kButton, kSlider, kList, kInput };
-std::string_view ElementKindName(ElementKind kind);
+// The element's tag in a package file.
+inline constexpr auto kElementKindNames = engine::MakeEnumNames<ElementKind>({
+    {ElementKind::kGroup, "group"},         {ElementKind::kImage, "image"},         {ElementKind::kShape, "shape"},
+    {ElementKind::kText, "text"},           {ElementKind::kRichText, "richtext"},   {ElementKind::kLoader, "loader"},
+    {ElementKind::kComponent, "component"}, {ElementKind::kButton, "button"},       {ElementKind::kSlider, "slider"},
+    {ElementKind::kList, "list"},           {ElementKind::kInput, "input"},
+});
 
 class UIObject : public std::enable_shared_from_this<UIObject> {
  public:

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "engine/core/assets.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/fields.h"
+#include "engine/core/source_error.h"
 #include "toolkit/package/package_desc.h"
 
 namespace koma::toolkit {
@@ -17,12 +19,6 @@ struct ParseError {
   pugi::xml_node node;
   std::string message;
 };
-
-int LineAt(std::string_view text, ptrdiff_t offset) {
-  if (offset < 0) return 0;
-  const size_t end = std::min(text.size(), static_cast<size_t>(offset));
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
-}
 
 [[noreturn]] void Fail(pugi::xml_node node, std::string message) { throw ParseError{node, std::move(message)}; }
 
@@ -37,39 +33,21 @@ std::vector<std::string> SplitList(std::string_view text) {
   return out;
 }
 
-template <class T, class FromName>
-T Enum(pugi::xml_node node, const char* attribute, T fallback, FromName fromName, const char* choices) {
+// The value an attribute names, `fallback` when it is absent; an unknown name lists the choices.
+template <class T, size_t N>
+T Enum(pugi::xml_node node, const char* attribute, T fallback, const engine::EnumNames<T, N>& names) {
   const pugi::xml_attribute a = node.attribute(attribute);
   if (!a) return fallback;
-  if (auto v = fromName(a.value())) return *v;
-  Fail(node, std::string("unknown ") + attribute + " \"" + a.value() + "\" (" + choices + ")");
+  if (auto v = names.FromName(a.value())) return *v;
+  Fail(node, std::string("unknown ") + attribute + " \"" + a.value() + "\" (" + names.List() + ")");
 }
 
-std::optional<TextAlign> AlignFromName(std::string_view n) {
-  if (n == "left") return TextAlign::kLeft;
-  if (n == "center") return TextAlign::kCenter;
-  if (n == "right") return TextAlign::kRight;
-  return std::nullopt;
-}
-std::optional<VerticalAlign> VAlignFromName(std::string_view n) {
-  if (n == "top") return VerticalAlign::kTop;
-  if (n == "middle") return VerticalAlign::kMiddle;
-  if (n == "bottom") return VerticalAlign::kBottom;
-  return std::nullopt;
-}
-std::optional<TextAutoSize> AutoSizeFromName(std::string_view n) {
-  if (n == "none") return TextAutoSize::kNone;
-  if (n == "both") return TextAutoSize::kBoth;
-  if (n == "height") return TextAutoSize::kHeight;
-  return std::nullopt;
-}
-std::optional<ElementKind> KindFromTag(std::string_view tag) {
-  for (ElementKind k : {ElementKind::kGroup, ElementKind::kImage, ElementKind::kShape, ElementKind::kText,
-                        ElementKind::kRichText, ElementKind::kLoader, ElementKind::kComponent, ElementKind::kButton,
-                        ElementKind::kSlider, ElementKind::kList, ElementKind::kInput})
-    if (ElementKindName(k) == tag) return k;
-  return std::nullopt;
-}
+constexpr auto kTextAlignNames = engine::MakeEnumNames<TextAlign>(
+    {{TextAlign::kLeft, "left"}, {TextAlign::kCenter, "center"}, {TextAlign::kRight, "right"}});
+constexpr auto kVerticalAlignNames = engine::MakeEnumNames<VerticalAlign>(
+    {{VerticalAlign::kTop, "top"}, {VerticalAlign::kMiddle, "middle"}, {VerticalAlign::kBottom, "bottom"}});
+constexpr auto kTextAutoSizeNames = engine::MakeEnumNames<TextAutoSize>(
+    {{TextAutoSize::kNone, "none"}, {TextAutoSize::kBoth, "both"}, {TextAutoSize::kHeight, "height"}});
 
 // Reads typed attributes of one node; every attribute must be one the node's tag allows.
 class Attributes {
@@ -165,7 +143,7 @@ class ComponentParser {
     if (extension == "button") out_.extension = ElementKind::kButton;
     else if (extension == "slider") out_.extension = ElementKind::kSlider;
     else if (extension != "component") Fail(root, "unknown extension \"" + extension + "\" (component, button, slider)");
-    out_.mode = Enum(root, "mode", ButtonMode::kCommon, ButtonModeFromName, "common, check");
+    out_.mode = Enum(root, "mode", ButtonMode::kCommon, kButtonModeNames);
     a.Read("hitArea", out_.hitArea);
     a.Read("min", out_.sliderMin);
     a.Read("max", out_.sliderMax);
@@ -232,19 +210,19 @@ class ComponentParser {
                                                              "to", "ease"});
       TransitionItemDesc d;
       d.target = ia.Text("target");
-      d.prop = Enum(item, "property", Prop::kAlpha, PropFromName, PropNames().c_str());
+      d.prop = Enum(item, "property", Prop::kAlpha, kPropNames);
       if (!ia.Has("property")) Fail(item, "<" + std::string(tag) + "> needs the attribute \"property\"");
       if (isSet) {
         ia.Read("time", d.start);
         d.to = Value(item, d.prop, ia.Required("value"));
       } else {
-        if (!IsTweenable(d.prop)) Fail(item, "property \"" + std::string(PropName(d.prop)) + "\" cannot be tweened; use <set>");
+        if (!IsTweenable(d.prop)) Fail(item, "property \"" + std::string(kPropNames.Name(d.prop)) + "\" cannot be tweened; use <set>");
         ia.Read("start", d.start);
         ia.Read("duration", d.duration);
         if (d.duration < 0 || d.start < 0) Fail(item, "start and duration cannot be negative");
         if (ia.Has("from")) d.from = Value(item, d.prop, ia.Text("from"));
         d.to = Value(item, d.prop, ia.Required("to"));
-        d.ease = Enum(item, "ease", Ease::kQuadOut, EaseFromName, EaseNames().c_str());
+        d.ease = Enum(item, "ease", Ease::kQuadOut, kEaseNames);
       }
       targetNodes_.push_back({item, d.target});
       t.items.push_back(std::move(d));
@@ -255,16 +233,16 @@ class ComponentParser {
   static PropValue Value(pugi::xml_node n, Prop prop, const std::string& text) {
     PropValue v;
     if (!ParsePropValue(prop, text, v))
-      Fail(n, "\"" + text + "\" is not a value of " + std::string(PropName(prop)));
+      Fail(n, "\"" + text + "\" is not a value of " + std::string(kPropNames.Name(prop)));
     return v;
   }
 
   ElementDesc ParseElement(pugi::xml_node n) {
-    auto kind = KindFromTag(n.name());
+    auto kind = kElementKindNames.FromName(n.name());
     if (!kind) Fail(n, "unknown element <" + std::string(n.name()) + ">");
     ElementDesc e;
     e.kind = *kind;
-    e.line = LineAt(text_, n.offset_debug());
+    e.line = engine::LineAt(text_, n.offset_debug());
     Attributes a(n, AllowedFor(e.kind));
     e.name = a.Text("name");
     a.Read("xy", e.position);
@@ -300,7 +278,7 @@ class ComponentParser {
         a.Read("scale9", e.scale9);
         break;
       case ElementKind::kShape:
-        e.shape = Enum(n, "type", ShapeType::kRect, ShapeTypeFromName, "rect, roundRect, ellipse");
+        e.shape = Enum(n, "type", ShapeType::kRect, kShapeTypeNames);
         a.Read("fill", e.color);
         a.Read("lineColor", e.lineColor);
         a.Read("lineSize", e.lineSize);
@@ -319,20 +297,20 @@ class ComponentParser {
         if (e.fontSize <= 0) Fail(n, "fontSize must be above 0");
         a.Read("lineGap", e.lineGap);
         a.Read("markup", e.markup);
-        e.align = Enum(n, "align", TextAlign::kLeft, AlignFromName, "left, center, right");
-        e.verticalAlign = Enum(n, "vAlign", VerticalAlign::kTop, VAlignFromName, "top, middle, bottom");
-        e.textAutoSize = Enum(n, "autoSize", TextAutoSize::kNone, AutoSizeFromName, "none, both, height");
+        e.align = Enum(n, "align", TextAlign::kLeft, kTextAlignNames);
+        e.verticalAlign = Enum(n, "vAlign", VerticalAlign::kTop, kVerticalAlignNames);
+        e.textAutoSize = Enum(n, "autoSize", TextAutoSize::kNone, kTextAutoSizeNames);
         break;
       case ElementKind::kLoader:
         e.url = a.Text("url");
-        e.fill = Enum(n, "fill", FillMode::kNone, FillModeFromName, "none, scale, scaleMatchWidth, scaleMatchHeight");
+        e.fill = Enum(n, "fill", FillMode::kNone, kFillModeNames);
         a.Read("autoSize", e.loaderAutoSize);
-        if (a.Has("align")) e.loaderAlign = Enum(n, "align", TextAlign::kCenter, AlignFromName, "left, center, right");
+        if (a.Has("align")) e.loaderAlign = Enum(n, "align", TextAlign::kCenter, kTextAlignNames);
         if (a.Has("vAlign"))
-          e.loaderVerticalAlign = Enum(n, "vAlign", VerticalAlign::kMiddle, VAlignFromName, "top, middle, bottom");
+          e.loaderVerticalAlign = Enum(n, "vAlign", VerticalAlign::kMiddle, kVerticalAlignNames);
         break;
       case ElementKind::kButton:
-        if (a.Has("mode")) e.mode = Enum(n, "mode", ButtonMode::kCommon, ButtonModeFromName, "common, check");
+        if (a.Has("mode")) e.mode = Enum(n, "mode", ButtonMode::kCommon, kButtonModeNames);
         a.Read("selected", e.selected);
         [[fallthrough]];
       case ElementKind::kComponent:
@@ -350,7 +328,7 @@ class ComponentParser {
         out_.references.emplace_back(e.line, e.src);
         break;
       case ElementKind::kList:
-        e.listLayout = Enum(n, "layout", ListLayout::kColumn, ListLayoutFromName, "column, row, grid");
+        e.listLayout = Enum(n, "layout", ListLayout::kColumn, kListLayoutNames);
         a.Read("columns", e.columns);
         a.Read("lineGap", e.listLineGap);
         a.Read("columnGap", e.columnGap);
@@ -373,13 +351,13 @@ class ComponentParser {
     Attributes a(n, {"kind", "controller", "pages", "tween", "duration", "ease"});
     GearDesc g;
     if (!a.Has("kind")) Fail(n, "<gear> needs the attribute \"kind\"");
-    g.kind = Enum(n, "kind", GearKind::kDisplay, GearKindFromName, GearKindNames().c_str());
+    g.kind = Enum(n, "kind", GearKind::kDisplay, kGearKindNames);
     g.controller = a.Required("controller");
     const ControllerDesc* c = Controller(n, g.controller);
     if (!c) Fail(n, "no controller \"" + g.controller + "\" in this component");
     a.Read("tween", g.tween);
     a.Read("duration", g.duration);
-    g.ease = Enum(n, "ease", Ease::kQuadOut, EaseFromName, EaseNames().c_str());
+    g.ease = Enum(n, "ease", Ease::kQuadOut, kEaseNames);
     if (g.kind == GearKind::kDisplay) {
       for (const std::string& page : SplitList(a.Required("pages"))) g.shownPages.push_back(PageOf(n, *c, page));
       return g;
@@ -425,7 +403,7 @@ ComponentDesc ParseComponentText(std::string_view xml, const std::filesystem::pa
   pugi::xml_document doc;
   const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
   if (!result) {
-    out.error = file.string() + ":" + std::to_string(LineAt(xml, result.offset)) + ": " + result.description();
+    out.error = engine::FormatSourceError({file.string(), engine::LineAt(xml, result.offset)}, result.description());
     return out;
   }
   try {
@@ -436,7 +414,7 @@ ComponentDesc ParseComponentText(std::string_view xml, const std::filesystem::pa
     cleared.name = out.name;
     cleared.file = out.file;
     out = std::move(cleared);
-    out.error = file.string() + ":" + std::to_string(LineAt(xml, e.node.offset_debug())) + ": " + e.message;
+    out.error = engine::FormatSourceError({file.string(), engine::LineAt(xml, e.node.offset_debug())}, e.message);
   }
   return out;
 }

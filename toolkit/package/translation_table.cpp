@@ -3,17 +3,9 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
+#include "engine/core/source_error.h"
 
 namespace koma::toolkit {
-namespace {
-
-int LineAt(std::string_view text, ptrdiff_t offset) {
-  const size_t end = std::min(text.size(), static_cast<size_t>(std::max<ptrdiff_t>(0, offset)));
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(end), '\n'));
-}
-
-}  // namespace
 
 std::string TranslationTable::Key(std::string_view component, std::string_view element) {
   std::string key;
@@ -27,7 +19,7 @@ bool TranslationTable::LoadFromXml(std::string_view xml, std::string* error) {
   pugi::xml_document doc;
   const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
   auto fail = [&](ptrdiff_t offset, const std::string& message) {
-    if (error) *error = "line " + std::to_string(LineAt(xml, offset)) + ": " + message;
+    if (error) *error = "line " + std::to_string(engine::LineAt(xml, offset)) + ": " + message;
     return false;
   };
   if (!result) return fail(result.offset, result.description());

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/assets.h"
+#include "engine/core/source_error.h"
 #include "engine/render/texture.h"
 #include "toolkit/package/ui_factory.h"
 
@@ -104,8 +105,8 @@ void UIPackages::CheckReferences(UIPackage& package) {
     for (auto& [line, ref] : desc.references) {
       if (ref.find('/') != std::string::npos) continue;
       if (!components.count(ref)) {
-        desc.error = desc.file.string() + ":" + std::to_string(line) + ": no component \"" + ref + "\" in package \"" +
-                     package.name_ + "\"";
+        desc.error = engine::FormatSourceError({desc.file.string(), line},
+                                               "no component \"" + ref + "\" in package \"" + package.name_ + "\"");
         break;
       }
     }
@@ -121,8 +122,8 @@ void UIPackages::CheckReferences(UIPackage& package) {
       if (it == components.end()) continue;
       if (!visit(it->second)) {
         if (d.error.empty())
-          d.error = d.file.string() + ":" + std::to_string(line) + ": component \"" + ref + "\" contains \"" + d.name +
-                    "\" again (a cycle)";
+          d.error = engine::FormatSourceError({d.file.string(), line},
+                                              "component \"" + ref + "\" contains \"" + d.name + "\" again (a cycle)");
         onPath.erase(d.name);
         return false;
       }

@@ -12,13 +12,6 @@ namespace {
 constexpr float kDragThreshold = 10;  // design units the pointer moves before a press becomes a drag
 }
 
-std::optional<ListLayout> ListLayoutFromName(std::string_view name) {
-  if (name == "column") return ListLayout::kColumn;
-  if (name == "row") return ListLayout::kRow;
-  if (name == "grid") return ListLayout::kGrid;
-  return std::nullopt;
-}
-
 void UIList::SetLayoutKind(ListLayout l) {
   layout_ = l;
   MarkLayoutDirty();

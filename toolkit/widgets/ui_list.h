@@ -10,12 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/enum_names.h"
 #include "toolkit/core/ui_component.h"
 
 namespace koma::toolkit {
 
 enum class ListLayout { kColumn, kRow, kGrid };
-std::optional<ListLayout> ListLayoutFromName(std::string_view name);
+inline constexpr auto kListLayoutNames = engine::MakeEnumNames<ListLayout>(
+    {{ListLayout::kColumn, "column"}, {ListLayout::kRow, "row"}, {ListLayout::kGrid, "grid"}});
 
 class UIList : public UIObject {
  public:

@@ -189,8 +189,7 @@ void Compiler::CutLine(std::string_view rest, int number) {
   if (!cut.label.empty()) {
     auto [it, fresh] = labels_.try_emplace(cut.label, cuts_.size(), row.where);
     if (!fresh)
-      Error(number, "label \"" + cut.label + "\" is already used at " + it->second.second.file + ":" +
-                        std::to_string(it->second.second.line));
+      Error(number, "label \"" + cut.label + "\" is already used at " + engine::FormatSourcePos(it->second.second));
   }
   cut.row = story_.rows[kTextTable].size();
   story_.rows[kTextTable].push_back(std::move(row));
@@ -206,7 +205,7 @@ void Compiler::SetTexts(const std::vector<int>& columns, const std::vector<std::
     size_t column = size_t(columns[i]);
     if (cut.setAt[column] && !(parallel && cut.forAll[column])) {
       Error(number, StoryTables()[kTextTable].table.columns[column].name + " is already given at " +
-                        fileNames_[size_t(cut.setIn[column])] + ":" + std::to_string(cut.setAt[column]));
+                        engine::FormatSourcePos({fileNames_[size_t(cut.setIn[column])], cut.setAt[column]}));
       continue;
     }
     cut.setAt[column] = number;
@@ -447,8 +446,8 @@ CompileResult Compiler::Finish() {
       if (rows[i].id() != rows[i - 1].id()) continue;
       const auto& first = rows[i - 1].where;
       errors_.push_back({rows[i].where, StoryTables()[t].table.name + " already has a row with id " +
-                                            std::to_string(rows[i].id()) + " (" + first.file + ":" +
-                                            std::to_string(first.line) + "); a table holds one row per cut"});
+                                            std::to_string(rows[i].id()) + " (" + engine::FormatSourcePos(first) +
+                                            "); a table holds one row per cut"});
     }
   }
   return {std::move(story_), std::move(errors_)};

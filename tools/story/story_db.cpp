@@ -90,7 +90,7 @@ Story ReadStoryDatabase(const std::filesystem::path& file, const std::string& ke
     if (name == "sqlite_sequence") continue;
     int t = StoryTableIndex(name);
     if (t < 0) {
-      errors.push_back({{}, fileName + ": table " + name + " is not a table of the story script"});
+      errors.push_back({{fileName, 0}, "table " + name + " is not a table of the story script"});
       continue;
     }
     story.present[size_t(t)] = true;
@@ -101,7 +101,7 @@ Story ReadStoryDatabase(const std::filesystem::path& file, const std::string& ke
     for (const auto& column : stored) {
       int c = info.ColumnIndex(column);
       if (c < 0) {
-        errors.push_back({{}, fileName + ": column " + name + "." + column + " is not a column of the story script"});
+        errors.push_back({{fileName, 0}, "column " + name + "." + column + " is not a column of the story script"});
         continue;
       }
       schemaColumnOf.push_back(c);
@@ -114,7 +114,7 @@ Story ReadStoryDatabase(const std::filesystem::path& file, const std::string& ke
       for (const auto& column : info.columns) row.values.push_back(DefaultValue(column.kind));
       for (size_t i = 0; i < schemaColumnOf.size(); ++i) row.values[size_t(schemaColumnOf[i])] = q.Value(int(i));
       if (!std::holds_alternative<int64_t>(row.values[0])) {
-        errors.push_back({{}, fileName + ": table " + name + " has a row without an integer id"});
+        errors.push_back({{fileName, 0}, "table " + name + " has a row without an integer id"});
         continue;
       }
       story.rows[size_t(t)].push_back(std::move(row));

@@ -10,11 +10,7 @@ void Story::SortById() {
     std::stable_sort(table.begin(), table.end(), [](const StoryRow& a, const StoryRow& b) { return a.id() < b.id(); });
 }
 
-std::string Diagnostic::ToString() const {
-  if (where.file.empty()) return message;
-  if (where.line <= 0) return where.file + ": " + message;
-  return where.file + ":" + std::to_string(where.line) + ": " + message;
-}
+std::string Diagnostic::ToString() const { return engine::FormatSourceError(where, message); }
 
 game::SqlValue DefaultValue(game::ColumnKind kind) {
   switch (kind) {

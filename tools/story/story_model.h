@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/source_error.h"
 #include "game/data/sql_connection.h"
 #include "tools/story/story_schema.h"
 
 namespace koma::tools {
 
-struct SourceLocation {
-  SourceLocation() = default;
-  SourceLocation(std::string file_, int line_) : file(std::move(file_)), line(line_) {}
-  std::string file;  // empty when the row came from a database
-  int line = 0;
-};
+// A row's place in the story source; its file is empty when the row came from a database.
+using SourceLocation = engine::SourcePos;
 
 struct StoryRow {
   std::vector<game::SqlValue> values;  // one per column of the table, in schema order

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/paths.h"
 
 namespace koma::engine::headless {
@@ -16,28 +16,20 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct StepSpec {
-  StepKind kind;
-  std::string_view name;
-  std::string_view modifier;  // the one other key the step takes, if any
-};
+constexpr auto kStepNames = MakeEnumNames<StepKind>({
+    {StepKind::kFrames, "frames"},         {StepKind::kWait, "wait"},
+    {StepKind::kKey, "key"},               {StepKind::kDown, "down"},
+    {StepKind::kUp, "up"},                 {StepKind::kHold, "hold"},
+    {StepKind::kClick, "click"},           {StepKind::kRightClick, "right_click"},
+    {StepKind::kClickXY, "click_xy"},      {StepKind::kWheel, "wheel"},
+    {StepKind::kType, "type"},             {StepKind::kUntil, "until"},
+    {StepKind::kScreenshot, "screenshot"}, {StepKind::kReport, "report"},
+    {StepKind::kQuit, "quit"},             {StepKind::kExit, "exit"},
+});
 
-constexpr StepSpec kSteps[] = {
-    {StepKind::kFrames, "frames", ""},         {StepKind::kWait, "wait", ""},
-    {StepKind::kKey, "key", ""},               {StepKind::kDown, "down", ""},
-    {StepKind::kUp, "up", ""},                 {StepKind::kHold, "hold", "seconds"},
-    {StepKind::kClick, "click", ""},           {StepKind::kRightClick, "right_click", ""},
-    {StepKind::kClickXY, "click_xy", ""},      {StepKind::kWheel, "wheel", ""},
-    {StepKind::kType, "type", ""},             {StepKind::kUntil, "until", "timeout"},
-    {StepKind::kScreenshot, "screenshot", ""}, {StepKind::kReport, "report", ""},
-    {StepKind::kQuit, "quit", ""},             {StepKind::kExit, "exit", ""},
-};
-
-const StepSpec* FindStep(std::string_view name) {
-  for (const auto& spec : kSteps)
-    if (spec.name == name) return &spec;
-  return nullptr;
-}
+// The one other key a step may take beside its own.
+constexpr auto kStepModifiers =
+    MakeEnumNames<StepKind>({{StepKind::kHold, "seconds"}, {StepKind::kUntil, "timeout"}});
 
 // Thrown inside one line's checks; caught once and turned into "FILE:LINE: message".
 struct LineError {
@@ -224,39 +216,35 @@ ScriptStep ParseLine(std::string_view line, const ConditionAliases& aliases) {
     throw LineError{"not valid JSON: " + what};
   }
   if (!object.is_object() || object.empty()) throw LineError{"a step is a JSON object such as {\"frames\": 10}"};
-  const StepSpec* spec = nullptr;
+  std::optional<StepKind> kind;
   for (const auto& [key, value] : object.items()) {
-    const StepSpec* found = FindStep(key);
+    const std::optional<StepKind> found = kStepNames.FromName(key);
     if (!found) continue;
-    if (spec) throw LineError{"one step per line: found " + Quoted(spec->name) + " and " + Quoted(found->name)};
-    spec = found;
+    if (kind) throw LineError{"one step per line: found " + Quoted(StepName(*kind)) + " and " + Quoted(key)};
+    kind = found;
   }
-  if (!spec) {
-    std::set<std::string> modifiers;  // a lone "seconds" or "timeout" names a step's modifier
-    for (const auto& s : kSteps) modifiers.emplace(s.modifier);
+  if (!kind) {
+    // A line of modifiers alone ("seconds", "timeout") or an empty key lacks its step; other keys are unknown.
     for (const auto& [key, value] : object.items())
-      if (!modifiers.count(key)) throw LineError{"unknown step " + Quoted(key)};
+      if (!key.empty() && !kStepModifiers.FromName(key)) throw LineError{"unknown step " + Quoted(key)};
     throw LineError{"no step on this line, only " + Quoted(object.begin().key())};
   }
+  const std::string_view name = StepName(*kind);
   const Json* modifier = nullptr;
   for (const auto& [key, value] : object.items()) {
-    if (key == spec->name) continue;
-    if (key != spec->modifier) throw LineError{"unexpected " + Quoted(key) + " in a " + Quoted(spec->name) + " step"};
+    if (key == name) continue;
+    if (key != kStepModifiers.Name(*kind)) throw LineError{"unexpected " + Quoted(key) + " in a " + Quoted(name) + " step"};
     modifier = &value;
   }
   ScriptStep step;
-  step.kind = spec->kind;
-  ParseArguments(step, object[std::string(spec->name)], modifier, aliases);
+  step.kind = *kind;
+  ParseArguments(step, object[std::string(name)], modifier, aliases);
   return step;
 }
 
 }  // namespace
 
-std::string_view StepName(StepKind kind) {
-  for (const auto& spec : kSteps)
-    if (spec.kind == kind) return spec.name;
-  return "?";
-}
+std::string_view StepName(StepKind kind) { return kStepNames.Name(kind, "?"); }
 
 bool InputScript::Parse(std::string_view text, const std::string& fileName, const ConditionAliases& aliases,
                         InputScript& out, std::string& error) {
@@ -274,7 +262,7 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, cons
       step.line = lineNo;
       script.steps.push_back(std::move(step));
     } catch (const LineError& e) {
-      error = fileName + ":" + std::to_string(lineNo) + ": " + e.message;
+      error = FormatSourceError({fileName, lineNo}, e.message);
       return false;
     }
   }
@@ -293,6 +281,6 @@ bool InputScript::Load(const std::filesystem::path& file, const ConditionAliases
                error);
 }
 
-std::string InputScript::Where(const ScriptStep& step) const { return fileName + ":" + std::to_string(step.line); }
+SourcePos InputScript::Where(const ScriptStep& step) const { return {fileName, step.line}; }
 
 }  // namespace koma::engine::headless

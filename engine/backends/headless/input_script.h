@@ -36,6 +36,7 @@
 #include "engine/backends/headless/condition_aliases.h"
 #include "engine/core/keys.h"
 #include "engine/core/math.h"
+#include "engine/core/source_error.h"
 
 namespace koma::engine::headless {
 
@@ -88,8 +89,8 @@ struct InputScript {
   static bool Load(const std::filesystem::path& file, const ConditionAliases& aliases, InputScript& out,
                    std::string& error);
 
-  // "FILE:LINE" of a step, for messages at run time.
-  std::string Where(const ScriptStep& step) const;
+  // Where a step stands in the script, for messages at run time.
+  SourcePos Where(const ScriptStep& step) const;
 };
 
 }  // namespace koma::engine::headless

@@ -113,7 +113,7 @@ bool ScriptRunner::capturing() const { return !finished() && step().kind == Step
 
 void ScriptRunner::Fail(Engine& engine, const std::string& message) {
   failed_ = true;
-  engine.Fail(script_.Where(step()) + ": " + message);
+  engine.Fail(FormatSourceError(script_.Where(step()), message));
 }
 
 void ScriptRunner::RunStepsWithoutFrames(Engine& engine) {
