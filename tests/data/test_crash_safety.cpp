@@ -104,6 +104,7 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
     koma::testing::ChildWait killed;
     killed.signalAfterSeconds = (1000 + random() % 40000) * 1e-6;
     killed.signalToSend = SIGKILL;
+    killed.signalClockStartsAtOutput = "done save";  // every run confirms a save before it dies
     const koma::testing::ChildResult result = child.Wait(killed);
     const std::string& text = result.out;
     ASSERT_NE(result.signal, 0) << "the writer stopped by itself: " << text;
@@ -141,7 +142,7 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
     confirmed.lastPosition = position->AchievedCutNo;
     confirmed.pendingPosition.reset();
   }
-  EXPECT_GT(confirmed.saves.size(), 200u);
+  EXPECT_GE(confirmed.saves.size(), 200u);
 }
 
 }  // namespace

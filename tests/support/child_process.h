@@ -44,6 +44,10 @@ struct ChildWait {
   double limitSeconds = 60;           // then the child is killed and the result says timedOut
   double signalAfterSeconds = 0;      // 0: no signal sent
   int signalToSend = SIGTERM;
+  // When set, the signal's delay counts from the moment the collected output first holds this
+  // text (the child has got somewhere), not from the start, so a busy machine that starts the
+  // child late does not kill it before it has done anything.
+  std::string signalClockStartsAtOutput;
   std::function<void()> whileRunning;  // called every 200 us or sooner until the child ends
 };
 
@@ -139,14 +143,19 @@ class ChildProcess {
     }
     const auto start = Clock::now();
     const auto deadline = start + Seconds(wait.limitSeconds);
-    const auto signalAt = start + Seconds(wait.signalAfterSeconds);
+    auto signalAt = start + Seconds(wait.signalAfterSeconds);
     bool signalDue = wait.signalAfterSeconds > 0;
+    bool signalClockRuns = wait.signalClockStartsAtOutput.empty();
     int status = 0;
     rusage usage{};
     bool ended = false;
     while (!ended) {
       const auto now = Clock::now();
-      if (signalDue && now >= signalAt) {
+      if (!signalClockRuns && result.out.find(wait.signalClockStartsAtOutput) != std::string::npos) {
+        signalClockRuns = true;
+        signalAt = now + Seconds(wait.signalAfterSeconds);
+      }
+      if (signalDue && signalClockRuns && now >= signalAt) {
         signalDue = false;
         ::kill(pid_, wait.signalToSend);
       }
@@ -159,7 +168,7 @@ class ChildProcess {
       // Output wakes the wait; without any to read, or with a watcher, it looks every tick.
       const bool reading = outFd_ >= 0 || errFd_ >= 0;
       auto next = deadline;
-      if (signalDue) next = std::min(next, signalAt);
+      if (signalDue && signalClockRuns) next = std::min(next, signalAt);
       if (wait.whileRunning || !reading) next = std::min(next, now + kTick);
       if (reading) {
         ReadOutput(next - now, result);
