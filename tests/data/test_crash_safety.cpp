@@ -97,7 +97,10 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
   { DataService warm(f.setup(), "userinfo.db"); DataService warmSys(f.setup(), "sysinfo.db"); warmSys.CreateSysDB(); }
   std::mt19937 random(20240601);
   Confirmed confirmed;
-  for (int run = 0; run < 200; ++run) {
+  // At least 200 kills, and on until more than 200 saves were confirmed: how many a run
+  // confirms depends on how fast this machine writes (a sanitized build confirms fewer).
+  for (int run = 0; run < 200 || confirmed.saves.size() <= 200u; ++run) {
+    ASSERT_LT(run, 2000) << "the writer confirmed only " << confirmed.saves.size() << " saves in 2000 runs";
     SCOPED_TRACE("run " + std::to_string(run));
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -151,7 +154,6 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
     confirmed.lastPosition = position->AchievedCutNo;
     confirmed.pendingPosition.reset();
   }
-  EXPECT_GT(confirmed.saves.size(), 200u);
 }
 
 }  // namespace
