@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # One entry point for players and makers:
 #   ./koma.sh run     install what is missing, build, and play the demo game
-#   ./koma.sh test    install what is missing, build, and run every test
+#   ./koma.sh test    install what is missing, build with warnings as errors, and run every
+#                     test in Release (build/), then under the address and undefined-behaviour
+#                     sanitizers (build-asan/)
 #   ./koma.sh build   install what is missing and build Release into build/
+# KOMA_JOBS sets how many compilers and tests run at once (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${KOMA_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+# Configures and builds the folder $1 with the CMake options that follow.
+configure_and_build() {
+  local folder=$1
+  shift
+  cmake -S . -B "$folder" -G Ninja "$@" >/dev/null
+  cmake --build "$folder" -j "$jobs"
+}
 
 build() {
   scripts/install-deps.sh
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j "$jobs"
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release
 }
 
 run() {
@@ -25,8 +35,12 @@ run() {
 }
 
 run_tests() {
-  build
+  scripts/install-deps.sh
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release -DKOMA_WERROR=ON
   ctest --test-dir build --output-on-failure -j "$jobs" "$@"
+  # The sanitizers slow every test down; the benchmarks are left out of this build.
+  configure_and_build build-asan -DCMAKE_BUILD_TYPE=Asan -DKOMA_WERROR=ON -DKOMA_BUILD_BENCH=OFF
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
 }
 
 case "${1:-}" in

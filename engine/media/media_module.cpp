@@ -48,7 +48,9 @@ std::vector<std::filesystem::path> MediaModuleCandidates(const char* overridePat
   // dlopen searches the library path for a bare name; a named file is meant as a file.
   if (overridePath && *overridePath) return {std::filesystem::absolute(overridePath, ec)};
   std::vector<std::filesystem::path> candidates;
-  for (const auto& folder : {programFolder, programFolder.parent_path(), buildFolder}) {
+  const auto installFolder =
+      programFolder.empty() ? std::filesystem::path() : programFolder.parent_path() / KOMA_MEDIA_INSTALL_DIR;
+  for (const auto& folder : {programFolder, programFolder.parent_path(), installFolder, buildFolder}) {
     if (folder.empty()) continue;
     const auto file = (folder / MediaModuleFileName()).lexically_normal();
     if (std::find(candidates.begin(), candidates.end(), file) == candidates.end()) candidates.push_back(file);

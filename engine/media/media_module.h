@@ -4,8 +4,9 @@
 // Where the module is looked for, in order: the file KOMA_MEDIA_MODULE names (when it is set,
 // the only place: an explicit choice is reported when wrong, never quietly replaced by another
 // copy), the folder of the running program, that folder's parent (test programs and
-// benchmarks live one level below the build folder), and the build folder the engine was
-// built in.
+// benchmarks live one level below the build folder), the module's folder of an installed
+// program (lib/koma beside the bin/ folder holding it, so a moved installation still finds
+// it), and the build folder the engine was built in.
 //
 // Threading: any thread; the first call loads and the others wait for it. A loaded module
 // stays loaded until the process ends (what it made may still be in use).

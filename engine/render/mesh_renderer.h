@@ -38,7 +38,7 @@ class MeshRenderer : public Renderable {
   void Draw(DrawContext& context) override;
 
   const std::shared_ptr<Texture>& mainTexture() const { return mainTexture_; }
-  void SetMainTexture(std::shared_ptr<Texture> texture) { mainTexture_ = std::move(texture); }
+  void SetMainTexture(std::shared_ptr<Texture> replacement) { mainTexture_ = std::move(replacement); }
   // Makes the mesh a quad of `size` local units centred on the origin.
   void SetQuad(Vec2 size);
 

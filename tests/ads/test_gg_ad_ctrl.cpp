@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {false, false, true}, "HandleRewardBasedVideoRewarded event received for 2.5 gems"},
         EventCase{"LeftApplication", RewardedVideoEvent::Of(kLeftApplication), {true, true, true},
                   {false, false, false}, "HandleRewardBasedVideoLeftApplication event received"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(GGAdCtrlTest, EventsRaisedOnAnotherThreadAreHandledInOrderOnTheNextFrame) {
   Start();

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoadCase{"LocalWithoutVideo", "local", false, true,
                        "no house video \"Video/house_ad\" in the game folder"},
         FailedLoadCase{"LocalWithoutAdUnit", "local", true, false, "no ad unit identifier"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(DemoHouseVideo, PlaysToItsRewardInFourSecondsOfGameTime) {
   const fs::path demo = fs::path(KOMA_BINARY_DIR) / "games" / "demo";

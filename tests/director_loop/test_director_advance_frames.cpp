@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, AdvanceFramesTest,
                                            AdvanceRequest{"Return", &AdvanceFramesTest::PressReturn},
                                            AdvanceRequest{"WheelTowardsThePlayer",
                                                           &AdvanceFramesTest::TurnTheWheelTowardsThePlayer}),
-                         [](const ::testing::TestParamInfo<AdvanceRequest>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AdvanceRequest>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 }  // namespace koma::game::testing

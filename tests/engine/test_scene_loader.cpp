@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"bad transform", "<scene>\n<object position=\"1 2\"/>\n</scene>", 2, "bad value for \"position\""},
         BadScene{"unknown element", "<scene>\n<objekt/>\n</scene>", 2, "unknown element <objekt>"},
         BadScene{"no scene", "<other/>", 1, "no <scene> element"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
+    [](const auto& paramInfo) {
+      std::string n = paramInfo.param.what;
       for (char& ch : n) if (ch == ' ') ch = '_';
       return n;
     });

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"BtnDirectorBtm/BtnMenu", "BtnDirectorBtm/BtnExit"},
                                 {"TopBlock/QuitPanelMain/PanelStruct/BtnReturn"},
                                 ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(UIRootTest, TheFullPanelsOpenAndCloseByTheirPages) {
   const char* panels[][3] = {{"BtnSave", "SaveMainPanel", "SaveMain"},
@@ -128,7 +128,7 @@ TEST_P(AutoResume, AutoModeComesBackTwoSecondsAfterThePanelClosesIfItWasOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnOrOff, AutoResume, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("On") : std::string("Off"); });
+                         [](const auto& paramInfo) { return paramInfo.param ? std::string("On") : std::string("Off"); });
 
 TEST_F(UIRootTest, TheAutoButtonSwitchesAutoModeAndItsLookWhileCoveringKeepsTheLook) {
   EXPECT_FLOAT_EQ(AutoLook(), 0);

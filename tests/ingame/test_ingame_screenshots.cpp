@@ -130,8 +130,8 @@ TEST_P(Screenshots, TheSceneTitleBoardShowsItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Screenshots, ::testing::Values(WindowCase{1920, 1080}, WindowCase{1280, 720}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& paramInfo) {
+                           return std::to_string(paramInfo.param.width) + "x" + std::to_string(paramInfo.param.height);
                          });
 
 }  // namespace

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TypingSpeed,
                                            SpeedCase{"Auto64", 10, 64, true, Key::kUnknown, 31, 64},
                                            SpeedCase{"LeftControl", 64, 10, false, Key::kLeftCtrl, 13, 180},
                                            SpeedCase{"RightControl", 64, 10, false, Key::kRightCtrl, 13, 180}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // 31 characters' time at 60 a second, and at most two frames: the first typing step shows
 // nothing yet, and the finish comes on the frame after the time has passed.

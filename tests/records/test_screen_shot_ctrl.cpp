@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(ScreenShotCtrl, FailedWrite,
                                                            [](const fs::path& dir) {
                                                              fs::create_directories(dir / "ScreenShot0001.jpg" / "x");
                                                            }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(ScreenShotCtrl, AFailedOverwriteKeepsTheOldPictureWhole) {
   RecordsWorld w(engine::IntSize{640, 360});

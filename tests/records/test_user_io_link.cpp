@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(UserIOLink, SavesWithoutPicture,
                          ::testing::Values(NoPictureCase{"NoRenderer", false, {}},
                                            NoPictureCase{"NoScreenShotCtrl", true, {true, false}},
                                            NoPictureCase{"NoMainCamera", true, {false, false}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(UserIOLinkWithoutController, DeletingASlotStillRemovesItsPicture) {
   RecordsWorld w;

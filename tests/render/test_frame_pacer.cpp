@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         PacerCase{"after a stall of several periods the schedule starts again",
                   {microseconds{0}, microseconds{20'000}, microseconds{200'000}, microseconds{200'500}},
                   {microseconds{20'000}, microseconds{40'000}, microseconds{200'000}, microseconds{220'000}}}),
-    [](const ::testing::TestParamInfo<PacerCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<PacerCase>& paramInfo) { return "Case" + std::to_string(paramInfo.index); });
 
 TEST(FramePacer, ANewRateOrAResetStartsANewSchedule) {
   const Clock::time_point t = Clock::now();

@@ -158,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
         Variation{"the last draw left out", [](FrameParts& f) { f.screenDraws.pop_back(); }},
         Variation{"two draws swapped",
                   [](FrameParts& f) { std::swap(f.screenDraws[0], f.screenDraws[1]); }}),
-    [](const ::testing::TestParamInfo<Variation>& info) {
+    [](const ::testing::TestParamInfo<Variation>& paramInfo) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c)
+      for (const char* c = paramInfo.param.what; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name;
     });
@@ -315,27 +315,27 @@ TEST_P(RecordedSceneChange, BringsExactlyOneMorePresent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, RecordedSceneChange,
-    ::testing::Values(SceneChange{"texture pixels", [](RecordedSceneTest& t) { t.picture->Fill({0, 1, 0, 1}); }},
+    ::testing::Values(SceneChange{"texture pixels", [](RecordedSceneTest& test) { test.picture->Fill({0, 1, 0, 1}); }},
                       SceneChange{"a transform",
-                                  [](RecordedSceneTest& t) { t.layerObject->localPosition = {3, 0, 0}; }},
+                                  [](RecordedSceneTest& test) { test.layerObject->localPosition = {3, 0, 0}; }},
                       SceneChange{"a rotation",
-                                  [](RecordedSceneTest& t) { t.layerObject->localEulerAngles = {0, 0, 10}; }},
-                      SceneChange{"a colour", [](RecordedSceneTest& t) { t.layer->tintColor = {1, 1, 1, 0.5f}; }},
-                      SceneChange{"the camera's size", [](RecordedSceneTest& t) { t.camera->orthographicSize = 45; }},
+                                  [](RecordedSceneTest& test) { test.layerObject->localEulerAngles = {0, 0, 10}; }},
+                      SceneChange{"a colour", [](RecordedSceneTest& test) { test.layer->tintColor = {1, 1, 1, 0.5f}; }},
+                      SceneChange{"the camera's size", [](RecordedSceneTest& test) { test.camera->orthographicSize = 45; }},
                       SceneChange{"the camera's place",
-                                  [](RecordedSceneTest& t) { t.cameraObject->localPosition = {2, 2, 0}; }},
+                                  [](RecordedSceneTest& test) { test.cameraObject->localPosition = {2, 2, 0}; }},
                       SceneChange{"the camera's background",
-                                  [](RecordedSceneTest& t) { t.camera->backgroundColor = {0, 0, 1, 1}; }},
-                      SceneChange{"an object deactivated", [](RecordedSceneTest& t) { t.layerObject->SetActive(false); }},
-                      SceneChange{"a component disabled", [](RecordedSceneTest& t) { t.layer->SetEnabled(false); }},
-                      SceneChange{"a new object", [](RecordedSceneTest& t) {
-                                    auto* extra = t.scene->CreateObject("Extra")->AddComponent<PictureLayer>();
-                                    extra->SetTexture(t.picture);
+                                  [](RecordedSceneTest& test) { test.camera->backgroundColor = {0, 0, 1, 1}; }},
+                      SceneChange{"an object deactivated", [](RecordedSceneTest& test) { test.layerObject->SetActive(false); }},
+                      SceneChange{"a component disabled", [](RecordedSceneTest& test) { test.layer->SetEnabled(false); }},
+                      SceneChange{"a new object", [](RecordedSceneTest& test) {
+                                    auto* extra = test.scene->CreateObject("Extra")->AddComponent<PictureLayer>();
+                                    extra->SetTexture(test.picture);
                                     extra->gameObject().localPosition = {-20, 0, 0};
                                   }}),
-    [](const ::testing::TestParamInfo<SceneChange>& info) {
+    [](const ::testing::TestParamInfo<SceneChange>& paramInfo) {
       std::string name;
-      for (const char* c = info.param.what; *c; ++c)
+      for (const char* c = paramInfo.param.what; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
       return name;
     });

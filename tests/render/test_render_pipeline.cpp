@@ -346,8 +346,8 @@ TEST_P(RenderPipelineTest, TexturesUploadOnlyWhenChangedAndSurviveTheirDevice) {
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderPipelineTest,
                          ::testing::Values(SdlRendererChoice::kSoftware, SdlRendererChoice::kAccelerated),
-                         [](const auto& info) {
-                           return info.param == SdlRendererChoice::kSoftware ? std::string("Software")
+                         [](const auto& paramInfo) {
+                           return paramInfo.param == SdlRendererChoice::kSoftware ? std::string("Software")
                                                                               : std::string("Accelerated");
                          });
 

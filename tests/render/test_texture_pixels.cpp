@@ -297,8 +297,8 @@ TEST_P(TexturePixelsOnDevice, ATargetReadIntoABufferKeepsNoCopyAndLettingItsGpuC
 
 INSTANTIATE_TEST_SUITE_P(Renderers, TexturePixelsOnDevice,
                          ::testing::Values(SdlRendererChoice::kSoftware, SdlRendererChoice::kAccelerated),
-                         [](const auto& info) {
-                           return info.param == SdlRendererChoice::kSoftware ? std::string("Software")
+                         [](const auto& paramInfo) {
+                           return paramInfo.param == SdlRendererChoice::kSoftware ? std::string("Software")
                                                                               : std::string("Accelerated");
                          });
 

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 // Set in the environment of the run without the module.
 constexpr const char* kChildMarker = "KOMA_TEST_WITHOUT_MEDIA_MODULE";
 
-TEST(MediaModuleCandidates, AnExplicitFileIsTheOnlyPlaceElseTheProgramsFoldersAndTheBuild) {
+TEST(MediaModuleCandidates, AnExplicitFileIsTheOnlyPlaceElseTheProgramsFoldersTheInstalledOneAndTheBuild) {
   const std::string module = MediaModuleFileName();
   const struct {
     const char* name;
@@ -40,9 +40,13 @@ TEST(MediaModuleCandidates, AnExplicitFileIsTheOnlyPlaceElseTheProgramsFoldersAn
   } cases[] = {
       {"override", "/opt/k/media.so", "/g/bin", "/b", {"/opt/k/media.so"}},
       {"relative override made absolute", "here/media.so", "/g/bin", "/b", {fs::current_path() / "here/media.so"}},
-      {"empty override is none", "", "/g/bin", "/b", {"/g/bin/" + module, "/g/" + module, "/b/" + module}},
-      {"tests below the build folder", nullptr, "/b/tests", "/b", {"/b/tests/" + module, "/b/" + module}},
-      {"the program in the build folder", nullptr, "/b", "/b", {"/b/" + module, "/" + module}},
+      {"empty override is none", "", "/g/bin", "/b",
+       {"/g/bin/" + module, "/g/" + module, "/g/lib/koma/" + module, "/b/" + module}},
+      {"an installed program", nullptr, "/moved/prefix/bin", "/b",
+       {"/moved/prefix/bin/" + module, "/moved/prefix/" + module, "/moved/prefix/lib/koma/" + module, "/b/" + module}},
+      {"tests below the build folder", nullptr, "/b/tests", "/b",
+       {"/b/tests/" + module, "/b/" + module, "/b/lib/koma/" + module}},
+      {"the program in the build folder", nullptr, "/b", "/b", {"/b/" + module, "/" + module, "/lib/koma/" + module}},
       {"program folder unknown", nullptr, "", "/b", {"/b/" + module}},
   };
   for (const auto& c : cases) {

@@ -76,7 +76,7 @@ TEST_P(VideoDecoderTest, DestroyingMidClipStopsTheWorkerWaitingForRoom) {
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoDecoderTest,
                          ::testing::Values(engine::testing::kH264Aac, engine::testing::kVp9Opus),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(VideoDecoderOpen, RefusesWhatCannotBePlayedWithTheReason) {
   TempDir dir;

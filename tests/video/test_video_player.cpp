@@ -138,7 +138,7 @@ TEST_P(VideoPlayerCodecTest, TheSoundTrackPlaysOnceOnTheAudioSourceAtItsVolume) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, VideoPlayerCodecTest, ::testing::Values(testing::kH264Aac, testing::kVp9Opus),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(VideoPlayerTest, ClipsThatCannotPlayEndAtOnceAndReportTheEndOnce) {
   const auto video = dir.path() / "game" / "Video";

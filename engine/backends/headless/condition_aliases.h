@@ -1,7 +1,7 @@
 // Condition aliases: short names for the field conditions of input scripts, which the game's
-// side registers for the fields its makers wait on. With "cut" registered for the field
-// cutNoNow, {"until": {"cut": 12}} waits as {"until": {"field": {"name": "cutNoNow",
-// "equals": 12}}} does, and says "until cut 12" in its messages.
+// side registers for the fields its makers wait on. With "step" registered for a field
+// stepNow, {"until": {"step": 12}} waits as {"until": {"field": {"name": "stepNow",
+// "equals": 12}}} does, and says "until step 12" in its messages.
 //
 // Each engine has its own table (ConditionAliases::Of). Scripts are checked against it when
 // they are read, so the player fills it before it reads the script. The built-in conditions

@@ -192,9 +192,9 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, s
   auto renderer = sdl::SdlRenderDevice::Create(render, flags, error);
   if (!renderer) return nullptr;
   auto audio = std::make_unique<DeferredAudioDevice>([]() -> std::unique_ptr<AudioDevice> {
-    std::string error;
-    auto device = sdl::SdlMixerAudioDevice::Create(&error);
-    if (!device) std::fprintf(stderr, "koma: playing without sound: %s\n", error.c_str());
+    std::string why;
+    auto device = sdl::SdlMixerAudioDevice::Create(&why);
+    if (!device) std::fprintf(stderr, "koma: playing without sound: %s\n", why.c_str());
     return device;
   });
   return std::make_unique<sdl::SdlPlatform>(std::move(renderer), std::move(audio));
