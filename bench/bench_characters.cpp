@@ -29,7 +29,7 @@
 #include "game/stage/obj_move_ctrl.h"
 #include "rig/rig_components.h"
 #include "rig/rig_model.h"
-#include "tests/characters/character_stage.h"
+#include "tests/game/characters/character_stage.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include "engine/render/picture_layer.h"
 #include "engine/video/video_player.h"
 #include "game/characters/director_l2d_steps.h"
-#include "tests/stage/demo_stage.h"
+#include "tests/game/stage/demo_stage.h"
 #include "tests/support/temp_dir.h"
 
 namespace koma::game {

@@ -25,7 +25,7 @@ namespace {
 
 using namespace koma;
 
-const std::filesystem::path kTestPackage = std::filesystem::path(KOMA_SOURCE_DIR) / "tests/ui_package/TestUI";
+const std::filesystem::path kTestPackage = std::filesystem::path(KOMA_SOURCE_DIR) / "tests/toolkit/TestUI";
 
 // The 80-element panel: a background, 24 texts, 20 images, 22 buttons, a list and its 12 cells.
 std::string BenchPanelXml() {

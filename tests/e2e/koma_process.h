@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/engine/core/engine_test_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/playthrough.h"
 
@@ -22,7 +22,7 @@ using ProcessResult = koma::testing::ChildResult;
 using koma::testing::Describe;
 
 inline std::filesystem::path KomaBinary() { return std::filesystem::path(KOMA_BINARY_DIR) / "koma"; }
-inline std::filesystem::path TestGame() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests" / "game"; }
+inline std::filesystem::path TestGame() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests" / "fixtures" / "game"; }
 
 // Runs koma with `args`; kills it after `limitSeconds`. With `terminateAfterSeconds`, sends it
 // SIGTERM once that time has passed, as a system shutting down would.

@@ -13,7 +13,7 @@ using nlohmann::json;
 class PlayUi : public PlayFixture {
  public:
   PlayUi() {
-    std::filesystem::copy(std::filesystem::path(KOMA_SOURCE_DIR) / "tests/ui_package/TestUI", game() / "TestUI",
+    std::filesystem::copy(std::filesystem::path(KOMA_SOURCE_DIR) / "tests/toolkit/TestUI", game() / "TestUI",
                           std::filesystem::copy_options::recursive);
     Write("game/scenes/ui.xml", R"(<scene>
   <object name="UI"><component type="UIRoot"/></object>

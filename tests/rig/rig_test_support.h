@@ -13,7 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "rig/rig_model.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/engine/core/engine_test_support.h"
 #include "tests/support/png_file.h"
 
 namespace koma::rig::testing {

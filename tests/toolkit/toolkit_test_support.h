@@ -19,7 +19,7 @@ namespace koma::toolkit::testing {
 
 inline const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-inline std::filesystem::path TestPackageFolder() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests/ui_package/TestUI"; }
+inline std::filesystem::path TestPackageFolder() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests/toolkit/TestUI"; }
 
 using TempFolder = koma::testing::TempDir;
 

@@ -1,0 +1,105 @@
+// The demo characters as the story scene holds them (the scene part content/demo/scenes/parts/
+// characters.xml in the stage canvas, on the built demo game's rigs), shown side by side by
+// model commands and drawn by the stage camera on the offscreen renderer, compared with
+// golden pictures (tolerance and updating: tests/support/golden_image.h).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/image_codec.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/texture.h"
+#include "game/characters/director_l2d_steps.h"
+#include "rig/rig_components.h"
+#include "tests/game/characters/character_stage.h"
+#include "tests/game/characters/characters_test_support.h"
+#include "tests/support/golden_image.h"
+
+namespace koma::game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 960, kHeight = 540;
+
+class CharacterDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    device = engine::CreateSdlRenderDevice({}, &error);
+    if (!device) GTEST_SKIP() << "no offscreen renderer: " << error;
+    MakeCharacterStage(fs::path(KOMA_BINARY_DIR) / "games/demo", dir.path() / "game");
+    engine = engine::testing::MakeEngine(dir);
+    rig::RegisterRigComponents(engine->registry);
+    RegisterCharacterComponents(engine->registry);
+    engine->registry.Register<ObjMoveCtrl>();
+    ASSERT_TRUE(engine->LoadSceneNow("stage")) << engine->error();
+    camera = engine->scene()->Find("StageCamera")->GetComponent<engine::Camera>();
+    for (size_t i = 0; i < roots.size(); ++i)
+      roots[i] = engine->scene()->FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[i]));
+    engine->Frame(kDt);  // everything starts
+  }
+
+  // Both characters at once, side by side, in `pose`, then `seconds` of animation.
+  void ShowBoth(const std::string& pose, double seconds) {
+    for (const auto& [name, x] : {std::pair{"mori", -380.0f}, std::pair{"ruri", 380.0f}}) {
+      directorL2DModel c;
+      c.name = name;
+      c.pose = pose;
+      c.visible = true;
+      c.posX = x;
+      c.scale = 1;
+      c.opaValue = 1;
+      c.fintime = 0;
+      L2DModelDirector(roots, c);
+    }
+    for (int i = 0; i < int(seconds / kDt); ++i) engine->Frame(kDt);
+  }
+
+  std::vector<uint8_t> Draw() {
+    auto target = engine::RenderTexture::Create(kWidth, kHeight);
+    camera->SetTargetTexture(target);
+    engine::RenderCamera(*device, *camera);
+    EXPECT_TRUE(target->ReadPixels());
+    return target->GetPixels();
+  }
+
+  engine::testing::TempDir dir;
+  std::unique_ptr<engine::RenderDevice> device;
+  std::unique_ptr<engine::Engine> engine;
+  engine::Camera* camera = nullptr;
+  L2DCharaRoots roots{};
+};
+
+TEST_F(CharacterDrawing, SceneHoldsBothCharactersHidden) {
+  for (auto* root : roots) {
+    ASSERT_NE(root, nullptr);
+    auto* ctrl = root->GetComponent<L2DModelCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_NE(root->GetComponent<engine::AudioSource>(), nullptr) << "the character's voice";
+    ASSERT_EQ(ctrl->L2DModel_List.size(), 2u);
+    EXPECT_EQ(ctrl->L2DModel_OnShow->name(), root->name().substr(5) + "_miko") << "the default pose first";
+    for (auto* model : ctrl->L2DModel_List) {
+      EXPECT_FALSE(model->activeSelf());
+      EXPECT_TRUE(model->GetComponent<rig::RigModel>()->loaded()) << model->name();
+      EXPECT_TRUE(model->GetComponent<engine::Animator>()->hasAsset()) << model->name();
+    }
+  }
+}
+
+TEST_F(CharacterDrawing, BothCharactersInTheShrinePose) {
+  ShowBoth("miko", 1.0);
+  ExpectLikeGolden(Draw(), kWidth, kHeight, "game/characters", "characters_miko");
+}
+
+TEST_F(CharacterDrawing, BothCharactersInTheEverydayPose) {
+  ShowBoth("casual", 1.0);
+  ExpectLikeGolden(Draw(), kWidth, kHeight, "game/characters", "characters_casual");
+}
+
+}  // namespace
+}  // namespace koma::game::testing

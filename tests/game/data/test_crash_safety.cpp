@@ -1,0 +1,149 @@
+// A writer of saves, progress and settings killed at random moments: afterwards every database
+// is valid and every write the writer saw return is there, whole.
+#include <signal.h>
+#include <unistd.h>
+
+#include <random>
+#include <sstream>
+
+#include "game/data/player/pref_keys.h"
+#include "tests/game/data/data_test_support.h"
+#include "tests/support/child_process.h"
+
+namespace koma::game {
+namespace {
+
+using testing::DataFixture;
+
+// The writer: before each write it reports what it is about to write ("try"), after it returns
+// what was written ("done"), one line each through `fd`.
+[[noreturn]] void Writer(DataFixture& f, int fd, unsigned seed) {
+  auto tell = [&](const std::string& line) {
+    std::string text = line + "\n";
+    if (::write(fd, text.data(), text.size()) < 0) _exit(3);
+  };
+  try {
+    DataService user(f.setup(), "userinfo.db");
+    DataService sys(f.setup(), "sysinfo.db");
+    user.player().CreateSaveDB();
+    user.player().CreateAchievedDB();
+    sys.settings().CreateSysDB();
+    std::mt19937 random(seed);
+    for (int i = 0;; ++i) {
+      int value = int(random() % 100000);
+      switch (random() % 4) {
+        case 0: {
+          tell("try save " + std::to_string(value));
+          int id = user.player().AddSaveInfo(value, 1, "scene", std::string(size_t(random() % 3000), 'x'));
+          tell("done save " + std::to_string(id) + " " + std::to_string(value));
+          break;
+        }
+        case 1:
+          tell("try vol " + std::to_string(value));
+          sys.settings().UpdateSysInfo(pref_keys::kSliderBGMVol, value);
+          tell("done vol " + std::to_string(value));
+          break;
+        case 2:
+          tell("try pos " + std::to_string(value));
+          user.player().UpdateCurrAchievedInfo(value, 2, "scene", "text", "ScreenShot0000.jpg");
+          tell("done pos " + std::to_string(value));
+          break;
+        default:
+          tell("try reset 50");
+          sys.settings().ResetSysDB();
+          tell("done reset 50");
+          break;
+      }
+    }
+  } catch (const std::exception& e) {
+    tell(std::string("error ") + e.what());
+    _exit(2);
+  }
+}
+
+struct Confirmed {
+  std::map<int, int> saves;          // id → cut
+  std::vector<int> volumes{50};      // every value "SliderBGMVol" may hold
+  int lastVolume = 50;
+  std::optional<int> pendingVolume;  // tried, not seen to return
+  int lastPosition = 0;
+  std::optional<int> pendingPosition;
+};
+
+void Read(const std::string& text, Confirmed& c) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string stage, what;
+    int a = 0, b = 0;
+    words >> stage >> what >> a >> b;
+    ASSERT_NE(stage, "error") << line;
+    if (!in.good() && text.back() != '\n') break;  // the last line was cut by the kill
+    if (what == "vol" || what == "reset") {
+      int v = what == "reset" ? 50 : a;
+      if (stage == "try") c.pendingVolume = v;
+      else c.lastVolume = v, c.pendingVolume.reset();
+    } else if (what == "pos") {
+      if (stage == "try") c.pendingPosition = a;
+      else c.lastPosition = a, c.pendingPosition.reset();
+    } else if (what == "save" && stage == "done") {
+      c.saves[a] = b;
+    }
+  }
+}
+
+TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
+  DataFixture f;
+  { DataService warm(f.setup(), "userinfo.db"); DataService warmSys(f.setup(), "sysinfo.db"); warmSys.settings().CreateSysDB(); }
+  std::mt19937 random(20240601);
+  Confirmed confirmed;
+  for (int run = 0; run < 200; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    auto child = koma::testing::ChildProcess::Fork([&](int out) { Writer(f, out, unsigned(run)); });
+    koma::testing::ChildWait killed;
+    killed.signalAfterSeconds = (1000 + random() % 40000) * 1e-6;
+    killed.signalToSend = SIGKILL;
+    killed.signalClockStartsAtOutput = "done save";  // every run confirms a save before it dies
+    const koma::testing::ChildResult result = child.Wait(killed);
+    const std::string& text = result.out;
+    ASSERT_NE(result.signal, 0) << "the writer stopped by itself: " << text;
+    int firstSaveOfRun = confirmed.saves.empty() ? 0 : confirmed.saves.rbegin()->first + 1;
+    Read(text, confirmed);
+
+    // Opened as the player opens them, tables created where a run was killed before.
+    DataService user(f.setup(), "userinfo.db");
+    DataService sys(f.setup(), "sysinfo.db");
+    user.player().CreateSaveDB();
+    user.player().CreateAchievedDB();
+    sys.settings().CreateSysDB();
+    for (DataService* ds : {&user, &sys}) {
+      auto q = ds->connection().Query("pragma integrity_check");
+      ASSERT_TRUE(q.Step());
+      ASSERT_EQ(q.Text(0), "ok");
+    }
+    // Every confirmed save now and then; those of this run always.
+    for (const auto& [id, cut] : confirmed.saves) {
+      if (run % 25 != 24 && id < firstSaveOfRun) continue;
+      auto save = user.player().LoadSaveInfo(id);
+      ASSERT_TRUE(save) << "confirmed save " << id << " is lost";
+      ASSERT_EQ(save->SaveCutNo, cut);
+    }
+    int volume = sys.settings().GetSysInfo(pref_keys::kSliderBGMVol);
+    ASSERT_TRUE(volume == confirmed.lastVolume || volume == confirmed.pendingVolume)
+        << volume << " is neither the confirmed " << confirmed.lastVolume << " nor the pending write";
+    ASSERT_EQ(sys.settings().GetSysInfo(pref_keys::kSliderTextVelo), 60);  // never half a reset
+    auto position = user.player().GetCurrAchievedInfo();
+    ASSERT_TRUE(position);
+    ASSERT_TRUE(position->AchievedCutNo == confirmed.lastPosition || position->AchievedCutNo == confirmed.pendingPosition);
+    // What is on disk now is the truth the next run builds on.
+    confirmed.lastVolume = volume;
+    confirmed.pendingVolume.reset();
+    confirmed.lastPosition = position->AchievedCutNo;
+    confirmed.pendingPosition.reset();
+  }
+  EXPECT_GE(confirmed.saves.size(), 200u);
+}
+
+}  // namespace
+}  // namespace koma::game

@@ -1,0 +1,178 @@
+// Opening the databases: the log lines, the first copy of packaged files, keying, and the
+// failures of a wrong key, a damaged file and an unreadable packaged file.
+#include <fstream>
+
+#include "game/data/key_derivation.h"
+#include "tests/game/data/data_test_support.h"
+
+namespace koma::game {
+namespace {
+
+using testing::DataFixture;
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Makes a keyed story database with one dialogue row at `file`.
+void MakeStory(const std::filesystem::path& file, const std::string& key, const std::string& line) {
+  SqlOpenOptions options;
+  options.keyText = key;
+  SqlConnection db(file, options);
+  db.Execute(CreateTableSql(TableOf<directorText>()));
+  auto q = db.Query("insert into directorText (id, textNo, dialog) values (0, 0, ?)");
+  q.Bind(1, line);
+  q.Run();
+}
+
+TEST(DataServiceOpen, LogLinesForEachKindOfFile) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> firstOpen, secondOpen;
+  };
+  DataFixture f;
+  MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "hello");
+  MakeStory(f.gameDir() / "rsinfo.db", testing::kTestKey, "pictures");
+  auto finalPath = [&](const std::string& name) { return "Final PATH: " + (f.dataDir() / name).string(); };
+  const std::vector<Case> cases = {
+      {"gamedata.db", {"Database written", finalPath("gamedata.db")}, {"Database written", finalPath("gamedata.db")}},
+      {"rsinfo.db", {"Database written", finalPath("rsinfo.db")}, {"Database written", finalPath("rsinfo.db")}},
+      {"userinfo.db",
+       {"Database not in Persistent path", "Database written", finalPath("userinfo.db")}, {finalPath("userinfo.db")}},
+      {"sysinfo.db",
+       {"Database not in Persistent path", "Database written", finalPath("sysinfo.db")}, {finalPath("sysinfo.db")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    f.lines.clear();
+    { DataService ds(f.setup(), c.file); TableQueries(ds.connection()).CreateTable<SysInfo>(); }
+    EXPECT_EQ(f.lines, c.firstOpen);
+    f.lines.clear();
+    { DataService ds(f.setup(), c.file); }
+    EXPECT_EQ(f.lines, c.secondOpen);
+    EXPECT_TRUE(std::filesystem::exists(f.dataDir() / c.file));
+  }
+}
+
+TEST(DataServiceOpen, PackagedFileIsCopiedOnceAndNeverReplaced) {
+  DataFixture f;
+  MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "first edition");
+  {
+    DataService ds(f.setup(), "gamedata.db");
+    ASSERT_TRUE(ds.story().GetCutText(0));
+    EXPECT_EQ(ds.story().GetCutText(0)->dialog, "first edition");
+  }
+  std::filesystem::remove(f.gameDir() / "gamedata.db");
+  MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "second edition");
+  DataService ds(f.setup(), "gamedata.db");
+  EXPECT_EQ(ds.story().GetCutText(0)->dialog, "first edition");
+}
+
+TEST(DataServiceOpen, UnreadablePackagedFileFailsAndWritesNothing) {
+  DataFixture f;
+  try {
+    DataService ds(f.setup(), "rsinfo.db");
+    FAIL() << "opened a database that is not packaged";
+  } catch (const DataServiceError& e) {
+    EXPECT_NE(std::string(e.what()).find((f.gameDir() / "rsinfo.db").string()), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(f.dataDir() / "rsinfo.db"));
+  EXPECT_TRUE(std::filesystem::is_empty(f.dataDir()));
+}
+
+TEST(DataServiceOpen, WrongKeyOrDamagedFileFailsNamingTheFileAndLeavesItUntouched) {
+  DataFixture f;
+  { DataService ds(f.setup(), "userinfo.db"); ds.player().CreateSaveDB(); ds.player().AddSaveInfo(5, 1, "s", "t"); }
+  const auto file = f.dataDir() / "userinfo.db";
+  const std::string before = ReadAll(file);
+
+  struct Case {
+    std::string name, key;
+    std::function<void()> damage;
+  };
+  const std::vector<Case> cases = {
+      {"wrong key", "another key", [] {}},
+      {"empty key", "", [] {}},
+      {"damaged header", testing::kTestKey, [&] {
+         std::string bytes = before;
+         for (size_t i = 0; i < 64 && i < bytes.size(); ++i) bytes[i] = char(~bytes[i]);
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+       }},
+      {"not a database", testing::kTestKey, [&] { std::ofstream(file, std::ios::trunc) << "plain text, not pages of a database at all......."; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.key != testing::kTestKey && !SqlConnection::KeyedBuild()) continue;  // keys mean nothing on plain SQLite
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+    c.damage();
+    const std::string damaged = ReadAll(file);
+    try {
+      DataService ds(f.setup(c.key), "userinfo.db");
+      FAIL() << "opened with " << c.name;
+    } catch (const DataServiceError& e) {
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadAll(file), damaged);
+  }
+}
+
+TEST(DataServiceOpen, KeyTextIsNeverLogged) {
+  DataFixture f;
+  MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "x");
+  for (const char* name : {"gamedata.db", "userinfo.db"}) DataService ds(f.setup(), name);
+  for (const auto& line : f.lines) EXPECT_EQ(line.find(testing::kTestKey), std::string::npos) << line;
+}
+
+TEST(DataServiceOpen, FileIsEncryptedWithTheKey) {
+  if (!SqlConnection::KeyedBuild()) GTEST_SKIP() << "plain SQLite build";
+  DataFixture f;
+  { DataService ds(f.setup(), "sysinfo.db"); ds.settings().CreateSysDB(); }
+  const std::string bytes = ReadAll(f.dataDir() / "sysinfo.db");
+  EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
+  EXPECT_EQ(bytes.find("SliderBGMVol"), std::string::npos);
+}
+
+TEST(KeyDerivation, Pbkdf2MatchesPublishedVectors) {
+  struct Case {
+    std::string password, salt;
+    int iterations;
+    size_t length;
+    std::string hex;
+  };
+  const std::vector<Case> cases = {
+      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+      {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+      {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+  };
+  for (const auto& c : cases) {
+    std::string key = Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length);
+    std::string hex;
+    for (unsigned char ch : key) {
+      char buf[3];
+      std::snprintf(buf, sizeof buf, "%02x", ch);
+      hex += buf;
+    }
+    EXPECT_EQ(hex, c.hex) << c.password;
+  }
+}
+
+TEST(KeyDerivation, DerivedRawKeyOpensAFileKeyedWithThePassphrase) {
+  if (!SqlConnection::KeyedBuild()) GTEST_SKIP() << "plain SQLite build";
+  DataFixture f;
+  const auto file = f.dataDir() / "story.db";
+  MakeStory(file, "a passphrase", "keyed");
+  // Every later open of an existing file goes through the derived raw key.
+  SqlOpenOptions options;
+  options.keyText = "a passphrase";
+  SqlConnection db(file, options);
+  auto q = db.Query("select dialog from directorText where id = 0");
+  ASSERT_TRUE(q.Step());
+  EXPECT_EQ(q.Text(0), "keyed");
+}
+
+}  // namespace
+}  // namespace koma::game
