@@ -118,7 +118,8 @@ void BM_TwoCharactersSubmit(benchmark::State& state) {
     eng::DrawContext context(device, *stage.camera, eng::Affine2D{72, 0, 960, 0, -72, 540}, {0, 0, 1920, 1080});
     for (auto* model : stage.shown) model->Draw(context);
   }
-  state.counters["triangles/frame"] = benchmark::Counter(double(device.counts().triangles) / double(state.iterations()));
+  state.counters["triangles/frame"] =
+      benchmark::Counter(double(device.counts().triangles) / double(state.iterations()));
 }
 BENCHMARK(BM_TwoCharactersSubmit)->Unit(benchmark::kMicrosecond);
 

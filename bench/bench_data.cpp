@@ -93,10 +93,11 @@ void BM_RestoreQueriesCountThenScan(benchmark::State& state) {
   auto& db = Story().connection();
   const int cut = 99999;
   std::vector<std::pair<std::string, std::string>> queries;  // table, extra condition
-  for (const auto& table : {"directorBackGround", "directorEffBGMovePart", "directorEffBGShade", "directorEffFGShade",
-                            "directorEffFGMoveShade", "directorEffMainViewShade", "directorEffAnime", "directorEffSDObj",
-                            "directorEffCG", "directorEffMov", "directorFullScreenMov", "directorEffParticle",
-                            "directorSEBGM", "directorSEEff", "directorSE2Eff", "directorCamera", "directorShake"})
+  for (const auto& table :
+       {"directorBackGround", "directorEffBGMovePart", "directorEffBGShade", "directorEffFGShade",
+        "directorEffFGMoveShade", "directorEffMainViewShade", "directorEffAnime", "directorEffSDObj", "directorEffCG",
+        "directorEffMov", "directorFullScreenMov", "directorEffParticle", "directorSEBGM", "directorSEEff",
+        "directorSE2Eff", "directorCamera", "directorShake"})
     queries.emplace_back(table, "");
   queries.emplace_back("directorL2DModel", " and name = 'mori'");
   queries.emplace_back("directorL2DModel", " and name = 'ruri'");
@@ -166,8 +167,12 @@ void WriteWith(benchmark::State& state, const char* journal, const char* sync, b
     else ds.settings().UpdateSysInfo(game::pref_keys::kSliderBGMVol, ++i % 100);
   }
 }
-void BM_SaveWrite(benchmark::State& state, const char* journal, const char* sync) { WriteWith(state, journal, sync, true); }
-void BM_SettingWrite(benchmark::State& state, const char* journal, const char* sync) { WriteWith(state, journal, sync, false); }
+void BM_SaveWrite(benchmark::State& state, const char* journal, const char* sync) {
+  WriteWith(state, journal, sync, true);
+}
+void BM_SettingWrite(benchmark::State& state, const char* journal, const char* sync) {
+  WriteWith(state, journal, sync, false);
+}
 BENCHMARK_CAPTURE(BM_SaveWrite, wal_normal, "wal", "normal")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SaveWrite, wal_full, "wal", "full")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SaveWrite, delete_full, "delete", "full")->Unit(benchmark::kMicrosecond);

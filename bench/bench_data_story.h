@@ -29,7 +29,8 @@ inline tools::Story GenerateStory(int cuts) {
   for (int cut = 0; cut < cuts; ++cut) {
     StoryRow row = blank(kTextTable, cut);
     std::string text;
-    if (cut % 500 == 0) text = "SCENEINFO-" + std::to_string(cut / 500 + 1) + "-Scene " + std::to_string(cut / 500) + "-bg_0";
+    if (cut % 500 == 0)
+      text = "SCENEINFO-" + std::to_string(cut / 500 + 1) + "-Scene " + std::to_string(cut / 500) + "-bg_0";
     else if (cut % 50 == 0) text = "pass-1.5";
     if (!text.empty()) {
       row.values[kTextNoColumn] = int64_t(-1);
@@ -40,7 +41,8 @@ inline tools::Story GenerateStory(int cuts) {
       row.values[3] = "asset_" + std::to_string(cut % 50);
       for (int l = 0; l < 4; ++l) {
         row.values[size_t(NameColumn(l))] = std::string(cut % 2 ? "Mori" : "Ruri");
-        row.values[size_t(DialogColumn(l))] = "Line " + std::to_string(cut) + " of the generated story, language " + std::to_string(l);
+        row.values[size_t(DialogColumn(l))] =
+            "Line " + std::to_string(cut) + " of the generated story, language " + std::to_string(l);
       }
     }
     story.rows[kTextTable].push_back(std::move(row));
@@ -60,7 +62,8 @@ inline tools::Story GenerateStory(int cuts) {
         }
       }
       if (columns[1].name == "name") row.values[1] = std::string(cut % 3 ? "mori" : "ruri");
-      if (StoryTables()[t].table.name == "directorEffCG") row.values[2] = "ev_" + std::to_string(cut % 20) + (cut % 3 ? "a" : "b");
+      if (StoryTables()[t].table.name == "directorEffCG")
+        row.values[2] = "ev_" + std::to_string(cut % 20) + (cut % 3 ? "a" : "b");
       story.rows[t].push_back(std::move(row));
     }
   }

@@ -25,19 +25,25 @@ const fs::path& GameFolder() {
     fs::create_directories(dir / "story");
     std::ofstream(dir / "story/all.story") << source;
     std::ofstream(dir / "game.ini") << "[game]\nid = bench\ndb_key = " << kBenchKey << "\n";
-    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0};
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                      'R',  0,   0,   0,   1,    0,    0,    0,    1, 8, 2, 0,  0,   0};
     auto write = [](const fs::path& file, const std::vector<uint8_t>& bytes) {
       fs::create_directories(file.parent_path());
-      std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      std::ofstream(file, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     };
     for (int i = 0; i < 50; ++i) write(dir / "pictures/bg" / ("asset_" + std::to_string(i) + ".png"), png);
     write(dir / "pictures/bg/bg_0.png", png);
     for (int g = 0; g < 20; ++g)
       for (const char* page : {"a", "b"}) write(dir / "pictures/cg" / ("ev_" + std::to_string(g) + page + ".png"), png);
-    for (const char* folder : {"Sound/BGM/", "Sound/SE/", "Sound/Voice/", "image/FrontShade/", "image/SDObj/", "Video/"})
+    for (const char* folder :
+         {"Sound/BGM/", "Sound/SE/", "Sound/Voice/", "image/FrontShade/", "image/SDObj/", "Video/"})
       for (int i = 0; i < 50; ++i)
-        write(dir / (std::string(folder) + "asset_" + std::to_string(i) + (folder[0] == 'S' ? ".ogg" : folder[0] == 'V' ? ".webm" : ".png")), {});
+        write(dir / (std::string(folder) + "asset_" + std::to_string(i) +
+                     (folder[0] == 'S'   ? ".ogg"
+                      : folder[0] == 'V' ? ".webm"
+                                         : ".png")),
+              {});
     std::ostringstream sink;
     tools::PackTask(dir / "pictures", dir / "rsinfo.db", kBenchKey, sink, sink);
     tools::BuildTask({dir / "story"}, dir / "gamedata.db", kBenchKey, sink, sink);
@@ -50,7 +56,8 @@ void BM_KomaBuild(benchmark::State& state) {
   const fs::path& game = GameFolder();
   for (auto _ : state) {
     std::ostringstream out, err;
-    if (tools::BuildTask({game / "story"}, game / "built.db", kBenchKey, out, err) != 0) state.SkipWithError(err.str().c_str());
+    if (tools::BuildTask({game / "story"}, game / "built.db", kBenchKey, out, err) != 0)
+      state.SkipWithError(err.str().c_str());
   }
 }
 BENCHMARK(BM_KomaBuild)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -40,7 +40,8 @@ const fs::path& GeneratedGame() {
 }
 
 const fs::path& ReadingGame(bool voiced) {
-  static const fs::path voicedGame = GameWith("reading", [] { return ReadingStory(kReadingCuts, kReadingSceneCuts, true); });
+  static const fs::path voicedGame =
+      GameWith("reading", [] { return ReadingStory(kReadingCuts, kReadingSceneCuts, true); });
   static const fs::path silentGame =
       GameWith("reading-silent", [] { return ReadingStory(kReadingCuts, kReadingSceneCuts, false); });
   return voiced ? voicedGame : silentGame;
@@ -188,7 +189,8 @@ void Autoplay(benchmark::State& state, const fs::path& game) {
     for (int frame = 0; reached < kLinesPerIteration && frame < kFrameLimit; ++frame, ++frames) {
       const int cut = s.cursor->GetCutNo();
       s.Frame();
-      if (s.cursor->GetCutNo() != cut && !s.director->reading().isForcedNonActive && !s.director->gate().sceneInfoIn()) ++reached;
+      if (s.cursor->GetCutNo() != cut && !s.director->reading().isForcedNonActive && !s.director->gate().sceneInfoIn())
+        ++reached;
     }
     lines += reached;
     if (reached < kLinesPerIteration) {
@@ -232,7 +234,8 @@ void BM_AutoplayWholeStory(benchmark::State& state) {
     while (!s.director->ending().isTheEnd() && !s.engine().app.quitting()) {
       const int cut = s.cursor->GetCutNo();
       s.Frame();
-      if (s.cursor->GetCutNo() == cut || s.director->reading().isForcedNonActive || s.director->gate().sceneInfoIn()) continue;
+      if (s.cursor->GetCutNo() == cut || s.director->reading().isForcedNonActive || s.director->gate().sceneInfoIn())
+        continue;
       at[size_t(std::min(++reached, lines))] =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (reached == lines / 5) memoryAfterFirstFifth = ResidentMegabytes();

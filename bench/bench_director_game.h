@@ -83,7 +83,8 @@ inline std::string ReadingStorySource(int cuts, int sceneCuts, bool voiced) {
       break;
     }
     if (at == 0) {
-      s += "*\nscene " + std::to_string(scene % 65534 + 1) + " " + place.name + std::to_string(scene) + " " + place.bg + "\n";
+      s += "*\nscene " + std::to_string(scene % 65534 + 1) + " " + place.name + std::to_string(scene) + " " + place.bg +
+           "\n";
       continue;
     }
     if (at == 1 || at % 50 == 0) {
@@ -110,11 +111,14 @@ inline std::string ReadingStorySource(int cuts, int sceneCuts, bool voiced) {
          ", read aloud while the evening goes on.\n";
     if (at % 9 == 0) s += "  | And a second line of the same cut, after a break.\n";
     if (at == 2) s += model("ruri", "casual", 360, "smile", "wave");
-    else if (at % 7 == 0) s += model(name, who ? "casual" : "miko", who ? 360 : -360, kFaces[at / 7 % 5], kMotions[at / 7 % 4]);
+    else if (at % 7 == 0)
+      s += model(name, who ? "casual" : "miko", who ? 360 : -360, kFaces[at / 7 % 5], kMotions[at / 7 % 4]);
     if (at == 40) s += std::string("cg isEnable=true image=") + place.cg + " isFadeIn=true\n";
     if (at == 70) s += std::string("cg isEnable=false image=") + place.cg + " isFadeIn=true\n";
     if (at == 80) s += "se isEnable=true clip=se_chime loopEn=false\n";
-    if (at == 83) s += "sdobj isEnable=true image=lantern startPosX=-200 startPosY=100 endPosX=200 endPosY=100 fintime=4 isFadeIn=true\n";
+    if (at == 83)
+      s += "sdobj isEnable=true image=lantern startPosX=-200 startPosY=100 endPosX=200 endPosY=100 fintime=4 "
+           "isFadeIn=true\n";
     if (at == 95) s += "sdobj isEnable=false image=lantern isFadeIn=true\n";
     if (at == 85) s += "fgshade isEnable=true image=vignette color=1 startAlpha=0 endAlpha=0.6 fintime=1\n";
     if (at == 97) s += "fgshade isEnable=false image=vignette\n";

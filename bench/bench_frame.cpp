@@ -134,9 +134,16 @@ void BM_PlayStartToFirstFrameInAWindow(benchmark::State& state) {
   }
   const auto folder = koma::testing::ProcessTempDir() / "play";
   const auto report = folder / "first-frame.json";
-  const std::vector<std::string> args = {KomaBinary().string(), "play", "--game",
-                                         std::string(KOMA_SOURCE_DIR) + "/tests/fixtures/game", "--data-dir",
-                                         (folder / "data").string(), "--frames", "1", "--report", report.string()};
+  const std::vector<std::string> args = {KomaBinary().string(),
+                                         "play",
+                                         "--game",
+                                         std::string(KOMA_SOURCE_DIR) + "/tests/fixtures/game",
+                                         "--data-dir",
+                                         (folder / "data").string(),
+                                         "--frames",
+                                         "1",
+                                         "--report",
+                                         report.string()};
   for (auto _ : state) {
     const double seconds = SecondsUntilFileAppears(args, report);
     if (seconds < 0) {

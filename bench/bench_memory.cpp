@@ -67,8 +67,16 @@ std::vector<std::string> PlayArgs(int cut) {
   const fs::path data = ProcessTempDir() / "data";
   std::error_code ec;
   fs::remove_all(data, ec);  // every run starts from the same first launch
-  return {(BuildFolder() / "koma").string(), "play", "--game", (BuildFolder() / "games" / "demo").string(),
-          "--data-dir", data.string(), "--scene", "gamestart", "--cut", std::to_string(cut)};
+  return {(BuildFolder() / "koma").string(),
+          "play",
+          "--game",
+          (BuildFolder() / "games" / "demo").string(),
+          "--data-dir",
+          data.string(),
+          "--scene",
+          "gamestart",
+          "--cut",
+          std::to_string(cut)};
 }
 
 void Report(benchmark::State& state, long kb) {

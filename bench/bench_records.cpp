@@ -178,14 +178,24 @@ void BM_SaveRowsOnly(benchmark::State& state) {
 constexpr int kAccelerated = static_cast<int>(engine::SdlRendererChoice::kAccelerated);
 constexpr int kSoftware = static_cast<int>(engine::SdlRendererChoice::kSoftware);
 
-BENCHMARK(BM_NewSaveWithScreenshot)->ArgName("renderer")->Arg(kAccelerated)->Arg(kSoftware)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OverwriteSaveWithScreenshot)->ArgName("renderer")->Arg(kAccelerated)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ScreenshotOnly)->ArgName("renderer")->Arg(kAccelerated)->Arg(kSoftware)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveRowsOnly)->ArgName("renderer")->Arg(kAccelerated)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewSaveWithScreenshot)
+    ->ArgName("renderer")
+    ->Arg(kAccelerated)
+    ->Arg(kSoftware)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_OverwriteSaveWithScreenshot)
+    ->ArgName("renderer")
+    ->Arg(kAccelerated)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ScreenshotOnly)
+    ->ArgName("renderer")
+    ->Arg(kAccelerated)
+    ->Arg(kSoftware)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SaveRowsOnly)->ArgName("renderer")->Arg(kAccelerated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace koma::bench

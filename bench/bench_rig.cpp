@@ -30,9 +30,12 @@ constexpr int kParts = 30, kParameters = 40, kLayers = 8, kParametersPerLayer = 
 std::string ModelText() {
   json parts = json::array(), parameters = json::array(), bindings = json::array();
   for (int i = 0; i < kParts; ++i) {
-    json part = {{"id", "p" + std::to_string(i)}, {"texture", i < kParts / 2 ? "atlas0" : "atlas1"},
-                 {"rect", {100 + 10 * i, 100 + 20 * i, 200, 300}}, {"pivot", {200 + 10 * i, 400 + 20 * i}},
-                 {"uv", {0.0, 0.0, 0.5, 0.5}}, {"order", i}};
+    json part = {{"id", "p" + std::to_string(i)},
+                 {"texture", i < kParts / 2 ? "atlas0" : "atlas1"},
+                 {"rect", {100 + 10 * i, 100 + 20 * i, 200, 300}},
+                 {"pivot", {200 + 10 * i, 400 + 20 * i}},
+                 {"uv", {0.0, 0.0, 0.5, 0.5}},
+                 {"order", i}};
     if (i % 5 != 0) part["parent"] = "p" + std::to_string(i - 1);
     if (i % 2 == 0) part["grid"] = {4, 4};
     parts.push_back(part);
@@ -43,13 +46,19 @@ std::string ModelText() {
     parameters.push_back({{"id", id}, {"min", -1}, {"max", 1}});
     for (int k = 0; k < 2; ++k) {
       const std::string property = properties[(i + k) % 6];
-      json low = property == "translation" ? json{-10, 5} : json(property == "scale" || property == "opacity" ? 0.8 : -0.2);
-      json high = property == "translation" ? json{10, -5} : json(property == "scale" || property == "opacity" ? 1.0 : 0.2);
-      bindings.push_back({{"parameter", id}, {"part", "p" + std::to_string((i * 7 + k * 13) % kParts)}, {"property", property},
+      json low =
+          property == "translation" ? json{-10, 5} : json(property == "scale" || property == "opacity" ? 0.8 : -0.2);
+      json high =
+          property == "translation" ? json{10, -5} : json(property == "scale" || property == "opacity" ? 1.0 : 0.2);
+      bindings.push_back({{"parameter", id},
+                          {"part", "p" + std::to_string((i * 7 + k * 13) % kParts)},
+                          {"property", property},
                           {"keys", {{-1, low}, {0, high}, {1, low}}}});
     }
   }
-  return json{{"canvas", {{"width", 1000}, {"height", 1500}}}, {"parameters", parameters}, {"parts", parts},
+  return json{{"canvas", {{"width", 1000}, {"height", 1500}}},
+              {"parameters", parameters},
+              {"parts", parts},
               {"bindings", bindings}}
       .dump();
 }
@@ -86,7 +95,8 @@ struct Character {
     animator = object->AddComponent<koma_engine::Animator>();
     camera = scene->CreateObject("camera")->AddComponent<koma_engine::Camera>();
     std::string error;
-    if (!model->LoadModel(ModelText(), "bench model", &error) || !animator->LoadAsset(AnimatorText(), "bench animator", &error)) {
+    if (!model->LoadModel(ModelText(), "bench model", &error) ||
+        !animator->LoadAsset(AnimatorText(), "bench animator", &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       std::abort();
     }
@@ -96,7 +106,8 @@ struct Character {
     return temp.path();
   }
   void Draw() {
-    koma_engine::DrawContext context(device, *camera, koma_engine::Affine2D{100, 0, 960, 0, -100, 540}, {0, 0, 1920, 1080});
+    koma_engine::DrawContext context(device, *camera, koma_engine::Affine2D{100, 0, 960, 0, -100, 540},
+                                     {0, 0, 1920, 1080});
     model->Draw(context);
   }
 
@@ -107,7 +118,8 @@ struct Character {
   koma::rig::RigModel* model = nullptr;
   koma_engine::Animator* animator = nullptr;
   koma_engine::Camera* camera = nullptr;
-  koma_engine::null::RecordingRenderDevice device{{1920, 1080}, koma_engine::null::Keeping::kCountsOnly};  // counts the triangles only
+  koma_engine::null::RecordingRenderDevice device{
+      {1920, 1080}, koma_engine::null::Keeping::kCountsOnly};  // counts the triangles only
 };
 
 // The whole per-frame work of one character; every few frames a layer starts a cross-fade.
@@ -122,7 +134,8 @@ void BM_CharacterFrame(benchmark::State& state) {
     c.animator->Evaluate(1.0f / 60);
     c.Draw();
   }
-  state.counters["triangles/frame"] = benchmark::Counter(static_cast<double>(c.device.counts().triangles) / state.iterations());
+  state.counters["triangles/frame"] =
+      benchmark::Counter(static_cast<double>(c.device.counts().triangles) / state.iterations());
 }
 BENCHMARK(BM_CharacterFrame)->Unit(benchmark::kMicrosecond);
 

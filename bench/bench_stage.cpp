@@ -155,7 +155,8 @@ void BM_DecodeBackground(benchmark::State& state) {
     d.BackGroundDirector({0, ++n % 2 ? "bg_room" : "bg_sky_day", false});
     if (upload) benchmark::DoNotOptimize(d.stage().backGroundTex->Prepare(*b.device));
   }
-  if (d.stage().backGroundTex->size() != engine::IntSize{1920, 1080}) state.SkipWithError("the backgrounds are not 1920 x 1080");
+  if (d.stage().backGroundTex->size() != engine::IntSize{1920, 1080})
+    state.SkipWithError("the backgrounds are not 1920 x 1080");
   state.SetLabel(upload ? "+upload" : "decode");
 }
 BENCHMARK(BM_DecodeBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

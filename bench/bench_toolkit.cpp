@@ -14,10 +14,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/texture.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
-#include "tests/support/temp_dir.h"
 #include "toolkit/text/text_layout.h"
 #include "toolkit/widgets/ui_list.h"
 
@@ -62,9 +62,7 @@ struct Fixture {
     toolkit->fonts().SetDefaultFont("Sans");
     toolkit->packages().AddPackage(package);
   }
-  ~Fixture() {
-    engine.reset();
-  }
+  ~Fixture() { engine.reset(); }
   std::shared_ptr<toolkit::UIComponent> Panel() { return toolkit->packages().CreateObject("BenchUI", "Panel80"); }
   // A frame of the UI root with the pointer resting on a button.
   void UpdateFrame() {

@@ -146,7 +146,8 @@ void BM_MainThread(benchmark::State& state) {
   state.SetLabel(SdlRendererName(device) + ", " + kClips[clipIndex].name);
 }
 BENCHMARK(BM_MainThread)
-    ->ArgsProduct({{0, 1}, {static_cast<int>(SdlRendererChoice::kAccelerated), static_cast<int>(SdlRendererChoice::kSoftware)}})
+    ->ArgsProduct({{0, 1},
+                   {static_cast<int>(SdlRendererChoice::kAccelerated), static_cast<int>(SdlRendererChoice::kSoftware)}})
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -7,8 +7,7 @@
 namespace koma::rig {
 
 void RegisterRigComponents(engine::Registry& registry) {
-  registry.Register<RigModel>(
-      "A rigged 2D model: loads a model file, keeps its parameters and draws the posed parts.");
+  registry.Register<RigModel>("A rigged 2D model: loads a model file, keeps its parameters and draws the posed parts.");
 }
 
 }  // namespace koma::rig

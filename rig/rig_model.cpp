@@ -96,16 +96,15 @@ RigParameter* RigModel::FindParameter(std::string_view id) {
   return index < 0 ? nullptr : &parameters_[index];
 }
 
-int RigModel::ParameterIndex(std::string_view id) const {
-  return pose_ ? pose_->data().FindParameter(id) : -1;
-}
+int RigModel::ParameterIndex(std::string_view id) const { return pose_ ? pose_->data().FindParameter(id) : -1; }
 
 float RigModel::ParameterValue(int index) const {
   return index >= 0 && static_cast<size_t>(index) < values_.size() ? values_[index] : 0.0f;
 }
 
 float RigModel::ParameterDefault(int index) const {
-  return index >= 0 && static_cast<size_t>(index) < values_.size() ? pose_->data().parameters[index].defaultValue : 0.0f;
+  return index >= 0 && static_cast<size_t>(index) < values_.size() ? pose_->data().parameters[index].defaultValue
+                                                                   : 0.0f;
 }
 
 void RigModel::SetParameterValue(int index, float value) {

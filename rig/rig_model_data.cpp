@@ -20,9 +20,12 @@ using nlohmann::json;
 
 // Properties as model files name them.
 constexpr auto kPropertyNames = engine::MakeEnumNames<PartProperty>({
-    {PartProperty::kTranslation, "translation"}, {PartProperty::kRotation, "rotation"},
-    {PartProperty::kScale, "scale"},             {PartProperty::kOpacity, "opacity"},
-    {PartProperty::kSquash, "squash"},           {PartProperty::kBend, "bend"},
+    {PartProperty::kTranslation, "translation"},
+    {PartProperty::kRotation, "rotation"},
+    {PartProperty::kScale, "scale"},
+    {PartProperty::kOpacity, "opacity"},
+    {PartProperty::kSquash, "squash"},
+    {PartProperty::kBend, "bend"},
 });
 
 std::vector<float> ReadNumbers(const json& value, size_t count, const std::string& where) {
@@ -127,7 +130,8 @@ class ModelReader {
     if (auto it = p.find("grid"); it != p.end()) {
       const std::string place = JsonPlace(where, "grid");
       auto g = ReadNumbers(*it, 2, place);
-      if (g[0] < 1 || g[1] < 1 || g[0] > 64 || g[1] > 64 || g[0] != static_cast<int>(g[0]) || g[1] != static_cast<int>(g[1]))
+      if (g[0] < 1 || g[1] < 1 || g[0] > 64 || g[1] > 64 || g[0] != static_cast<int>(g[0]) ||
+          g[1] != static_cast<int>(g[1]))
         throw JsonFormatError(place, "columns and rows are whole numbers from 1 to 64");
       part.columns = static_cast<int>(g[0]);
       part.rows = static_cast<int>(g[1]);
@@ -172,7 +176,8 @@ class ModelReader {
     Binding binding;
     const std::string parameter = ReadString(RequireMember(b, "parameter", where), JsonPlace(where, "parameter"));
     binding.parameter = model_->FindParameter(parameter);
-    if (binding.parameter < 0) throw JsonFormatError(JsonPlace(where, "parameter"), "no parameter \"" + parameter + "\"");
+    if (binding.parameter < 0)
+      throw JsonFormatError(JsonPlace(where, "parameter"), "no parameter \"" + parameter + "\"");
     const std::string part = ReadString(RequireMember(b, "part", where), JsonPlace(where, "part"));
     binding.part = model_->FindPart(part);
     if (binding.part < 0) throw JsonFormatError(JsonPlace(where, "part"), "no part \"" + part + "\"");
@@ -187,7 +192,8 @@ class ModelReader {
     if (keys.empty()) throw JsonFormatError(keysPlace, "a binding needs at least one keyform");
     for (size_t k = 0; k < keys.size(); ++k) {
       const std::string place = JsonPlace(keysPlace, k);
-      if (!keys[k].is_array() || keys[k].size() != 2) throw JsonFormatError(place, "a keyform is [parameter value, value]");
+      if (!keys[k].is_array() || keys[k].size() != 2)
+        throw JsonFormatError(place, "a keyform is [parameter value, value]");
       Keyform key{ReadFloat(keys[k][0], place), ReadValue(keys[k][1], binding.property, place)};
       if (!binding.keys.empty() && key.parameterValue <= binding.keys.back().parameterValue)
         throw JsonFormatError(place, "keyform parameter values must increase");
@@ -220,7 +226,8 @@ class ModelReader {
 Vec2 Binding::Evaluate(float p) const {
   if (p <= keys.front().parameterValue) return keys.front().value;
   if (p >= keys.back().parameterValue) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), p, [](float v, const Keyform& k) { return v < k.parameterValue; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), p, [](float v, const Keyform& k) { return v < k.parameterValue; });
   const Keyform& b = *next;
   const Keyform& a = *(next - 1);
   const float t = (p - a.parameterValue) / (b.parameterValue - a.parameterValue);

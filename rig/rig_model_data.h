@@ -45,26 +45,26 @@ struct ParameterDef {
 
 struct PartDef {
   std::string id;
-  int texture = -1;    // index into RigModelData::textures; -1: a group that draws nothing
-  Rect rect;           // where the picture lies at rest, model space
-  Rect uv{0, 0, 1, 1}; // the part of the texture it shows (v down)
-  Vec2 pivot;          // the point it turns and scales about, model space
+  int texture = -1;     // index into RigModelData::textures; -1: a group that draws nothing
+  Rect rect;            // where the picture lies at rest, model space
+  Rect uv{0, 0, 1, 1};  // the part of the texture it shows (v down)
+  Vec2 pivot;           // the point it turns and scales about, model space
   int parent = -1;
-  int order = 0;       // draw order: lower first
+  int order = 0;  // draw order: lower first
   float opacity = 1;
   int columns = 1, rows = 1;  // the mesh grid the warps bend
 };
 
 struct RigModelData {
   Vec2 canvasSize;
-  Vec2 origin;             // canvas point placed at the object's origin (file: y down)
+  Vec2 origin;  // canvas point placed at the object's origin (file: y down)
   float pixelsPerUnit = 100;
   std::vector<std::string> textures;  // asset paths
   std::vector<PartDef> parts;
   std::vector<ParameterDef> parameters;
   std::vector<Binding> bindings;
-  std::vector<int> evaluationOrder;   // parents before their children
-  std::vector<int> drawOrder;         // by order, ties in file order
+  std::vector<int> evaluationOrder;              // parents before their children
+  std::vector<int> drawOrder;                    // by order, ties in file order
   int FindParameter(std::string_view id) const;  // -1 when absent
   int FindPart(std::string_view id) const;
 };

@@ -24,7 +24,8 @@ RigPose::RigPose(std::shared_ptr<const RigModelData> data) : data_(std::move(dat
     for (int r = 0; r <= rows; ++r)
       for (int c = 0; c <= cols; ++c) {
         const float fx = static_cast<float>(c) / cols, fy = static_cast<float>(r) / rows;
-        mesh.positions.push_back({def.rect.x + def.rect.width * fx - def.pivot.x, top - def.rect.height * fy - def.pivot.y});
+        mesh.positions.push_back(
+            {def.rect.x + def.rect.width * fx - def.pivot.x, top - def.rect.height * fy - def.pivot.y});
         mesh.uvs.push_back({def.uv.x + def.uv.width * fx, def.uv.y + def.uv.height * fy});
       }
     for (int r = 0; r < rows; ++r)

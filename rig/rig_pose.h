@@ -24,7 +24,7 @@ struct PartPose {
   Vec2 translation;    // canvas pixels, y up
   float rotation = 0;  // degrees, counter-clockwise
   Vec2 scale{1, 1};
-  float opacity = 1;   // the part's own, before its parent's
+  float opacity = 1;  // the part's own, before its parent's
   float squash = 0;
   float bend = 0;
   Affine2D toModel;        // from the part's space (pixels about its pivot) to object units

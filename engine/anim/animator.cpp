@@ -105,7 +105,8 @@ void Animator::MakeBehaviours() {
   for (const std::string& name : asset_->behaviourNames) {
     behaviours_.push_back(table.Create(name));
     if (!behaviours_.back())
-      std::fprintf(stderr, "koma: Animator on \"%s\": no state behaviour \"%s\" is registered; its states run without it\n",
+      std::fprintf(stderr,
+                   "koma: Animator on \"%s\": no state behaviour \"%s\" is registered; its states run without it\n",
                    gameObject().name().c_str(), name.c_str());
   }
 }

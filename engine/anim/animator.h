@@ -93,11 +93,11 @@ class Animator : public Component {
   // The run of one layer: what plays, the cross-fade, and buffers reused every step.
   struct LayerRun {
     Playing current;
-    Playing from;                  // the state being left, when it still plays
+    Playing from;  // the state being left, when it still plays
     bool fading = false;
-    bool fromSnapshot = false;     // a cross-fade that interrupted another blends from a still pose
+    bool fromSnapshot = false;  // a cross-fade that interrupted another blends from a still pose
     float fadeElapsed = 0, fadeDuration = 0;
-    unsigned generation = 0;       // moves whenever the current state changes
+    unsigned generation = 0;           // moves whenever the current state changes
     std::vector<std::string> slotIds;  // the parameters the layer animates
     std::vector<int> slotTargets;      // their index on the target, -1 absent
     std::vector<float> defaults;       // their default values on the target (0 when absent)

@@ -12,8 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr auto kEaseNames =
-    MakeEnumNames<CurveEase>({{CurveEase::kLinear, "linear"}, {CurveEase::kSmooth, "smooth"}});
+constexpr auto kEaseNames = MakeEnumNames<CurveEase>({{CurveEase::kLinear, "linear"}, {CurveEase::kSmooth, "smooth"}});
 
 CurveEase ReadEase(const json& curve, const std::string& where) {
   const std::string name = ReadString(curve, "ease", where, "linear");
@@ -121,7 +120,8 @@ class AssetReader {
   void ReadState(const json& value, const std::string& where, const AnimLayer& layer, AnimState& state) {
     if (auto it = value.find("clip"); it != value.end()) {
       const std::string name = ReadString(*it, JsonPlace(where, "clip"));
-      auto clip = std::find_if(asset_->clips.begin(), asset_->clips.end(), [&](const AnimClip& c) { return c.name == name; });
+      auto clip =
+          std::find_if(asset_->clips.begin(), asset_->clips.end(), [&](const AnimClip& c) { return c.name == name; });
       if (clip == asset_->clips.end()) throw JsonFormatError(JsonPlace(where, "clip"), "no clip \"" + name + "\"");
       state.clip = static_cast<int>(clip - asset_->clips.begin());
     }
@@ -130,12 +130,14 @@ class AssetReader {
     if (auto it = value.find("behaviours"); it != value.end()) {
       const std::string place = JsonPlace(where, "behaviours");
       RequireArray(*it, place);
-      for (size_t i = 0; i < it->size(); ++i) state.behaviours.push_back(BehaviourIndex(ReadString((*it)[i], JsonPlace(place, i))));
+      for (size_t i = 0; i < it->size(); ++i)
+        state.behaviours.push_back(BehaviourIndex(ReadString((*it)[i], JsonPlace(place, i))));
     }
     if (auto it = value.find("transitions"); it != value.end()) {
       const std::string place = JsonPlace(where, "transitions");
       RequireArray(*it, place);
-      for (size_t i = 0; i < it->size(); ++i) state.transitions.push_back(ReadTransition((*it)[i], JsonPlace(place, i), layer));
+      for (size_t i = 0; i < it->size(); ++i)
+        state.transitions.push_back(ReadTransition((*it)[i], JsonPlace(place, i), layer));
     }
   }
 
@@ -146,7 +148,8 @@ class AssetReader {
     if (transition.target < 0) throw JsonFormatError(JsonPlace(where, "to"), "no state \"" + to + "\" in this layer");
     if (value.contains("exitTime")) {
       transition.exitTime = ReadFloat(value, "exitTime", where, 1.0f);
-      if (*transition.exitTime < 0) throw JsonFormatError(JsonPlace(where, "exitTime"), "an exit time cannot be negative");
+      if (*transition.exitTime < 0)
+        throw JsonFormatError(JsonPlace(where, "exitTime"), "an exit time cannot be negative");
     }
     transition.duration = ReadFloat(value, "duration", where, 0.0f);
     if (transition.duration < 0) throw JsonFormatError(JsonPlace(where, "duration"), "a duration cannot be negative");
@@ -183,8 +186,8 @@ float Ease(float t, CurveEase ease) { return ease == CurveEase::kSmooth ? t * t 
 float AnimCurve::Sample(float time) const {
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const AnimKeyframe& k) { return t < k.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimKeyframe& k) { return t < k.time; });
   const AnimKeyframe& b = *next;
   const AnimKeyframe& a = *(next - 1);
   const float t = Ease((time - a.time) / (b.time - a.time), ease);

@@ -20,8 +20,8 @@ struct AnimKeyframe {
 enum class CurveEase { kLinear, kSmooth };  // smooth: an ease-in-out between neighbouring keys
 
 struct AnimCurve {
-  std::string parameter;             // id of the target parameter
-  std::vector<AnimKeyframe> keys;    // at least one, times increasing
+  std::string parameter;           // id of the target parameter
+  std::vector<AnimKeyframe> keys;  // at least one, times increasing
   CurveEase ease = CurveEase::kLinear;
   // The value at `time` seconds; before the first key the first value, after the last the last.
   float Sample(float time) const;
@@ -29,8 +29,8 @@ struct AnimCurve {
 
 struct AnimClip {
   std::string name;
-  float length = 1;  // seconds, above 0
-  bool loop = false; // the clip repeats; otherwise it holds its last pose past its end
+  float length = 1;   // seconds, above 0
+  bool loop = false;  // the clip repeats; otherwise it holds its last pose past its end
   std::vector<AnimCurve> curves;
 };
 
@@ -40,17 +40,17 @@ struct BoolCondition {
 };
 
 struct AnimTransition {
-  int target = 0;                    // state index in the same layer
+  int target = 0;                         // state index in the same layer
   std::vector<BoolCondition> conditions;  // all must hold
-  std::optional<float> exitTime;     // normalised time of the state at which it may fire
-  float duration = 0;                // cross-fade length, normalised to the state being left
+  std::optional<float> exitTime;          // normalised time of the state at which it may fire
+  float duration = 0;                     // cross-fade length, normalised to the state being left
 };
 
 struct AnimState {
   std::string name;
-  int clip = -1;                     // index into AnimatorAsset::clips; -1: no clip
+  int clip = -1;  // index into AnimatorAsset::clips; -1: no clip
   float speed = 1;
-  std::vector<int> behaviours;       // indices into AnimatorAsset::behaviourNames
+  std::vector<int> behaviours;              // indices into AnimatorAsset::behaviourNames
   std::vector<AnimTransition> transitions;  // tried in order
 };
 

@@ -22,13 +22,15 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_v
     // The library's text starts with its own "[json.exception.parse_error.101] parse error at
     // line L, column C: "; keep only what follows, the place is given in our own form.
     if (auto colon = message.find(": "); colon != std::string::npos) message = message.substr(colon + 2);
-    if (error) *error = FormatSourceError(PosAt(std::string(source), text, static_cast<std::ptrdiff_t>(offset)), message);
+    if (error)
+      *error = FormatSourceError(PosAt(std::string(source), text, static_cast<std::ptrdiff_t>(offset)), message);
     return std::nullopt;
   }
 }
 
 std::string FormatJsonError(std::string_view source, const JsonFormatError& fault) {
-  return FormatSourceError({std::string(source)}, fault.where().empty() ? fault.what() : fault.where() + ": " + fault.what());
+  return FormatSourceError({std::string(source)},
+                           fault.where().empty() ? fault.what() : fault.where() + ": " + fault.what());
 }
 
 std::string JsonPlace(const std::string& where, const char* key) { return where.empty() ? key : where + "." + key; }

@@ -28,8 +28,8 @@ class AudioDevice {
   virtual void Stop(VoiceId voice) = 0;
   virtual void SetPaused(VoiceId voice, bool paused) = 0;
   virtual void SetVolume(VoiceId voice, float volume) = 0;  // 0..1
-  virtual bool IsPlaying(VoiceId voice) const = 0;           // false once ended or stopped
-  virtual double Position(VoiceId voice) const = 0;           // seconds into the clip
+  virtual bool IsPlaying(VoiceId voice) const = 0;          // false once ended or stopped
+  virtual double Position(VoiceId voice) const = 0;         // seconds into the clip
   // Called once per frame with the frame's real seconds.
   virtual void Update(double seconds) = 0;
 };

@@ -103,7 +103,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClipData>& clip, float 
   // Finished one-shots are forgotten here rather than polled every frame.
   std::erase_if(oneShots_, [&](const OneShot& s) { return !audio->IsPlaying(s.voice); });
   const float scale = std::max(0.0f, volumeScale);
-  if (VoiceId id = audio->Play(clip, false, std::clamp(volume_ * scale, 0.0f, 1.0f), 0)) oneShots_.push_back({id, scale});
+  if (VoiceId id = audio->Play(clip, false, std::clamp(volume_ * scale, 0.0f, 1.0f), 0))
+    oneShots_.push_back({id, scale});
 }
 
 void AudioSource::Stop() {
@@ -150,8 +151,7 @@ double AudioSource::time() const {
 }
 
 void RegisterAudioComponents(Registry& registry) {
-  registry.Register<AudioSource>(
-      "Plays a sound clip on the engine's audio device.");
+  registry.Register<AudioSource>("Plays a sound clip on the engine's audio device.");
 }
 
 }  // namespace koma::engine

@@ -65,7 +65,7 @@ VoiceId DeferredAudioDevice::Opened(VoiceId voice) const {
 }
 
 std::shared_ptr<AudioClipData> DeferredAudioDevice::LoadClip(const std::vector<uint8_t>& bytes,
-                                                            const std::string& name) {
+                                                             const std::string& name) {
   if (device_) return device_->LoadClip(bytes, name);
   if (bytes.empty()) return nullptr;
   const auto length = ProbeClipLength(name, bytes);
@@ -79,8 +79,7 @@ std::shared_ptr<AudioClipData> DeferredAudioDevice::LoadClip(const std::vector<u
   return clip;
 }
 
-VoiceId DeferredAudioDevice::Play(const std::shared_ptr<AudioClipData>& clip, bool loop, float volume,
-                                  double startAt) {
+VoiceId DeferredAudioDevice::Play(const std::shared_ptr<AudioClipData>& clip, bool loop, float volume, double startAt) {
   if (!clip) return 0;
   if (device_) {
     const VoiceId started = device_->Play(clip, loop, volume, startAt);

@@ -8,8 +8,7 @@
 
 namespace koma::engine {
 
-std::shared_ptr<AudioClipData> SilentAudioDevice::LoadClip(const std::vector<uint8_t>& bytes,
-                                                           const std::string& name) {
+std::shared_ptr<AudioClipData> SilentAudioDevice::LoadClip(const std::vector<uint8_t>& bytes, const std::string& name) {
   auto length = ProbeClipLength(name, bytes);
   if (!length) return nullptr;
   auto clip = std::make_shared<AudioClipData>();
@@ -18,8 +17,7 @@ std::shared_ptr<AudioClipData> SilentAudioDevice::LoadClip(const std::vector<uin
   return clip;
 }
 
-VoiceId SilentAudioDevice::Play(const std::shared_ptr<AudioClipData>& clip, bool loop, float volume,
-                                double startAt) {
+VoiceId SilentAudioDevice::Play(const std::shared_ptr<AudioClipData>& clip, bool loop, float volume, double startAt) {
   if (!clip) return 0;
   // A clip of no length would loop forever without moving; it simply ends.
   if (clip->length <= 0 || (!loop && startAt >= clip->length)) return 0;

@@ -32,8 +32,8 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
   if (l.empty() || l == "c" || l == "posix") return SystemLanguage::kUnknown;
   auto starts = [&](std::string_view p) { return l.rfind(p, 0) == 0; };
   if (starts("zh")) {
-    if (l.find("tw") != std::string::npos || l.find("hk") != std::string::npos ||
-        l.find("mo") != std::string::npos || l.find("hant") != std::string::npos)
+    if (l.find("tw") != std::string::npos || l.find("hk") != std::string::npos || l.find("mo") != std::string::npos ||
+        l.find("hant") != std::string::npos)
       return SystemLanguage::kChineseTraditional;
     return SystemLanguage::kChineseSimplified;
   }

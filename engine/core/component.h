@@ -36,9 +36,9 @@ class Scene;
 class Renderable;
 
 // Declares a component's type name, used by scene files, the registry and state reports.
-#define KOMA_COMPONENT(Type)                              \
- public:                                                  \
-  static constexpr const char* kTypeName = #Type;         \
+#define KOMA_COMPONENT(Type)                      \
+ public:                                          \
+  static constexpr const char* kTypeName = #Type; \
   const char* TypeName() const override { return kTypeName; }
 
 enum Moment : uint32_t {

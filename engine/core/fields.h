@@ -3,8 +3,8 @@
 #pragma once
 
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -29,8 +29,8 @@ class FieldVisitor {
 
   // Fields of other integer-like types (long, enums stored as int) go through a copy.
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, int> && !std::is_same_v<T, bool>)
-  void Field(std::string_view name, T& value) {
+  requires(std::is_integral_v<T> && !std::is_same_v<T, int> &&
+           !std::is_same_v<T, bool>) void Field(std::string_view name, T& value) {
     int copy = static_cast<int>(value);
     Field(name, copy);
     value = static_cast<T>(copy);

@@ -88,7 +88,10 @@ GameObject* GameObject::FindChild(std::string_view path) const {
     const std::string_view part = path.substr(0, slash);
     const GameObject* next = nullptr;
     for (auto& child : at->children_)
-      if (child->name_ == part && !child->destroyed_) { next = child.get(); break; }
+      if (child->name_ == part && !child->destroyed_) {
+        next = child.get();
+        break;
+      }
     at = next;
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }

@@ -129,8 +129,9 @@ bool GameConfig::Load(const std::filesystem::path& gameFolder, GameConfig& out, 
     return false;
   }
   if (!IsUsableGameId(*id)) {
-    error = FormatSourceError({file.string(), config.file.LineOf(kSection, "id")},
-                              "the id \"" + *id + "\" may hold only letters, digits, '.', '-' and '_' and may not start with '.'");
+    error = FormatSourceError(
+        {file.string(), config.file.LineOf(kSection, "id")},
+        "the id \"" + *id + "\" may hold only letters, digits, '.', '-' and '_' and may not start with '.'");
     return false;
   }
   config.id = *id;

@@ -51,7 +51,7 @@ class IniFile {
 // The engine's keys of the [game] section of a game folder's game.ini. A game's own keys are
 // read from `file` by the game's side.
 struct GameConfig {
-  std::string id;          // names the persistent data directory; letters, digits, '.', '-', '_'
+  std::string id;  // names the persistent data directory; letters, digits, '.', '-', '_'
   std::string title;
   std::string startScene;  // start_scene; empty when game.ini names none (the player picks one)
   IniFile file;            // the whole file, for keys not named here

@@ -48,9 +48,18 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
   return fallback;
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) { values_[key] = value; Save(); }
-void KeyValueStore::SetFloat(const std::string& key, float value) { values_[key] = value; Save(); }
-void KeyValueStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; Save(); }
+void KeyValueStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  Save();
+}
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  Save();
+}
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  Save();
+}
 
 void KeyValueStore::DeleteKey(const std::string& key) {
   if (values_.erase(key)) Save();
@@ -64,8 +73,7 @@ void KeyValueStore::DeleteAll() {
 void KeyValueStore::Save() {
   if (file_.empty()) return;
   nlohmann::json doc = nlohmann::json::object();
-  for (auto& [key, value] : values_)
-    std::visit([&, &k = key](auto& v) { doc[k] = v; }, value);
+  for (auto& [key, value] : values_) std::visit([&, &k = key](auto& v) { doc[k] = v; }, value);
   WriteFileAtomically(file_, doc.dump(1));
 }
 

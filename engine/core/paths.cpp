@@ -14,7 +14,8 @@ std::filesystem::path Paths::DefaultDataDir(const std::string& gameId) {
 }
 
 bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name.front() != '.' && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  return !name.empty() && name.front() != '.' &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 }  // namespace koma::engine

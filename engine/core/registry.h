@@ -20,10 +20,9 @@ class Registry {
   // test doubles may leave it out.
   template <class T>
   void Register(std::string description = {}) {
-    entries_[T::kTypeName] = Entry{[](GameObject& o) -> Component* {
-                                     return o.Attach(std::make_unique<T>(), MomentsOf<T>());
-                                   },
-                                   std::move(description)};
+    entries_[T::kTypeName] =
+        Entry{[](GameObject& o) -> Component* { return o.Attach(std::make_unique<T>(), MomentsOf<T>()); },
+              std::move(description)};
   }
   bool Has(std::string_view type) const { return entries_.count(std::string(type)) != 0; }
   // Adds a component of that type to `object`; nullptr for an unknown type.

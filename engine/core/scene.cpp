@@ -9,14 +9,16 @@ namespace koma::engine {
 
 // A scene loaded mid-run starts its clocks at the engine's time, so that a timer its
 // components set before its first timer pass counts from now, not from zero.
-Scene::Scene(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
   // The whole scene goes at once: every live component is disabled and destroyed, in order,
   // while all objects still exist, so OnDestroy may still look at its neighbours.
   for (Component* c : awake_) {
-    if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisable(); }
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
   }
   for (Component* c : awake_) c->OnDestroy();
   timers_.clear();
@@ -209,11 +211,10 @@ bool Scene::WaitOver(const RunningTask& t) const {
 }
 
 void Scene::RunTimersAndTasks() {
-
   // Due timers run in the order they fall due; timers they add wait for a later pass.
   std::vector<Timer> due;
-  auto split = std::stable_partition(timers_.begin(), timers_.end(),
-                                     [&](const Timer& t) { return t.due > engine_->time.time; });
+  auto split =
+      std::stable_partition(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.due > engine_->time.time; });
   due.assign(std::make_move_iterator(split), std::make_move_iterator(timers_.end()));
   timers_.erase(split, timers_.end());
   std::sort(due.begin(), due.end(),
@@ -224,7 +225,10 @@ void Scene::RunTimersAndTasks() {
   const size_t count = tasks_.size();
   std::vector<bool> finished(count, false);
   for (size_t i = 0; i < count; ++i) {
-    if (tasks_[i].owner->destroyed_ || tasks_[i].task.Done()) { finished[i] = true; continue; }
+    if (tasks_[i].owner->destroyed_ || tasks_[i].task.Done()) {
+      finished[i] = true;
+      continue;
+    }
     if (WaitOver(tasks_[i])) finished[i] = !Resume(tasks_[i]);
   }
   for (size_t i = count; i-- > 0;)
@@ -257,7 +261,10 @@ void Scene::DestroyNow(GameObject* o) {
   VisitTree(*o, collect);
   for (GameObject* x : subtree)
     for (auto& c : x->components_) {
-      if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisable(); }
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
       if (c->awoken_) c->OnDestroy();
     }
   for (GameObject* x : subtree) {
@@ -282,7 +289,10 @@ void Scene::FlushDestroyed() {
   std::erase_if(components, [](Component* c) { return c->object_->destroyed_; });
   for (GameObject* o : objects) DestroyNow(o);
   for (Component* c : components) {
-    if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisable(); }
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
     if (c->awoken_) c->OnDestroy();
   }
   // Drop every reference to a destroyed component before any memory is freed.

@@ -79,7 +79,7 @@ class Scene {
     for (auto& child : o.children_) VisitTree(*child, visit);
   }
   void OnAttached(Component* c);
-  void OnActivated(Component* c);   // the component became active and enabled
+  void OnActivated(Component* c);  // the component became active and enabled
   void OnDeactivated(Component* c);
   void OnTagChanged(GameObject* o, const std::string& oldTag);
   void ScheduleDestroy(GameObject* o);
@@ -101,7 +101,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> toStart_;
   std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
-  std::vector<Component*> awake_;  // every awoken component, in order, for quit calls
+  std::vector<Component*> awake_;                                    // every awoken component, in order, for quit calls
   std::unordered_map<std::string, std::vector<GameObject*>> byTag_;  // in creation order
   std::vector<GameObject*> objectsToDestroy_;
   std::vector<Component*> componentsToDestroy_;

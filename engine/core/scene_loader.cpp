@@ -137,14 +137,16 @@ class Loader {
     bool outside = relative.empty() || relative.is_absolute();
     for (const auto& part : relative)
       if (part == "..") outside = true;
-    if (outside) return Fail(node, "an include needs a file inside the scene's folder, not \"" + relative.string() + "\"");
+    if (outside)
+      return Fail(node, "an include needs a file inside the scene's folder, not \"" + relative.string() + "\"");
     if (sources_.size() >= kMaxIncludeDepth) return Fail(node, "includes nested too deeply (a file including itself?)");
     includeNode_ = node;
     return LoadFile(scene, sources_.back().file.parent_path() / relative, parent);
   }
 
   bool LoadObject(Scene& scene, const pugi::xml_node& node, GameObject* parent) {
-    static const std::set<std::string_view> kObjectAttributes = {"name", "tag", "layer", "active", "position", "rotation", "scale"};
+    static const std::set<std::string_view> kObjectAttributes = {"name",     "tag",      "layer", "active",
+                                                                 "position", "rotation", "scale"};
     for (auto attr : node.attributes())
       if (!kObjectAttributes.count(attr.name()))
         return Fail(node, "unknown object attribute \"" + std::string(attr.name()) + "\"");
@@ -173,7 +175,8 @@ class Loader {
     }
     for (auto attr : node.attributes()) {
       const std::string_view n = attr.name();
-      if (n != "type" && !setter.known().count(n)) return Fail(node, "unknown field \"" + std::string(n) + "\" of " + type);
+      if (n != "type" && !setter.known().count(n))
+        return Fail(node, "unknown field \"" + std::string(n) + "\" of " + type);
     }
     return true;
   }

@@ -29,9 +29,7 @@ Json Array(Color c) { return Json::array({Readable(c.r), Readable(c.g), Readable
 Json Array(Rect r) { return Json::array({Readable(r.x), Readable(r.y), Readable(r.width), Readable(r.height)}); }
 
 // What a report shows in place of a secret (the database key text, say).
-std::string Shown(const Engine& engine, const std::string& text) {
-  return engine.IsSecret(text) ? "(hidden)" : text;
-}
+std::string Shown(const Engine& engine, const std::string& text) { return engine.IsSecret(text) ? "(hidden)" : text; }
 
 class JsonFieldWriter : public FieldVisitor {
  public:
@@ -85,14 +83,10 @@ Json ObjectReport(GameObject& object) {
   for (auto& child : object.children())
     if (!child->destroyed()) children.push_back(ObjectReport(*child));
   const Engine& engine = object.engine();
-  return {{"name", Shown(engine, object.name())},
-          {"tag", Shown(engine, object.tag())},
-          {"layer", Shown(engine, object.layer())},
-          {"active", object.activeSelf()},
-          {"position", Array(object.localPosition)},
-          {"rotation", Array(object.localEulerAngles)},
-          {"scale", Array(object.localScale)},
-          {"components", std::move(components)},
+  return {{"name", Shown(engine, object.name())},    {"tag", Shown(engine, object.tag())},
+          {"layer", Shown(engine, object.layer())},  {"active", object.activeSelf()},
+          {"position", Array(object.localPosition)}, {"rotation", Array(object.localEulerAngles)},
+          {"scale", Array(object.localScale)},       {"components", std::move(components)},
           {"children", std::move(children)}};
 }
 

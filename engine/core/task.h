@@ -12,9 +12,15 @@
 namespace koma::engine {
 
 struct NextFrame {};
-struct WaitSeconds { double seconds; };
-struct WaitRealSeconds { double seconds; };
-struct WaitUntil { std::function<bool()> done; };
+struct WaitSeconds {
+  double seconds;
+};
+struct WaitRealSeconds {
+  double seconds;
+};
+struct WaitUntil {
+  std::function<bool()> done;
+};
 
 // What a suspended task is waiting for; the scheduler checks it each frame.
 struct TaskWait {
@@ -34,7 +40,10 @@ class Task {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
-    std::suspend_always await_transform(NextFrame) { wait = {}; return {}; }
+    std::suspend_always await_transform(NextFrame) {
+      wait = {};
+      return {};
+    }
     std::suspend_always await_transform(WaitSeconds w) {
       wait = {TaskWait::Kind::kScaledTime, 0, w.seconds, {}};
       return {};
@@ -54,7 +63,10 @@ class Task {
   explicit Task(Handle h) : handle_(h) {}
   Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
   Task& operator=(Task&& o) noexcept {
-    if (this != &o) { Reset(); handle_ = std::exchange(o.handle_, {}); }
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
     return *this;
   }
   Task(const Task&) = delete;
@@ -65,7 +77,10 @@ class Task {
   Handle handle() const { return handle_; }
 
  private:
-  void Reset() { if (handle_) handle_.destroy(); handle_ = {}; }
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
   Handle handle_;
 };
 

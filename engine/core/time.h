@@ -11,11 +11,11 @@ struct Time {
   double unscaledTime = 0;       // real seconds since start
   double timeScale = 1;
   double fixedDeltaTime = 0.02;
-  double fixedTime = 0;          // scaled time of the last fixed step
+  double fixedTime = 0;  // scaled time of the last fixed step
   long frameCount = 0;
-  int targetFrameRate = 60;      // 0 or less: as fast as possible
+  int targetFrameRate = 60;  // 0 or less: as fast as possible
   int vSyncCount = 0;
-  bool neverSleep = false;       // keep the screen from dimming while the game runs
+  bool neverSleep = false;  // keep the screen from dimming while the game runs
 
   // Moves the clocks by one frame of `realSeconds`; returns the number of fixed steps due.
   int Advance(double realSeconds);

@@ -30,8 +30,8 @@ const MediaCodecs* OpenModule(const std::filesystem::path& file, std::string* wh
   auto factory = reinterpret_cast<MediaCodecsFactory>(dlsym(handle, kMediaCodecsFactoryName));
   const MediaCodecs* codecs = factory ? factory(kMediaInterfaceVersion) : nullptr;
   if (!codecs) {
-    *why = file.string() + (factory ? ": built for another version of the engine"
-                                    : std::string(": has no ") + kMediaCodecsFactoryName);
+    *why = file.string() +
+           (factory ? ": built for another version of the engine" : std::string(": has no ") + kMediaCodecsFactoryName);
     dlclose(handle);
   }
   return codecs;

@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kPageHeaderSize = 27;
 constexpr size_t kCrcOffset = 22;
 constexpr uint8_t kFirstPageFlag = 0x02;
-constexpr int64_t kNoGranule = -1;  // no packet ends on the page
+constexpr int64_t kNoGranule = -1;               // no packet ends on the page
 constexpr int64_t kOpusMaxPacketSamples = 5760;  // 120 ms at 48 kHz
 constexpr double kOpusRate = 48000;
 
@@ -31,9 +31,7 @@ constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 uint32_t U16(const uint8_t* p) { return p[0] | p[1] << 8; }
 uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
-int64_t I64(const uint8_t* p) {
-  return static_cast<int64_t>(U32(p) | static_cast<uint64_t>(U32(p + 4)) << 32);
-}
+int64_t I64(const uint8_t* p) { return static_cast<int64_t>(U32(p) | static_cast<uint64_t>(U32(p + 4)) << 32); }
 
 uint32_t AddToCrc(uint32_t crc, std::span<const uint8_t> bytes) {
   for (uint8_t byte : bytes) crc = crc << 8 ^ kCrcTable[(crc >> 24 ^ byte) & 0xFF];
@@ -106,9 +104,9 @@ OggLength Unsupported(std::string why) { return {OggKind::kUnsupported, 0, std::
 // What the identification header says about counting samples.
 struct Codec {
   bool opus = false;
-  double rate = 0;        // granule positions per second
-  int64_t preSkip = 0;    // samples at the start the decoder drops
-  int headerPackets = 0;  // packets before the first audio packet
+  double rate = 0;               // granule positions per second
+  int64_t preSkip = 0;           // samples at the start the decoder drops
+  int headerPackets = 0;         // packets before the first audio packet
   int64_t maxPacketSamples = 0;  // the most one packet decodes to (Vorbis: half its long block)
 };
 

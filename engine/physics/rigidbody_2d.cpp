@@ -57,8 +57,7 @@ void Rigidbody2D::FixedUpdate() {
 }
 
 void RegisterPhysicsComponents(Registry& registry) {
-  registry.Register<Rigidbody2D>(
-      "A minimal 2D body: moves its object by its velocity and gravity at each fixed step.");
+  registry.Register<Rigidbody2D>("A minimal 2D body: moves its object by its velocity and gravity at each fixed step.");
 }
 
 }  // namespace koma::engine

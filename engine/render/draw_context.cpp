@@ -98,4 +98,3 @@ void DrawContext::DrawMesh(Texture* texture, const Affine2D& localToWorld, const
 }
 
 }  // namespace koma::engine
-

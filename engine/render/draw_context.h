@@ -37,8 +37,7 @@ class DrawContext {
 
   // Draws `texture` (null: the colour alone) stretched over `localRect` of an object's local
   // space (y up; the texture's top row at the rectangle's top), `uv` selecting part of it.
-  void DrawQuad(Texture* texture, const Affine2D& localToWorld, Rect localRect, Color color,
-                Rect uv = {0, 0, 1, 1});
+  void DrawQuad(Texture* texture, const Affine2D& localToWorld, Rect localRect, Color color, Rect uv = {0, 0, 1, 1});
   // Draws indexed triangles; each vertex colour is multiplied by `color`.
   void DrawMesh(Texture* texture, const Affine2D& localToWorld, const std::vector<MeshVertex>& vertices,
                 const std::vector<int>& indices, Color color);

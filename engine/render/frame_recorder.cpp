@@ -11,7 +11,8 @@ static_assert(sizeof(Vertex) == 4 * sizeof(float) + 4, "vertices are compared by
 
 bool FrameRecorder::Frame::operator==(const Frame& other) const {
   return commands == other.commands && indices == other.indices && vertices.size() == other.vertices.size() &&
-         (vertices.empty() || std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
+         (vertices.empty() ||
+          std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(Vertex)) == 0);
 }
 
 void FrameRecorder::Frame::Clear() {

@@ -52,9 +52,9 @@ class FrameRecorder : public RenderDevice {
   enum class Op : uint8_t { kTarget, kViewport, kClear, kDraw };
   struct Command {
     Op op = Op::kTarget;
-    GpuTexture texture = 0;  // kTarget's target, kDraw's texture
-    IntRect rect{};          // kViewport
-    Color color{};           // kClear
+    GpuTexture texture = 0;                                                     // kTarget's target, kDraw's texture
+    IntRect rect{};                                                             // kViewport
+    Color color{};                                                              // kClear
     uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // kDraw
     friend bool operator==(const Command&, const Command&) = default;
   };
@@ -73,10 +73,10 @@ class FrameRecorder : public RenderDevice {
   void SendKept();
 
   RenderDevice& device_;
-  Frame frame_;  // the frame being made
-  Frame shown_;  // the last frame presented
-  bool streaming_ = false;    // frame_ goes to the device as it comes
-  bool changed_ = true;       // something outside the commands changed since the last present
+  Frame frame_;             // the frame being made
+  Frame shown_;             // the last frame presented
+  bool streaming_ = false;  // frame_ goes to the device as it comes
+  bool changed_ = true;     // something outside the commands changed since the last present
   uint64_t presented_ = 0, skipped_ = 0;
   bool lastSkipped_ = false;
 };

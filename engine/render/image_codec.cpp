@@ -23,11 +23,10 @@ bool Fail(std::string* error, std::string message) {
 bool WithinLimits(int width, int height, const ImageLimits& limits, std::string* error) {
   if (width <= 0 || height <= 0)
     return Fail(error, "image has no pixels (" + std::to_string(width) + " x " + std::to_string(height) + ")");
-  if (width > limits.maxSide || height > limits.maxSide ||
-      int64_t{width} * height > limits.maxPixels)
+  if (width > limits.maxSide || height > limits.maxSide || int64_t{width} * height > limits.maxPixels)
     return Fail(error, "image of " + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels is larger than allowed (" + std::to_string(limits.maxSide) +
-                           " a side, " + std::to_string(limits.maxPixels) + " pixels)");
+                           " pixels is larger than allowed (" + std::to_string(limits.maxSide) + " a side, " +
+                           std::to_string(limits.maxPixels) + " pixels)");
   return true;
 }
 
@@ -56,8 +55,7 @@ ImageFormat DetectImageFormat(const uint8_t* data, size_t size) {
   return ImageFormat::kUnknown;
 }
 
-bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string* error,
-                 const ImageLimits& limits) {
+bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string* error, const ImageLimits& limits) {
   switch (DetectImageFormat(data, size)) {
     case ImageFormat::kPng: return DecodePng(data, size, out, error, limits);
     case ImageFormat::kJpeg: return DecodeJpeg(data, size, 1, out, error, limits);
@@ -66,8 +64,7 @@ bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::strin
   return Fail(error, size == 0 ? "no image data" : "not a PNG or JPEG image");
 }
 
-bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string* error,
-               const ImageLimits& limits) {
+bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string* error, const ImageLimits& limits) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -90,8 +87,8 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string*
   return true;
 }
 
-bool DecodeJpeg(const uint8_t* data, size_t size, int scaleDenominator, DecodedImage& out,
-                std::string* error, const ImageLimits& limits) {
+bool DecodeJpeg(const uint8_t* data, size_t size, int scaleDenominator, DecodedImage& out, std::string* error,
+                const ImageLimits& limits) {
   if (!IsValidScale(scaleDenominator))
     return Fail(error, "JPEG scale 1/" + std::to_string(scaleDenominator) + " is not 1, 1/2, 1/4 or 1/8");
   if (size == 0) return Fail(error, "no image data");
@@ -106,8 +103,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, int scaleDenominator, DecodedI
   const int outWidth = TJSCALED(width, scale), outHeight = TJSCALED(height, scale);
   std::vector<uint8_t> pixels(static_cast<size_t>(outWidth) * outHeight * 4);
   // A warning means damaged data (a truncated file decodes with a grey bottom): refused too.
-  if (tjDecompress2(tj.handle, data, static_cast<unsigned long>(size), pixels.data(), outWidth, 0, outHeight,
-                    TJPF_RGBA, 0) != 0)
+  if (tjDecompress2(tj.handle, data, static_cast<unsigned long>(size), pixels.data(), outWidth, 0, outHeight, TJPF_RGBA,
+                    0) != 0)
     return Fail(error, "damaged JPEG: " + TjError(tj.handle));
   out.width = outWidth;
   out.height = outHeight;
@@ -180,8 +177,7 @@ bool WritePng(PngWriter& writer, const uint8_t* rgba, int width, int height) {
   png_set_compression_level(png, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, const_cast<png_bytep>(rgba + static_cast<size_t>(y) * width * 4));
+  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rgba + static_cast<size_t>(y) * width * 4));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;

@@ -15,8 +15,8 @@
 namespace koma::engine {
 
 struct ImageLimits {
-  int maxSide = 16384;                         // pixels along either side
-  int64_t maxPixels = int64_t{64} << 20;        // width × height (64 Mpixel: 256 MB as RGBA)
+  int maxSide = 16384;                    // pixels along either side
+  int64_t maxPixels = int64_t{64} << 20;  // width × height (64 Mpixel: 256 MB as RGBA)
 };
 
 struct DecodedImage {
@@ -32,16 +32,14 @@ ImageFormat DetectImageFormat(const uint8_t* data, size_t size);
 // `error` and leaves `out` untouched.
 bool DecodeImage(const uint8_t* data, size_t size, DecodedImage& out, std::string* error,
                  const ImageLimits& limits = {});
-bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string* error,
-               const ImageLimits& limits = {});
+bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, std::string* error, const ImageLimits& limits = {});
 // `scaleDenominator` 1, 2, 4 or 8: the image comes out that many times smaller on each side
 // (rounded up). The limits apply to the stored image, whatever the scale.
-bool DecodeJpeg(const uint8_t* data, size_t size, int scaleDenominator, DecodedImage& out,
-                std::string* error, const ImageLimits& limits = {});
+bool DecodeJpeg(const uint8_t* data, size_t size, int scaleDenominator, DecodedImage& out, std::string* error,
+                const ImageLimits& limits = {});
 
 // Quality 1..100 (clamped); 4:2:0 chroma. Returns false with a message on failure.
-bool EncodeJpeg(const uint8_t* rgba, int width, int height, int quality, std::vector<uint8_t>& out,
-                std::string* error);
+bool EncodeJpeg(const uint8_t* rgba, int width, int height, int quality, std::vector<uint8_t>& out, std::string* error);
 // Lossless; favours speed over size (screenshots).
 bool EncodePng(const uint8_t* rgba, int width, int height, std::vector<uint8_t>& out, std::string* error);
 

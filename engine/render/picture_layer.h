@@ -35,7 +35,7 @@ class PictureLayer : public Renderable {
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
   Color color() const { return tintColor * fadeColor; }  // what multiplies the picture
-  Rect LocalRect() const;  // the picture's rectangle in local units
+  Rect LocalRect() const;                                // the picture's rectangle in local units
 
  private:
   std::shared_ptr<Texture> texture_;

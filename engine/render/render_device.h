@@ -15,8 +15,8 @@ namespace koma::engine {
 using GpuTexture = uint32_t;  // 0: none (the screen as a target, an untextured draw)
 
 struct Vertex {
-  float x, y;   // target pixels
-  float u, v;   // texture coordinates 0..1
+  float x, y;          // target pixels
+  float u, v;          // texture coordinates 0..1
   uint8_t r, g, b, a;  // multiplied into the texture colour
 };
 
@@ -33,15 +33,15 @@ class RenderDevice {
   virtual void UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) = 0;
   virtual void DestroyTexture(GpuTexture texture) = 0;
 
-  virtual IntSize OutputSize() const = 0;  // the screen (window or offscreen frame) in pixels
+  virtual IntSize OutputSize() const = 0;         // the screen (window or offscreen frame) in pixels
   virtual void SetTarget(GpuTexture target) = 0;  // 0: the screen
   // Limits drawing and clearing to a rectangle of the current target; positions stay in
   // target pixels. Setting a target resets the viewport to the whole target.
   virtual void SetViewport(IntRect pixels) = 0;
   virtual void Clear(Color color) = 0;  // sets the viewport's pixels to `color`, no blending
   // Alpha-blended triangles; `texture` 0 draws the vertex colours alone.
-  virtual void DrawTriangles(GpuTexture texture, const Vertex* vertices, int vertexCount,
-                             const int* indices, int indexCount) = 0;
+  virtual void DrawTriangles(GpuTexture texture, const Vertex* vertices, int vertexCount, const int* indices,
+                             int indexCount) = 0;
   // Reads the current target's pixels (RGBA8, rows top to bottom).
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, IntSize& size) = 0;
   virtual void Present() = 0;

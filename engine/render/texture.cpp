@@ -138,9 +138,8 @@ void Texture::CopyFrom(const Texture& other) {
   if (&other == this) return;
   const int opaque = other.opaqueVersion_ == other.version_ ? other.opaque_ : -1;
   // Pixels that can be had again are copied as what makes them, not decoded for the copy.
-  Assign(other.width_, other.height_, other.pixelsReproducible() && !other.pixelsHeld() ? std::vector<uint8_t>()
-                                                                                          : other.pixels_,
-         opaque);
+  Assign(other.width_, other.height_,
+         other.pixelsReproducible() && !other.pixelsHeld() ? std::vector<uint8_t>() : other.pixels_, opaque);
   cleared_ = other.cleared_;
   source_ = other.source_;
   sourceScale_ = other.sourceScale_;

@@ -35,8 +35,8 @@ using ImageBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 class Texture {
  public:
-  Texture() = default;               // 0 x 0: draws nothing
-  Texture(int width, int height);    // transparent black
+  Texture() = default;             // 0 x 0: draws nothing
+  Texture(int width, int height);  // transparent black
   virtual ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -124,8 +124,8 @@ class Texture {
   ImageBytes source_;                    // the bytes the pixels decode from, while unchanged
   int sourceScale_ = 1;
   uint64_t version_ = 1;
-  bool cleared_ = true;            // every pixel is transparent black
-  mutable int opaque_ = -1;        // -1 unknown, 0 no, 1 yes
+  bool cleared_ = true;      // every pixel is transparent black
+  mutable int opaque_ = -1;  // -1 unknown, 0 no, 1 yes
   mutable uint64_t opaqueVersion_ = 0;
 
   RenderDevice* device_ = nullptr;

@@ -23,9 +23,7 @@ namespace video {
 // on a size change) and knows from the picture format whether they are opaque.
 class VideoTexture : public Texture {
  public:
-  void Show(VideoFrame&& frame) {
-    Assign(frame.width, frame.height, std::move(frame.rgba), frame.opaque ? 1 : -1);
-  }
+  void Show(VideoFrame&& frame) { Assign(frame.width, frame.height, std::move(frame.rgba), frame.opaque ? 1 : -1); }
 };
 
 }  // namespace video

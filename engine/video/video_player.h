@@ -93,7 +93,7 @@ class VideoPlayer : public Component {
   bool isPaused() const { return paused_; }
   bool reachedEnd() const { return state_ == State::kEnded; }
   double time() const { return clock_; }  // playback seconds
-  int frame() const { return frame_; }     // index of the frame shown; -1 before the first
+  int frame() const { return frame_; }    // index of the frame shown; -1 before the first
   long droppedFrames() const { return dropped_; }
   const std::string& error() const { return error_; }  // why the last clip could not play
 

@@ -17,14 +17,15 @@ void L2DInit(int cutNoNow, const LastL2DModelOf& lastOf, const L2DCharaRoots& l2
   for (std::string_view chara : L2DCharaDefine::CHARA) {
     std::optional<directorL2DModel> last = lastOf(std::string(chara));
     if (!last || !last->visible) continue;
-    last->fintime = 0;  // a restored character is in place at once
+    last->fintime = 0;                                                      // a restored character is in place at once
     if (last->id < cutNoNow && last->mtnLoop == "idle") last->mtn.clear();  // a finished one-shot
     L2DModelDirector(l2DM_Chara, *last);
   }
 }
 
 void L2DInit(DataLink& dataLink, const L2DCharaRoots& l2DM_Chara) {
-  L2DInit(dataLink.GetCutNo(), [&](const std::string& name) { return dataLink.GetLastL2DModel(name); }, l2DM_Chara);
+  L2DInit(
+      dataLink.GetCutNo(), [&](const std::string& name) { return dataLink.GetLastL2DModel(name); }, l2DM_Chara);
 }
 
 }  // namespace koma::game

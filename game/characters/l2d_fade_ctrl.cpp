@@ -45,7 +45,7 @@ void L2DFadeCtrl::Update() {
   if (std::abs(refAlphaValue - endAlphaValue) < kSameAlpha) fadeEn = false;  // this step still runs
   if (fadeTimeVelo > 0) {
     refAlphaValue = SmoothingStep(refAlphaValue, endAlphaValue, refFadeTimeVelo, fadeTimeVelo * 0.5f,
-                               std::numeric_limits<float>::infinity(), static_cast<float>(engine().time.deltaTime));
+                                  std::numeric_limits<float>::infinity(), static_cast<float>(engine().time.deltaTime));
   } else {
     refAlphaValue = endAlphaValue;
   }

@@ -22,11 +22,11 @@ class L2DFadeCtrl : public engine::Component {
   KOMA_COMPONENT(L2DFadeCtrl)
 
  public:
-  float endAlphaValue = 1;    // target opacity
-  float refAlphaValue = 1;    // current opacity
-  float fadeTimeVelo = 0;     // fade time of the last SetL2DFade, seconds
-  float refFadeTimeVelo = 0;  // smoothing velocity of the opacity, carried between frames
-  bool fadeEn = false;        // a fade is under way
+  float endAlphaValue = 1;                   // target opacity
+  float refAlphaValue = 1;                   // current opacity
+  float fadeTimeVelo = 0;                    // fade time of the last SetL2DFade, seconds
+  float refFadeTimeVelo = 0;                 // smoothing velocity of the opacity, carried between frames
+  bool fadeEn = false;                       // a fade is under way
   engine::GameObject* L2DM_Chara = nullptr;  // the character root, the parent at start
 
   void Start() override;

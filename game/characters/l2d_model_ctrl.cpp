@@ -101,9 +101,9 @@ void L2DModelCtrl::ApplyExpressions(const directorL2DModel& info) {
     std::string& current;
     Step step;
   } groups[] = {
-      {info.face, currFace, &L2DModelCtrl::SetL2DFace},       {info.head, currHead, &L2DModelCtrl::SetL2DHead},
-      {info.eye, currEye, &L2DModelCtrl::SetL2DEye},          {info.breath, currBreath, &L2DModelCtrl::SetL2DBreath},
-      {info.ear, currEar, &L2DModelCtrl::SetL2DEar},          {info.tail, currTail, &L2DModelCtrl::SetL2DTail},
+      {info.face, currFace, &L2DModelCtrl::SetL2DFace}, {info.head, currHead, &L2DModelCtrl::SetL2DHead},
+      {info.eye, currEye, &L2DModelCtrl::SetL2DEye},    {info.breath, currBreath, &L2DModelCtrl::SetL2DBreath},
+      {info.ear, currEar, &L2DModelCtrl::SetL2DEar},    {info.tail, currTail, &L2DModelCtrl::SetL2DTail},
       {info.hair, currHair, &L2DModelCtrl::SetL2DHair},
   };
   for (const auto& group : groups) {

@@ -20,9 +20,9 @@ class L2DParamsCtrl : public engine::Component {
   KOMA_COMPONENT(L2DParamsCtrl)
 
  public:
-  rig::RigModel* model = nullptr;               // the model on the same object, found at start
-  bool ctrlSymParmEn = false;                   // a value is waiting to be set
-  std::optional<rig::RigParameter> ctrlSymParm; // the parameter found for the last value set
+  rig::RigModel* model = nullptr;                // the model on the same object, found at start
+  bool ctrlSymParmEn = false;                    // a value is waiting to be set
+  std::optional<rig::RigParameter> ctrlSymParm;  // the parameter found for the last value set
   std::string symParamName;
   float valueSetToCtrlSymParm = 0;
 

@@ -19,8 +19,7 @@ bool IsPackaged(const std::string& name) {
 // nothing, so a later start does not keep an empty copy.
 void CopyPackaged(const std::filesystem::path& from, const std::filesystem::path& to) {
   auto bytes = engine::ReadFileBytes(from);
-  if (!bytes)
-    throw DataServiceError("Could not read the packaged database file: " + from.string());
+  if (!bytes) throw DataServiceError("Could not read the packaged database file: " + from.string());
   std::error_code ec;
   std::filesystem::create_directories(to.parent_path(), ec);
   std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());

@@ -18,9 +18,10 @@ constexpr size_t kCodecKeyLength = 32;
 
 std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations, size_t outLength) {
   std::string out(outLength, '\0');
-  const int ok = PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()),
-                                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                                        iterations, static_cast<int>(outLength), reinterpret_cast<unsigned char*>(out.data()));
+  const int ok =
+      PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()),
+                             reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                             iterations, static_cast<int>(outLength), reinterpret_cast<unsigned char*>(out.data()));
   return ok == 1 ? out : std::string();
 }
 
@@ -34,7 +35,10 @@ std::string RawKeyFor(std::string_view keyText, const KeySalt& salt) {
                                      kCodecIterations, kCodecKeyLength);
     static const char* hex = "0123456789ABCDEF";
     raw = "x'";
-    for (unsigned char c : key) { raw += hex[c >> 4]; raw += hex[c & 15]; }
+    for (unsigned char c : key) {
+      raw += hex[c >> 4];
+      raw += hex[c & 15];
+    }
     raw += "'";
   }
   return raw;

@@ -57,7 +57,10 @@ std::string SelectSql(const TableInfo& table) {
 std::string InsertSql(const TableInfo& table, bool orReplace, bool withId) {
   std::string names, marks;
   for (size_t i = withId ? 0 : 1; i < table.columns.size(); ++i) {
-    if (!names.empty()) { names += ", "; marks += ", "; }
+    if (!names.empty()) {
+      names += ", ";
+      marks += ", ";
+    }
     names += QuoteIdentifier(table.columns[i].name);
     marks += '?';
   }

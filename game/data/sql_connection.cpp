@@ -50,12 +50,9 @@ SqlQuery& SqlQuery::Bind(int index, const SqlValue& value) {
     rc = sqlite3_bind_text(statement_, index, text->data(), int(text->size()), SQLITE_STATIC);
   else if (auto* blob = std::get_if<Blob>(&value))
     rc = sqlite3_bind_blob(statement_, index, blob->data(), int(blob->size()), SQLITE_STATIC);
-  else if (auto* i = std::get_if<int64_t>(&value))
-    rc = sqlite3_bind_int64(statement_, index, *i);
-  else if (auto* d = std::get_if<double>(&value))
-    rc = sqlite3_bind_double(statement_, index, *d);
-  else
-    rc = sqlite3_bind_null(statement_, index);
+  else if (auto* i = std::get_if<int64_t>(&value)) rc = sqlite3_bind_int64(statement_, index, *i);
+  else if (auto* d = std::get_if<double>(&value)) rc = sqlite3_bind_double(statement_, index, *d);
+  else rc = sqlite3_bind_null(statement_, index);
   connection_.Check(rc, "binding a value");
   return *this;
 }
@@ -68,8 +65,7 @@ bool SqlQuery::Step() {
 }
 
 void SqlQuery::Run() {
-  while (Step()) {
-  }
+  while (Step()) {}
 }
 
 int SqlQuery::ColumnCount() const { return sqlite3_column_count(statement_); }

@@ -73,7 +73,7 @@ class SqlQuery {
 };
 
 struct SqlOpenOptions {
-  std::string keyText;        // the codec key text; ignored on plain SQLite
+  std::string keyText;  // the codec key text; ignored on plain SQLite
   int busyTimeoutMs = 100;
   // Journal mode and sync level set at open ("" leaves the file's own).
   std::string journalMode;

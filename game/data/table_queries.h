@@ -148,9 +148,11 @@ void TableQueries::CreateTable() const {
     if (std::find(existing.begin(), existing.end(), column.name) != existing.end()) continue;
     // Rows written before the column existed read it as nothing: 0 or the empty text.
     bool textual = column.kind == ColumnKind::kText || column.kind == ColumnKind::kDateTime;
-    connection_.Execute("alter table " + QuoteIdentifier(table.name) + " add column " +
-                        QuoteIdentifier(column.name) + " " + std::string(DeclaredType(column.kind)) +
-                        (column.kind == ColumnKind::kBlob ? "" : textual ? " default ''" : " default 0"));
+    connection_.Execute("alter table " + QuoteIdentifier(table.name) + " add column " + QuoteIdentifier(column.name) +
+                        " " + std::string(DeclaredType(column.kind)) +
+                        (column.kind == ColumnKind::kBlob ? ""
+                         : textual                        ? " default ''"
+                                                          : " default 0"));
   }
 }
 

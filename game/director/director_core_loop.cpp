@@ -224,8 +224,10 @@ void DirectorCtrl::rollingDialog(bool rollingDirectUp) {
   const std::string name = dataLink->GetCharaNameByInputTextNo(reading_.textNoForRoll);
   std::string line = dataLink->GetDialTextByInputTextNo(reading_.textNoForRoll);
   if (reading_.textNoForRoll != reading_.currTextNo) line = kEarlierLineColor + line + kColorEnd;
-  if (!(reading_.passMode && reading_.textNoForRoll == reading_.currTextNo) && TextPanel) TextPanel->DirectorTextInputImmediately(name, line);
-  if (DirectorThemeUI) DirectorThemeUI->SetReplayVoiceInTextBoard(dataLink->GetSpeakingL2DVoiceFileByInputTextNo(reading_.textNoForRoll));
+  if (!(reading_.passMode && reading_.textNoForRoll == reading_.currTextNo) && TextPanel)
+    TextPanel->DirectorTextInputImmediately(name, line);
+  if (DirectorThemeUI)
+    DirectorThemeUI->SetReplayVoiceInTextBoard(dataLink->GetSpeakingL2DVoiceFileByInputTextNo(reading_.textNoForRoll));
 }
 
 // ---- Requests ----
@@ -304,11 +306,13 @@ void DirectorCtrl::PassStep() {
 
 void DirectorCtrl::InputStep(bool reading) {
   const engine::Input& in = engine().input;
-  if ((in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter)) && !gate_.sceneInfoIn() && reading)
+  if ((in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter)) && !gate_.sceneInfoIn() &&
+      reading)
     onClickForRefresh();
   const float y = in.wheelDelta();
   // Each test reads the state as the one before left it: an advance may bring up a board.
-  if (reading_.AtCurrentLine() && y < -kWheelThreshold && !reading_.isForcedNonActive && !gate_.sceneInfoIn() && reading)
+  if (reading_.AtCurrentLine() && y < -kWheelThreshold && !reading_.isForcedNonActive && !gate_.sceneInfoIn() &&
+      reading)
     onClickForRefresh();
   const auto scrollable = [&] {
     return !reading_.isForcedNonActive && !gate_.sceneInfoIn() && !isPlayingOP_ && !reading_.autoMode && reading;

@@ -65,8 +65,10 @@ void DirectorCtrl::DirectCutElements() {
 void DirectorCtrl::RestoreCutElements() {
   DataLink& d = *dataLink;
   auto none = [](auto&) {};
-  Restore(d.GetLastBackground(), records_.bgInfo, NoFadeIn<directorBackGround>, [&](const auto& r) { BackGroundDirector(r); });
-  Restore(d.GetLastEffBGMovePart(), records_.bgmoveInfo, none, [&](const auto& r) { EffBGMovePartDirector(r.isEnable, r); });
+  Restore(d.GetLastBackground(), records_.bgInfo, NoFadeIn<directorBackGround>,
+          [&](const auto& r) { BackGroundDirector(r); });
+  Restore(d.GetLastEffBGMovePart(), records_.bgmoveInfo, none,
+          [&](const auto& r) { EffBGMovePartDirector(r.isEnable, r); });
   Restore(d.GetLastEffBGShade(), records_.bgsInfo, NoFadeTime<directorEffBGShade>,
           [&](const auto& r) { EffBGShadeDirector(r.isEnable, r); });
   Restore(d.GetLastEffFGShade(), records_.fgsInfo, NoFadeTime<directorEffFGShade>,
@@ -78,28 +80,34 @@ void DirectorCtrl::RestoreCutElements() {
   Restore(d.GetLastEffAnime(), records_.aniInfo, NoFadeTime<directorEffAnime>,
           [&](const auto& r) { EffAnimeDirector(r.isEnable, r); });
   if (auto sdo = d.GetLastEffSDObj())
-    Restore(std::move(sdo), records_.sdoInfo, NoFadeTime<directorEffSDObj>, [&](const auto& r) { EffSDObjDirector(r.isEnable, r); });
-  else
-    Fade(stage_.effSDObjRes, 0, kAtOnce);
+    Restore(std::move(sdo), records_.sdoInfo, NoFadeTime<directorEffSDObj>,
+            [&](const auto& r) { EffSDObjDirector(r.isEnable, r); });
+  else Fade(stage_.effSDObjRes, 0, kAtOnce);
   if (auto cg = d.GetLastEffCG()) {
-    Restore(std::move(cg), records_.cgInfo, NoFadeIn<directorEffCG>, [&](const auto& r) { EffCGDirector(r.isEnable, r); });
+    Restore(std::move(cg), records_.cgInfo, NoFadeIn<directorEffCG>,
+            [&](const auto& r) { EffCGDirector(r.isEnable, r); });
   } else {
     Fade(stage_.effCGRes, 0, kAtOnce);
     Fade(stage_.effCGForFadeRes, 0, kAtOnce);
   }
   if (auto mov = d.GetLastEffMov(); mov && mov->loopEn)
     Direct(std::move(mov), records_.efvInfo, [&](const auto& r) { EffMovDirector(r.isEnable, r); });
-  Restore(d.GetLastFullScreenMov(), records_.fsmInfo, [](directorFullScreenMov& r) { r.isEnable = false; },
-          [&](const auto& r) { FullScreenMovDirector(false, r); });
-  Restore(d.GetLastEffParticle(), records_.parInfo, none, [&](const auto& r) { EffParticleDirector(r.isEnable, r.particleType); });
-  Restore(d.GetLastSEBGM(), records_.bgmInfo, NoFadeIn<directorSEBGM>, [&](const auto& r) { SEBGMDirector(r.isEnable, r); });
+  Restore(
+      d.GetLastFullScreenMov(), records_.fsmInfo, [](directorFullScreenMov& r) { r.isEnable = false; },
+      [&](const auto& r) { FullScreenMovDirector(false, r); });
+  Restore(d.GetLastEffParticle(), records_.parInfo, none,
+          [&](const auto& r) { EffParticleDirector(r.isEnable, r.particleType); });
+  Restore(d.GetLastSEBGM(), records_.bgmInfo, NoFadeIn<directorSEBGM>,
+          [&](const auto& r) { SEBGMDirector(r.isEnable, r); });
   if (auto se = d.GetLastSEEff(); se && se->loopEn)
     Direct(std::move(se), records_.seInfo, [&](const auto& r) { SEEffDirector(r.isEnable, r); });
   if (auto se2 = d.GetLastSE2Eff(); se2 && se2->loopEn)
     Direct(std::move(se2), records_.se2Info, [&](const auto& r) { SE2EffDirector(r.isEnable, r); });
-  Restore(d.GetLastCamera(), records_.camInfo, NoFadeTime<directorCamera>, [&](const auto& r) { CameraDirector(r.isEnable, r); });
-  Restore(d.GetLastShake(), records_.shkInfo, [](directorShake& r) { r.isEnable = false; },
-          [&](const auto& r) { ShakeDirector(false, r); });
+  Restore(d.GetLastCamera(), records_.camInfo, NoFadeTime<directorCamera>,
+          [&](const auto& r) { CameraDirector(r.isEnable, r); });
+  Restore(
+      d.GetLastShake(), records_.shkInfo, [](directorShake& r) { r.isEnable = false; },
+      [&](const auto& r) { ShakeDirector(false, r); });
   L2DInit(d, l2DM_Chara);
 }
 

@@ -6,8 +6,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
-#include "game/data/story/db_rs_load_link.h"
 #include "game/data/player/cg_collection_recorder.h"
+#include "game/data/story/db_rs_load_link.h"
 #include "game/director/director_ctrl.h"
 #include "game/stage/bg_move_part_moving_ctrl.h"
 #include "game/stage/camera_move_ctrl.h"
@@ -67,8 +67,8 @@ void DirectorCtrl::BackGroundDirector(const directorBackGround& backGroundInfo) 
   if (backGroundInfo.image == "b") return Tint(stage_.backGroundRes, 0, 0, 0, 1);
   if (backGroundInfo.image == "w") return Tint(stage_.backGroundRes, 1, 1, 1, 1);
   if (backGroundInfo.isFadeIn) {
-    CrossFadePicture(stage_.backGroundRes, stage_.backGroundTex, stage_.bgForFadeRes, stage_.bgForFadeTex, backGroundInfo.image,
-                     &DirectorCtrl::DecodeBG);
+    CrossFadePicture(stage_.backGroundRes, stage_.backGroundTex, stage_.bgForFadeRes, stage_.bgForFadeTex,
+                     backGroundInfo.image, &DirectorCtrl::DecodeBG);
     Tint(stage_.bgForFadeRes, 1, 1, 1, 1);
     Fade(stage_.bgForFadeRes, 1, kAtOnce, true);
     Tint(stage_.backGroundRes, 1, 1, 1, 1);
@@ -108,7 +108,8 @@ void DirectorCtrl::EffFGShadeDirector(bool isEnable, const directorEffFGShade& e
   }
   if (effFGShadeInfo.image.empty()) {
     // A plain rectangle of the tint colour: the layer's own texture, white, at that size.
-    if (stage_.effFgShadeTex && stage_.effFgShadeTex->size() != engine::IntSize{kFgShadePlainWidth, kFgShadePlainHeight}) {
+    if (stage_.effFgShadeTex &&
+        stage_.effFgShadeTex->size() != engine::IntSize{kFgShadePlainWidth, kFgShadePlainHeight}) {
       stage_.effFgShadeTex->Resize(kFgShadePlainWidth, kFgShadePlainHeight);
       stage_.effFgShadeTex->Fill({1, 1, 1, 1});
     }
@@ -177,7 +178,8 @@ void DirectorCtrl::EffCGDirector(bool isEnable, const directorEffCG& effCGInfo) 
     Fade(stage_.effCGRes, 1, kAtOnce, true);
   } else if (!isCGFin_) {
     // A CG is on screen: it dissolves, as a copy lying above, into the new one.
-    CrossFadePicture(stage_.effCGRes, stage_.effCGTex, stage_.effCGForFadeRes, stage_.effCGForFadeTex, effCGInfo.image, &DirectorCtrl::DecodeCG);
+    CrossFadePicture(stage_.effCGRes, stage_.effCGTex, stage_.effCGForFadeRes, stage_.effCGForFadeTex, effCGInfo.image,
+                     &DirectorCtrl::DecodeCG);
     Tint(stage_.effCGForFadeRes, 1, 1, 1, 1);
     Fade(stage_.effCGForFadeRes, 1, kAtOnce, true);
     Fade(stage_.effCGForFadeRes, 0, timing_.FixedCrossFadeTime());
@@ -208,7 +210,9 @@ void DirectorCtrl::CameraDirector(bool isEnable, const directorCamera& cameraInf
   if (!stage_.mainCamera) return;
   auto* mover = stage_.mainCamera->GetComponent<CameraMoveCtrl>();
   if (isEnable) {
-    if (mover) mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, timing_.timeFactor * cameraInfo.fintime, true);
+    if (mover)
+      mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, timing_.timeFactor * cameraInfo.fintime,
+                         true);
     return;
   }
   // Placed at once: a move still under way from an earlier record would carry the camera off

@@ -1,11 +1,11 @@
 // DirectorSound: the sound steps of a cut, the per-frame fades, the voice of a line and the
 // volumes of every source from the player's settings.
+#include "game/director/director_sound.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/video/video_player.h"
 #include "game/characters/l2d_chara_define.h"
 #include "game/data/player/sys_setting_link.h"
-#include "game/director/director_sound.h"
 
 namespace koma::game {
 namespace {

@@ -1,7 +1,6 @@
 // Finding the director and the text board's UI elements in the story scene.
 #include "game/director/director_text_ctrl_links.h"
 
-
 #include "engine/core/scene.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_elements.h"

@@ -15,9 +15,7 @@ struct FadeTiming {
   // The fixed time of a picture's cross-fade (background, CG).
   float FixedCrossFadeTime() const { return timeScaleFactorForFade * timeScaleFactorForBGFixFade * timeFactor; }
   // The fixed time of an element's fade in or out (decorative object, moving shade, CG).
-  float FixedElementFadeTime() const {
-    return timeScaleFactorForFade * timeScaleFactorForNonBGFixFade * timeFactor;
-  }
+  float FixedElementFadeTime() const { return timeScaleFactorForFade * timeScaleFactorForNonBGFixFade * timeFactor; }
   // A shade's fade over the record's own time `fintime`.
   float ShadeFadeTime(float fintime) const { return timeScaleFactorForFade * timeFactor * fintime; }
 };

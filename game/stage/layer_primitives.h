@@ -36,6 +36,7 @@ bool LoadAsset(engine::PictureLayer* layer, const engine::Assets& assets, const 
 // The layer shows `texture` (null: no picture).
 void ShowTexture(engine::PictureLayer* layer, std::shared_ptr<engine::Texture> texture);
 // `to` takes the size and an exact copy of the pixels of `from`, and `toLayer` shows it.
-void CopyPicture(const engine::Texture& from, const std::shared_ptr<engine::Texture>& to, engine::PictureLayer* toLayer);
+void CopyPicture(const engine::Texture& from, const std::shared_ptr<engine::Texture>& to,
+                 engine::PictureLayer* toLayer);
 
 }  // namespace koma::game

@@ -23,7 +23,7 @@ class ObjMoveCtrl : public engine::Component {
   engine::Vec2 SRV{0, 0};  // smoothing velocity of the scale
   float tf = 4;            // smoothing time
   bool MovingEn = false;
-  float oriZ = 0;          // the local depth when the move started
+  float oriZ = 0;  // the local depth when the move started
 
   void Update() override;
   void Reflect(engine::FieldVisitor& v) override;

@@ -28,8 +28,7 @@ void RegisterStageComponents(engine::Registry& registry) {
       "Eases the main camera's position and orthographic size towards targets, its child cameras in step.");
   registry.Register<CameraShakeCtrl>(
       "Jitters its object around the position a shake started from, then puts it back there.");
-  registry.Register<SetCameraSwing>(
-      "Keeps a camera trembling for good by restarting a shake that never runs down.");
+  registry.Register<SetCameraSwing>("Keeps a camera trembling for good by restarting a shake that never runs down.");
   registry.Register<BGMovePartMovingCtrl>(
       "Scrolls a background part sideways at a constant speed and wraps it round at a border.");
   registry.Register<EffAnimeCtrl>(
@@ -37,8 +36,7 @@ void RegisterStageComponents(engine::Registry& registry) {
   registry.Register<LoadingAnimationCtrl>(
       "Plays the pictures of a folder in a loop on the picture layer of its object.");
   registry.Register<CameraForCGCtrl>("Switches the CG camera off while the CG layer is fully transparent.");
-  registry.Register<CameraForSDOCtrl>(
-      "Switches the decorative object's camera off while that object cannot be seen.");
+  registry.Register<CameraForSDOCtrl>("Switches the decorative object's camera off while that object cannot be seen.");
   registry.Register<CameraSizeFollow>(
       "A marker on cameras whose size the main camera's mover keeps in step; no data, no behaviour.");
   registry.Register<PictureFader>(

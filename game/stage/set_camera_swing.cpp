@@ -14,7 +14,8 @@ void SetCameraSwing::Reflect(engine::FieldVisitor& v) {
 
 void SetCameraSwing::Update() {
   if (timeRec < 0.0001f)
-    if (auto* shake = gameObject().GetComponent<CameraShakeCtrl>()) shake->CameraShake(true, swingDuration, swingAmp, 0);
+    if (auto* shake = gameObject().GetComponent<CameraShakeCtrl>())
+      shake->CameraShake(true, swingDuration, swingAmp, 0);
   if (timeRec > swingDuration) timeRec = 0;
   else timeRec += static_cast<float>(engine().time.deltaTime);
 }

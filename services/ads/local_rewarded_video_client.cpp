@@ -14,8 +14,8 @@ namespace koma::services::ads {
 
 namespace {
 constexpr const char* kLayer = "HouseAd";
-constexpr float kCameraDepth = 1000;       // above the stage and the UI
-constexpr float kDesignHalfHeight = 540;   // the camera shows the 1080-unit design height
+constexpr float kCameraDepth = 1000;      // above the stage and the UI
+constexpr float kDesignHalfHeight = 540;  // the camera shows the 1080-unit design height
 }  // namespace
 
 // Hidden while idle (an inactive object: nothing drawn, no per-frame work); shown while the
@@ -46,7 +46,11 @@ class HouseAdOverlay : public engine::Component {
 
   void StartLoading(double seconds) {
     CancelInvokes();
-    Invoke([this] { if (client_) client_->LoadDone(); }, seconds);
+    Invoke(
+        [this] {
+          if (client_) client_->LoadDone();
+        },
+        seconds);
   }
 
   void Show(const std::string& video) {

@@ -24,9 +24,9 @@ class Engine;
 namespace koma::services::ads {
 
 struct LocalRewardedVideoOptions {
-  std::string video;                     // asset path of the house video, without extension
-  double loadSeconds = 0.5;              // game time a load takes
-  std::string clickUrl;                  // opened by a click on the video; empty: none
+  std::string video;         // asset path of the house video, without extension
+  double loadSeconds = 0.5;  // game time a load takes
+  std::string clickUrl;      // opened by a click on the video; empty: none
   std::string rewardType = "house";
   double rewardAmount = 1;
 };

@@ -207,8 +207,8 @@ class DemoFixture {
 
   // `koma play` on the copy with the given options.
   std::vector<std::string> Play(std::vector<std::string> more) const {
-    std::vector<std::string> args = {"play", "--game", game().string(), "--data-dir", data().string(),
-                                     "--screenshot-dir", out().string()};
+    std::vector<std::string> args = {"play",          "--game",           game().string(), "--data-dir",
+                                     data().string(), "--screenshot-dir", out().string()};
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }

@@ -22,7 +22,9 @@ using ProcessResult = koma::testing::ChildResult;
 using koma::testing::Describe;
 
 inline std::filesystem::path KomaBinary() { return std::filesystem::path(KOMA_BINARY_DIR) / "koma"; }
-inline std::filesystem::path TestGame() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests" / "fixtures" / "game"; }
+inline std::filesystem::path TestGame() {
+  return std::filesystem::path(KOMA_SOURCE_DIR) / "tests" / "fixtures" / "game";
+}
 
 // Runs koma with `args`; kills it after `limitSeconds`. With `terminateAfterSeconds`, sends it
 // SIGTERM once that time has passed, as a system shutting down would.
@@ -58,8 +60,8 @@ class PlayFixture {
   }
   // The usual arguments of a headless run of this copy.
   std::vector<std::string> Headless(std::vector<std::string> more = {}) const {
-    std::vector<std::string> args = {"play", "--game", game().string(), "--data-dir", data().string(), "--headless",
-                                     "--screenshot-dir", out().string()};
+    std::vector<std::string> args = {"play",          "--game",     game().string(),    "--data-dir",
+                                     data().string(), "--headless", "--screenshot-dir", out().string()};
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }

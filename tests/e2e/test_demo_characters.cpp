@@ -66,7 +66,8 @@ std::vector<int> CutsToCheck(const StoryOutline& story, const std::vector<CastAt
   auto lineWith = [&](int from, int to, bool mori, bool ruri) {
     std::vector<int> found;
     for (int c = from; c < to; ++c)
-      if (StaysOnItsLine(story.at(c)) && Shown(cast[size_t(c)], "mori") == mori && Shown(cast[size_t(c)], "ruri") == ruri)
+      if (StaysOnItsLine(story.at(c)) && Shown(cast[size_t(c)], "mori") == mori &&
+          Shown(cast[size_t(c)], "ruri") == ruri)
         found.push_back(c);
     return found;
   };
@@ -77,7 +78,8 @@ std::vector<int> CutsToCheck(const StoryOutline& story, const std::vector<CastAt
   }
   if (auto alone = lineWith(0, story.count(), true, false); !alone.empty()) cuts.push_back(alone.front());
   if (cuts.empty()) return cuts;
-  if (auto nobody = lineWith(cuts.front(), story.count(), false, false); !nobody.empty()) cuts.push_back(nobody.front());
+  if (auto nobody = lineWith(cuts.front(), story.count(), false, false); !nobody.empty())
+    cuts.push_back(nobody.front());
   return cuts;
 }
 
@@ -92,8 +94,8 @@ TEST(DemoCharacters, ARestoreInMidStoryShowsTheCharactersOnStageThereAndNoOthers
     SCOPED_TRACE("cut " + std::to_string(cut));
     DemoFixture fx;
     // The stage is rebuilt 0.1 s after the start; a show fade is over well within a second.
-    const PlaythroughResult r = fx.Run(Playthrough().Wait(1.5).Report("restored"),
-                                       {"--scene", "gamestart", "--cut", std::to_string(cut)});
+    const PlaythroughResult r =
+        fx.Run(Playthrough().Wait(1.5).Report("restored"), {"--scene", "gamestart", "--cut", std::to_string(cut)});
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     const json report = r.Report("restored");
     ASSERT_EQ(Director(report, "cutNoNow"), cut);

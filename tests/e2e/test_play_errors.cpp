@@ -58,38 +58,41 @@ const BadCase kCases[] = {
        return fx.Headless({"--frames", "1"});
      },
      1, [](const PlayFixture& fx) { return InGame(fx, "scenes/first.xml") + ":3: malformed XML"; }},
-    {"missing start scene", [](const PlayFixture& fx) { return fx.Headless({"--scene", "nosuch"}); }, 1,
-     [](const PlayFixture& fx) { return InGame(fx, "scenes/nosuch.xml") + ": scene \"nosuch\" not found"; }},
+    {"missing start scene",
+     [](const PlayFixture& fx) {
+       return fx.Headless({"--scene", "nosuch"});
+     },
+     1, [](const PlayFixture& fx) { return InGame(fx, "scenes/nosuch.xml") + ": scene \"nosuch\" not found"; }},
     {"missing scene reached mid-run",
      [](const PlayFixture& fx) {
-       fx.Write("game/scenes/second.xml", Scene("<component type=\"SceneSwitchTimer\" scene=\"third\" seconds=\"0\"/>"));
+       fx.Write("game/scenes/second.xml",
+                Scene("<component type=\"SceneSwitchTimer\" scene=\"third\" seconds=\"0\"/>"));
        return fx.Headless({"--fixed-dt", "0.25", "--frames", "20"});
      },
      1, [](const PlayFixture& fx) { return InGame(fx, "scenes/third.xml") + ": scene \"third\" not found"; }},
     {"invalid JSON line", [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n{\"frames\": \n"); }, 2,
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:2: not valid JSON"; }},
-    {"unknown step",
-     [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n\n{\"jump\": 3}\n"); }, 2,
+    {"unknown step", [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n\n{\"jump\": 3}\n"); }, 2,
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:3: unknown step \"jump\""; }},
     {"unknown key", [](const PlayFixture& fx) { return WithScript(fx, Playthrough().Key("Hyper").Script()); }, 2,
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:1: unknown key \"Hyper\""; }},
     // The game's "cut" condition is known, and checked, when the script is read.
-    {"cut that is no whole number", [](const PlayFixture& fx) { return WithScript(fx, "{\"until\": {\"cut\": \"3\"}}\n"); },
-     2, [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:1: the cut number must be a whole number"; }},
+    {"cut that is no whole number",
+     [](const PlayFixture& fx) { return WithScript(fx, "{\"until\": {\"cut\": \"3\"}}\n"); }, 2,
+     [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:1: the cut number must be a whole number"; }},
     {"missing UI object",
      [](const PlayFixture& fx) { return WithScript(fx, Playthrough().Frames(1).Click("Menu/Start").Script()); }, 1,
-     [](const PlayFixture& fx) {
-       return fx.root().string() + "/in.jsonl:2: click \"Menu/Start\": no such UI object";
-     }},
+     [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:2: click \"Menu/Start\": no such UI object"; }},
     {"until timeout",
-     [](const PlayFixture& fx) { return WithScript(fx, Playthrough().UntilScene("never", 0.5).Script()); },
-     1,
+     [](const PlayFixture& fx) { return WithScript(fx, Playthrough().UntilScene("never", 0.5).Script()); }, 1,
      [](const PlayFixture& fx) {
        return fx.root().string() + "/in.jsonl:1: until scene \"never\": timed out after 0.5 s";
      }},
     {"missing input script",
-     [](const PlayFixture& fx) { return fx.Headless({"--input", (fx.game() / "missing.jsonl").string()}); }, 2,
-     [](const PlayFixture& fx) { return InGame(fx, "missing.jsonl") + ": the input script cannot be read"; }},
+     [](const PlayFixture& fx) {
+       return fx.Headless({"--input", (fx.game() / "missing.jsonl").string()});
+     },
+     2, [](const PlayFixture& fx) { return InGame(fx, "missing.jsonl") + ": the input script cannot be read"; }},
     {"missing game folder",
      [](const PlayFixture& fx) {
        return std::vector<std::string>{"play", "--game", (fx.game() / "nowhere").string(), "--headless"};
@@ -108,15 +111,20 @@ const BadCase kCases[] = {
      },
      2, [](const PlayFixture& fx) { return InGame(fx, "game.ini") + ":2: the id \"../../elsewhere\" may hold only"; }},
     {"scene name that leaves the scenes folder",
-     [](const PlayFixture& fx) { return fx.Headless({"--scene", "../game"}); }, 2,
-     [](const PlayFixture&) { return std::string("the scene name \"../game\" is not a plain name"); }},
+     [](const PlayFixture& fx) {
+       return fx.Headless({"--scene", "../game"});
+     },
+     2, [](const PlayFixture&) { return std::string("the scene name \"../game\" is not a plain name"); }},
     {"data directory that cannot be made",
      [](const PlayFixture& fx) {
        fx.Write("blocker", "a file where the data directory should be");
-       return std::vector<std::string>{"play",      "--game",     fx.game().string(), "--data-dir",
-                                       (fx.root() / "blocker" / "data").string(), "--headless"};
+       return std::vector<std::string>{
+           "play", "--game", fx.game().string(), "--data-dir", (fx.root() / "blocker" / "data").string(), "--headless"};
      },
-     2, [](const PlayFixture& fx) { return (fx.root() / "blocker" / "data").string() + ": the data directory cannot be made"; }},
+     2,
+     [](const PlayFixture& fx) {
+       return (fx.root() / "blocker" / "data").string() + ": the data directory cannot be made";
+     }},
     {"script without --headless",
      [](const PlayFixture& fx) {
        return std::vector<std::string>{"play", "--game", fx.game().string(), "--input",
@@ -125,14 +133,22 @@ const BadCase kCases[] = {
      2, [](const PlayFixture&) { return std::string("--input, --fixed-dt and --screenshot-dir need --headless"); }},
     {"autoplay with a script",
      [](const PlayFixture& fx) {
-       return std::vector<std::string>{"play", "--game", fx.game().string(), "--autoplay", "--input",
-                                       fx.Write("in.jsonl", Playthrough().Frames(1).Script()).string()};
+       return std::vector<std::string>{
+           "play",       "--game",  fx.game().string(),
+           "--autoplay", "--input", fx.Write("in.jsonl", Playthrough().Frames(1).Script()).string()};
      },
      2, [](const PlayFixture&) { return std::string("--autoplay plays on its own and takes no --input"); }},
-    {"bad window size", [](const PlayFixture& fx) { return fx.Headless({"--window", "1280x"}); }, kAnyNonZero,
+    {"bad window size",
+     [](const PlayFixture& fx) {
+       return fx.Headless({"--window", "1280x"});
+     },
+     kAnyNonZero,
      [](const PlayFixture&) { return std::string("--window: expected WIDTHxHEIGHT such as 1280x720, not 1280x"); }},
-    {"language out of range", [](const PlayFixture& fx) { return fx.Headless({"--lang", "4"}); }, kAnyNonZero,
-     [](const PlayFixture&) { return std::string("--lang"); }},
+    {"language out of range",
+     [](const PlayFixture& fx) {
+       return fx.Headless({"--lang", "4"});
+     },
+     kAnyNonZero, [](const PlayFixture&) { return std::string("--lang"); }},
 };
 
 TEST(PlayErrors, EachBadInputExitsNonZeroWithAMessageNamingItsSource) {

@@ -68,7 +68,8 @@ TEST(PlayHeadless, TheSoundStopsWhenItsHalfSecondHasPassed) {
 // The IHDR of a PNG file: width and height, or {0, 0} when it is not a PNG.
 std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {
   const std::string bytes = ReadText(file);
-  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) return {0, 0};
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
   auto be32 = [&](size_t at) {
     uint32_t v = 0;
     for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
@@ -102,16 +103,16 @@ TEST(PlayHeadless, ScenesSwitchAtTheFrameTheirTimersSay) {
   const Case cases[] = {{"7", "first"}, {"8", "second"}, {"16", "second"}, {"17", "first"}};
   for (const auto& c : cases) {
     PlayFixture fx;
-    ProcessResult r = RunKoma(fx.Headless({"--fixed-dt", "0.25", "--frames", c.frames, "--report",
-                                           (fx.out() / "last.json").string()}));
+    ProcessResult r = RunKoma(
+        fx.Headless({"--fixed-dt", "0.25", "--frames", c.frames, "--report", (fx.out() / "last.json").string()}));
     ASSERT_EQ(r.exitCode, 0) << Describe(r);
     const json doc = ReadJson(fx.out() / "last.json");
     EXPECT_EQ(doc["scene"], c.scene) << "after frame " << c.frames;
     EXPECT_EQ(doc["frame"], std::stol(c.frames));
   }
   PlayFixture fx;
-  const PlaythroughResult r =
-      fx.Run(Playthrough().UntilScene("second", 5).Report("a").UntilScene("first", 5).Report("b"), {"--fixed-dt", "0.25"});
+  const PlaythroughResult r = fx.Run(
+      Playthrough().UntilScene("second", 5).Report("a").UntilScene("first", 5).Report("b"), {"--fixed-dt", "0.25"});
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   EXPECT_EQ(r.Report("a")["frame"], 8);
   EXPECT_EQ(r.Report("b")["frame"], 17);
@@ -148,7 +149,8 @@ TEST(PlayHeadless, AutoplayReportsEachSceneAndScreenshotsIt) {
   const std::filesystem::path shots = fx.data() / "screenshots";
   EXPECT_EQ(r.out,
             "scene first at 0.0 s\nscene second at 1.8 s\nscene first at 4.0 s\n"
-            "autoplay: stopped after 5.5 s of game time without progress\nscreenshots: " + shots.string() + "\n");
+            "autoplay: stopped after 5.5 s of game time without progress\nscreenshots: " +
+                shots.string() + "\n");
   for (const char* name : {"first.png", "second.png", "first-2.png"})
     EXPECT_EQ(PngSize(shots / name), std::make_pair(320u, 180u)) << name;
 }
@@ -157,8 +159,16 @@ TEST(PlayHeadless, TheGameCanSeeAutoplayInItsRunSettings) {
   PlayFixture fx;
   fx.Write("game/scenes/flag.xml", "<scene><object name=\"auto-${run.autoplay}\"/></scene>");
   for (const bool autoplay : {false, true}) {
-    std::vector<std::string> args = {"play",    "--game",   fx.game().string(), "--data-dir", fx.data().string(),
-                                     "--scene", "flag",     "--frames",         "1",          "--report",
+    std::vector<std::string> args = {"play",
+                                     "--game",
+                                     fx.game().string(),
+                                     "--data-dir",
+                                     fx.data().string(),
+                                     "--scene",
+                                     "flag",
+                                     "--frames",
+                                     "1",
+                                     "--report",
                                      (fx.out() / "last.json").string()};
     args.push_back(autoplay ? "--autoplay" : "--headless");
     ProcessResult r = RunKoma(args);

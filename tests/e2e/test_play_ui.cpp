@@ -33,8 +33,9 @@ std::string UiEntry(const json& report, const std::string& key) {
 TEST(PlayUiClicks, AClickByPathReachesTheButtonAtEveryWindowSize) {
   for (const char* window : {"1920x1080", "1280x720", "2560x1080"}) {
     PlayUi fx;
-    const PlaythroughResult r = fx.Run(Playthrough().Frames(2).Report("before").Click("BtnCheck").Frames(2).Report("after"),
-                                       {"--scene", "ui", "--window", window});
+    const PlaythroughResult r =
+        fx.Run(Playthrough().Frames(2).Report("before").Click("BtnCheck").Frames(2).Report("after"),
+               {"--scene", "ui", "--window", window});
     ASSERT_EQ(r.exitCode, 0) << window << "\n" << Describe(r);
     // A check-mode button stays selected once clicked.
     EXPECT_EQ(UiEntry(r.Report("before"), "Panel/BtnCheck@button"), "\"up\"") << window;

@@ -58,9 +58,9 @@ TEST(StoryPlay, HoldingLeftCtrlSkipsTheLinesUpToTheNextSceneBoardAndStopsThere) 
   ASSERT_GT(board, start + 10);
   DemoFixture fx;
   // Nothing but the held key advances a scripted run.
-  const PlaythroughResult r =
-      fx.Run(Playthrough().Down("Left Ctrl").UntilCut(board, 60).Report("reached").Wait(1).Report("held").Up("Left Ctrl"),
-             StartAt(start));
+  const PlaythroughResult r = fx.Run(
+      Playthrough().Down("Left Ctrl").UntilCut(board, 60).Report("reached").Wait(1).Report("held").Up("Left Ctrl"),
+      StartAt(start));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   const json reached = r.Report("reached");
   EXPECT_EQ(Director(reached, "lastCutNo"), board) << "the story was advanced cut by cut up to the board";

@@ -63,7 +63,10 @@ TEST_F(RigDrawingTest, DrawsOneMeshPerTextureRunThroughTheDisplayTransformAndCol
 }
 
 TEST_F(RigDrawingTest, ATurnAboutTheVerticalAxisMirrorsAndAQuarterTurnShowsItEdgeOn) {
-  struct Case { float yAngle; float x; };
+  struct Case {
+    float yAngle;
+    float x;
+  };
   for (const Case& c : {Case{180, 2 + 0.5f}, Case{90, 2}, Case{0, 2 - 0.5f}}) {
     SCOPED_TRACE(c.yAngle);
     device.ClearCalls();

@@ -50,7 +50,10 @@ TEST_F(RigTest, ParametersAreFoundByIdAndKeptWithinTheirRange) {
   EXPECT_FLOAT_EQ(model->FindParameter("Fade")->value(), 1.0f);
   EXPECT_EQ(model->FindParameter("Nothing"), nullptr);
   EXPECT_EQ(model->FindParameter(""), nullptr);
-  struct Case { float set; float kept; };
+  struct Case {
+    float set;
+    float kept;
+  };
   for (const Case& c : {Case{0.25f, 0.25f}, Case{5, 1}, Case{-3, -1}, Case{NAN, -1}}) {
     move->SetValue(c.set);
     EXPECT_FLOAT_EQ(move->value(), c.kept) << c.set;
@@ -65,7 +68,11 @@ TEST_F(RigTest, KeyformsInterpolateLinearlyAndHoldBeyondTheEnds) {
            "parameters": [{"id": "P", "min": -10, "max": 10}],
            "parts": [{"id": "a"}],
            "bindings": [{"parameter": "P", "part": "a", "property": "translation", "keys": [[-1, [-10, 0]], [0, [0, 0]], [1, [10, -20]]]}]})");
-  struct Case { float p; float x; float y; };
+  struct Case {
+    float p;
+    float x;
+    float y;
+  };
   // The file's y runs down the canvas; the pose's y runs up.
   for (const Case& c : {Case{-1, -10, 0}, Case{-0.5f, -5, 0}, Case{0, 0, 0}, Case{0.25f, 2.5f, 5}, Case{1, 10, 20},
                         Case{7, 10, 20}, Case{-7, -10, 0}}) {
@@ -99,7 +106,7 @@ TEST_F(RigTest, ChildPartsFollowTheirParentsTransform) {
   model->Set("Turn", 90);  // the body turns a quarter about its bottom centre, (0, -0.5)
   ExpectPoint(model->pose()->PlacePoint(1, headTop), {-1.5f, -0.5f});
   model->Set("Turn", 0);
-  model->Set("Move", 1);   // the body moves right 10 pixels and up 20
+  model->Set("Move", 1);  // the body moves right 10 pixels and up 20
   ExpectPoint(model->pose()->PlacePoint(1, headTop), {0.1f, 1.2f});
 }
 
@@ -131,7 +138,11 @@ TEST_F(RigTest, BendCurvesAPartsOwnMeshWithTheSquareOfTheHeightAndLeavesChildren
 
 TEST_F(RigTest, SquashStretchesAlongTheHeightAndNarrowsToKeepTheArea) {
   Load(kTwoParts);
-  struct Case { float squash; float topY; float halfWidth; };
+  struct Case {
+    float squash;
+    float topY;
+    float halfWidth;
+  };
   for (const Case& c : {Case{0.25f, -0.5f + 1.25f, 0.5f / 1.25f}, Case{-0.5f, -0.5f + 0.5f, 0.5f / 0.5f}}) {
     SCOPED_TRACE(c.squash);
     model->Set("Squash", c.squash);
@@ -143,7 +154,7 @@ TEST_F(RigTest, SquashStretchesAlongTheHeightAndNarrowsToKeepTheArea) {
 TEST_F(RigTest, MeshesFollowTheGridAndTheTextureRegion) {
   Load(kTwoParts);
   const DrawBatch& batch = model->pose()->batches()[0];
-  ASSERT_EQ(batch.vertices.size(), 9u + 4u);     // a 2 x 2 grid, then the head's quad
+  ASSERT_EQ(batch.vertices.size(), 9u + 4u);  // a 2 x 2 grid, then the head's quad
   ASSERT_EQ(batch.indices.size(), 24u + 6u);
   ExpectPoint(batch.vertices[4].position, {0, 0});  // the body's centre
   ExpectPoint(batch.vertices[4].uv, {0.5f, 0.5f});
@@ -160,7 +171,10 @@ TEST_F(RigTest, PartsDrawByOrderAndShareABatchOnlyWhenNeighboursShareATexture) {
            R"({"id": "b", "texture": "t2", "rect": [0, 0, 1, 1], "order": )" + std::to_string(b) + "}," +
            R"({"id": "c", "texture": "t1", "rect": [0, 0, 1, 1], "order": )" + std::to_string(c) + "}]}";
   };
-  struct Case { int a, b, c; std::vector<int> textures; };
+  struct Case {
+    int a, b, c;
+    std::vector<int> textures;
+  };
   const Case cases[] = {{1, 2, 3, {0, 1, 0}}, {1, 3, 2, {0, 1}}, {3, 1, 2, {1, 0}}, {5, 5, 5, {0, 1, 0}}};
   for (const Case& c : cases) {
     Load(layout(c.a, c.b, c.c));
@@ -172,22 +186,31 @@ TEST_F(RigTest, PartsDrawByOrderAndShareABatchOnlyWhenNeighboursShareATexture) {
 
 TEST(RigModelFileTest, FaultsNameTheFileAndThePlace) {
   const std::string canvas = R"("canvas": {"width": 10, "height": 10})";
-  struct Case { std::string text; const char* message; };
+  struct Case {
+    std::string text;
+    const char* message;
+  };
   const Case cases[] = {
       {"{\n\"canvas\": {\"width\": 10,\n\"height\": }}", "m.json:3:"},
       {R"({"parts": []})", "m.json: missing \"canvas\""},
       {"{" + canvas + R"(, "parts": [{"id": "a", "parent": "b"}]})", "parts[0].parent: no part \"b\""},
       {"{" + canvas + R"(, "parts": [{"id": "a", "parent": "b"}, {"id": "b", "parent": "a"}]})", "its own ancestor"},
-      {"{" + canvas + R"(, "parts": [{"id": "a", "texture": "t"}]})", "parts[0]: a part with a texture needs a \"rect\""},
+      {"{" + canvas + R"(, "parts": [{"id": "a", "texture": "t"}]})",
+       "parts[0]: a part with a texture needs a \"rect\""},
       {"{" + canvas + R"(, "parts": [{"id": "a"}, {"id": "a"}]})", "a second part \"a\""},
-      {"{" + canvas + R"(, "parameters": [{"id": "p", "min": 2, "max": 1}], "parts": []})", "parameters[0]: min lies above max"},
-      {"{" + canvas + R"(, "parameters": [{"id": "p"}], "parts": [{"id": "a"}], "bindings": [{"parameter": "p", "part": "a", "property": "skew", "keys": [[0, 1]]}]})",
+      {"{" + canvas + R"(, "parameters": [{"id": "p", "min": 2, "max": 1}], "parts": []})",
+       "parameters[0]: min lies above max"},
+      {"{" + canvas +
+           R"(, "parameters": [{"id": "p"}], "parts": [{"id": "a"}], "bindings": [{"parameter": "p", "part": "a", "property": "skew", "keys": [[0, 1]]}]})",
        "bindings[0].property: unknown property \"skew\""},
-      {"{" + canvas + R"(, "parameters": [{"id": "p"}], "parts": [{"id": "a"}], "bindings": [{"parameter": "p", "part": "a", "property": "rotation", "keys": [[1, 0], [0, 1]]}]})",
+      {"{" + canvas +
+           R"(, "parameters": [{"id": "p"}], "parts": [{"id": "a"}], "bindings": [{"parameter": "p", "part": "a", "property": "rotation", "keys": [[1, 0], [0, 1]]}]})",
        "bindings[0].keys[1]: keyform parameter values must increase"},
-      {"{" + canvas + R"(, "parts": [{"id": "a"}], "bindings": [{"parameter": "q", "part": "a", "property": "rotation", "keys": [[0, 0]]}]})",
+      {"{" + canvas +
+           R"(, "parts": [{"id": "a"}], "bindings": [{"parameter": "q", "part": "a", "property": "rotation", "keys": [[0, 0]]}]})",
        "bindings[0].parameter: no parameter \"q\""},
-      {"{" + canvas + R"(, "parameters": [{"id": "p"}], "parts": [{"id": "a"}], "bindings": [{"parameter": "p", "part": "a", "property": "translation", "keys": [[0, 1]]}]})",
+      {"{" + canvas +
+           R"(, "parameters": [{"id": "p"}], "parts": [{"id": "a"}], "bindings": [{"parameter": "p", "part": "a", "property": "translation", "keys": [[0, 1]]}]})",
        "bindings[0].keys[0]: expected an array"},
       {"{" + canvas + R"(, "parts": [{"id": "a", "grid": [0, 2]}]})", "parts[0].grid: columns and rows"},
   };

@@ -70,7 +70,7 @@ TEST_F(RigTexturesTest, ModelsOnOneAtlasShareItsTextureAndItsGpuCopy) {
   ASSERT_EQ(device.draws().size(), 4u);
   EXPECT_EQ(device.draws()[2].texture, device.draws()[0].texture);
   EXPECT_EQ(device.draws()[3].texture, device.draws()[1].texture);
-  EXPECT_EQ(device.counts().uploads, 2);  // each atlas went to the GPU once
+  EXPECT_EQ(device.counts().uploads, 2);             // each atlas went to the GPU once
   EXPECT_FALSE(model->textures()[0]->pixelsHeld());  // and keeps its pixels there only
 }
 

@@ -30,8 +30,8 @@ enum class ChildOutput { kCollect, kDiscard, kInherit };
 struct ChildResult {
   int exitCode = -1;  // -1 when it did not start or was ended by a signal or the time limit
   bool timedOut = false;
-  int signal = 0;           // the signal that ended it, 0 if it exited
-  std::string out, err;     // what it wrote, when collected (a forked function writes to out)
+  int signal = 0;        // the signal that ended it, 0 if it exited
+  std::string out, err;  // what it wrote, when collected (a forked function writes to out)
   long peakResidentKb = -1;
 };
 
@@ -41,8 +41,8 @@ inline std::string Describe(const ChildResult& r) {
 }
 
 struct ChildWait {
-  double limitSeconds = 60;           // then the child is killed and the result says timedOut
-  double signalAfterSeconds = 0;      // 0: no signal sent
+  double limitSeconds = 60;       // then the child is killed and the result says timedOut
+  double signalAfterSeconds = 0;  // 0: no signal sent
   int signalToSend = SIGTERM;
   // When set, the signal's delay counts from the moment the collected output first holds this
   // text (the child has got somewhere), not from the start, so a busy machine that starts the
@@ -208,9 +208,8 @@ class ChildProcess {
     for (char** e = environ; *e; ++e) {
       const std::string variable = *e;
       const std::string name = variable.substr(0, variable.find('=') + 1);
-      const bool overridden = std::any_of(added.begin(), added.end(), [&](const std::string& a) {
-        return a.compare(0, name.size(), name) == 0;
-      });
+      const bool overridden = std::any_of(added.begin(), added.end(),
+                                          [&](const std::string& a) { return a.compare(0, name.size(), name) == 0; });
       if (!overridden) variables.push_back(variable);
     }
     return variables;

@@ -23,8 +23,8 @@ namespace koma::game::testing {
 
 struct GoldenTolerance {
   std::optional<double> meanLevels = 1.5;  // the mean difference over all channels; none: any
-  int farLevels = 24;        // a pixel is far off when a channel differs by more
-  double farShare = 0.005;   // the share of the pixels that may be far off
+  int farLevels = 24;                      // a pixel is far off when a channel differs by more
+  double farShare = 0.005;                 // the share of the pixels that may be far off
 };
 
 inline void ExpectLikeGolden(const std::vector<uint8_t>& rgba, int width, int height, const std::string& area,

@@ -67,7 +67,9 @@ TEST_P(DrawAtWindowSize, PlacesDesignUnitsInTheFittedArea) {
   AddRect({0, 0, 1920, 1080}, {0, 0, 1, 1});  // the whole frame, blue
   AddRect({600, 300, 300, 150}, red);
   auto target = Render(c.width, c.height);
-  auto at = [&](float x, float y) { return target->GetPixel(int(c.offsetX + x * c.scale), int(c.offsetY + y * c.scale)); };
+  auto at = [&](float x, float y) {
+    return target->GetPixel(int(c.offsetX + x * c.scale), int(c.offsetY + y * c.scale));
+  };
   EXPECT_TRUE(Near(at(750, 375), red));
   EXPECT_TRUE(Near(at(590, 375), {0, 0, 1, 1}));
   EXPECT_TRUE(Near(at(910, 375), {0, 0, 1, 1}));

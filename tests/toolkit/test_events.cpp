@@ -253,9 +253,8 @@ TEST_F(ListTest, WheelOverTheListScrollsIt) {
 TEST_F(ListTest, ClicksReachTheScrolledCellAndNotWhatIsClippedAway) {
   std::vector<std::string> clicked;
   for (size_t i = 0; i < list->numItems(); ++i)
-    list->GetItem(i)->FindChild("BtnCell")->onClick.Add(HandlerKey(this, "cell"), [&](UIEvent& e) {
-      clicked.push_back(e.sender->parent()->data);
-    });
+    list->GetItem(i)->FindChild("BtnCell")->onClick.Add(
+        HandlerKey(this, "cell"), [&](UIEvent& e) { clicked.push_back(e.sender->parent()->data); });
   std::vector<std::string> items;
   list->onClickItem.Add(HandlerKey(this, "item"), [&](UIEvent& e) { items.push_back(e.target->data); });
   list->ScrollDown();

@@ -60,9 +60,9 @@ TEST_F(PackageTest, LoaderFitsItsPictureByFillMode) {
     FillMode fill;
     engine::Rect expected;
   };
-  for (const Case& c : {Case{FillMode::kScale, {50, 0, 300, 300}}, Case{FillMode::kNone, {194, 144, 12, 12}},
-                        Case{FillMode::kScaleMatchWidth, {0, -50, 400, 400}},
-                        Case{FillMode::kScaleMatchHeight, {50, 0, 300, 300}}}) {
+  for (const Case& c :
+       {Case{FillMode::kScale, {50, 0, 300, 300}}, Case{FillMode::kNone, {194, 144, 12, 12}},
+        Case{FillMode::kScaleMatchWidth, {0, -50, 400, 400}}, Case{FillMode::kScaleMatchHeight, {50, 0, 300, 300}}}) {
     loader->SetFill(c.fill);
     EXPECT_EQ(loader->ContentRect(), c.expected) << int(c.fill);
   }
@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedComponent,
     ::testing::Values(
         BadFile{"unclosed tag", "<component size=\"1,1\">\n  <shape name=\"a\">\n</component>\n", 3, "mismatch"},
-        BadFile{"unknown element", "<component>\n\n  <circle name=\"c\"/>\n</component>", 3, "unknown element <circle>"},
+        BadFile{"unknown element", "<component>\n\n  <circle name=\"c\"/>\n</component>", 3,
+                "unknown element <circle>"},
         BadFile{"unknown attribute", "<component>\n  <text name=\"t\" colour=\"#fff\"/>\n</component>", 2,
                 "no attribute \"colour\""},
         BadFile{"bad number", "<component>\n  <text name=\"t\"\n    fontSize=\"big\"/>\n</component>", 2,
@@ -129,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "no component \"Nowhere\""},
         BadFile{"nests itself", "<component>\n  <group>\n    <component src=\"Bad\"/>\n  </group>\n</component>", 3,
                 "a cycle"},
-        BadFile{"list items without a template", "<component>\n  <list name=\"l\">\n    <item/>\n  </list>\n</component>",
-                2, "needs a defaultItem"},
+        BadFile{"list items without a template",
+                "<component>\n  <list name=\"l\">\n    <item/>\n  </list>\n</component>", 2, "needs a defaultItem"},
         BadFile{"wrong root", "<panel/>", 1, "root element must be <component>"}));
 
 TEST_F(PackageTest, MissingPackageAndComponentAreErrorsNotCrashes) {
@@ -191,8 +192,9 @@ TEST_F(PackageTest, TranslationsApplyToComponentsCreatedAfterLoading) {
 TEST_F(PackageTest, MalformedTranslationsAreRejectedWithTheirLine) {
   std::string error;
   ASSERT_TRUE(toolkit->translations().LoadFromXml(kTranslations));
-  for (const char* bad : {"<translations>\n  <component name=\"A\">\n    <text>x</text>\n  </component>\n</translations>",
-                          "<translations>\n  <component name=\"A\">\n\n</translations>", "<strings/>"}) {
+  for (const char* bad :
+       {"<translations>\n  <component name=\"A\">\n    <text>x</text>\n  </component>\n</translations>",
+        "<translations>\n  <component name=\"A\">\n\n</translations>", "<strings/>"}) {
     EXPECT_FALSE(toolkit->translations().LoadFromXml(bad, &error)) << bad;
     EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
   }

@@ -50,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkupCase{"x[/color]y[/color]", "xy", {}},
                       MarkupCase{"[color=#12345]five digits", "[color=#12345]five digits", {}},
                       MarkupCase{"[color=#GG0000]g", "[color=#GG0000]g", {}},
-                      MarkupCase{"[color=#123456", "[color=#123456", {}},
-                      MarkupCase{"[color=#FF0000][/color]", "", {}},
+                      MarkupCase{"[color=#123456", "[color=#123456", {}}, MarkupCase{"[color=#FF0000][/color]", "", {}},
                       MarkupCase{"[b]other tags[/b]", "[b]other tags[/b]", {}}));
 
 class TextTest : public UITest {
@@ -195,7 +194,9 @@ TEST_F(TextTest, RasterisesAgainOnlyWhenSomethingShownChanges) {
   const std::vector<std::function<void()>> changes = {
       [&] { t->SetText("changed"); },
       [&] { t->SetFontSize(20); },
-      [&] { t->SetColor({1, 0, 0, 1}); },
+      [&] {
+        t->SetColor({1, 0, 0, 1});
+      },
       [&] { t->SetFont("CJK"); },
       [&] {
         t->SetAutoSize(TextAutoSize::kNone);

@@ -11,15 +11,17 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "tests/support/temp_dir.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
-#include "tests/support/temp_dir.h"
 
 namespace koma::toolkit::testing {
 
 inline const char* kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline const char* kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-inline std::filesystem::path TestPackageFolder() { return std::filesystem::path(KOMA_SOURCE_DIR) / "tests/toolkit/TestUI"; }
+inline std::filesystem::path TestPackageFolder() {
+  return std::filesystem::path(KOMA_SOURCE_DIR) / "tests/toolkit/TestUI";
+}
 
 using TempFolder = koma::testing::TempDir;
 

@@ -39,7 +39,6 @@ float BounceOut(float t) {
 
 }  // namespace
 
-
 bool ParsePropValue(Prop prop, std::string_view text, PropValue& out) {
   switch (prop) {
     case Prop::kXY:

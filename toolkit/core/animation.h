@@ -18,17 +18,23 @@ class UIObject;
 
 enum class Prop { kXY, kSize, kScale, kRotation, kAlpha, kColor, kVisible, kText, kIcon };
 inline constexpr auto kPropNames = engine::MakeEnumNames<Prop>({
-    {Prop::kXY, "xy"},             {Prop::kSize, "size"},       {Prop::kScale, "scale"},
-    {Prop::kRotation, "rotation"}, {Prop::kAlpha, "alpha"},     {Prop::kColor, "color"},
-    {Prop::kVisible, "visible"},   {Prop::kText, "text"},       {Prop::kIcon, "icon"},
+    {Prop::kXY, "xy"},
+    {Prop::kSize, "size"},
+    {Prop::kScale, "scale"},
+    {Prop::kRotation, "rotation"},
+    {Prop::kAlpha, "alpha"},
+    {Prop::kColor, "color"},
+    {Prop::kVisible, "visible"},
+    {Prop::kText, "text"},
+    {Prop::kIcon, "icon"},
 });
 
 // One value of a property; which members count depends on the property.
 struct PropValue {
-  engine::Vec2 vec;        // xy, size, scale; x alone for rotation and alpha
-  engine::Color color;     // color
-  bool flag = true;        // visible
-  std::string text;        // text, icon
+  engine::Vec2 vec;     // xy, size, scale; x alone for rotation and alpha
+  engine::Color color;  // color
+  bool flag = true;     // visible
+  std::string text;     // text, icon
 };
 // Parses the text form of a value of `prop` ("10,20", "0.5", "#RRGGBB", "true", any text).
 bool ParsePropValue(Prop prop, std::string_view text, PropValue& out);
@@ -40,14 +46,32 @@ PropValue LerpProp(Prop prop, const PropValue& a, const PropValue& b, float t);
 bool IsTweenable(Prop prop);
 
 enum class Ease {
-  kLinear, kQuadIn, kQuadOut, kQuadInOut, kCubicIn, kCubicOut, kCubicInOut,
-  kSineIn, kSineOut, kSineInOut, kBackOut, kBounceOut
+  kLinear,
+  kQuadIn,
+  kQuadOut,
+  kQuadInOut,
+  kCubicIn,
+  kCubicOut,
+  kCubicInOut,
+  kSineIn,
+  kSineOut,
+  kSineInOut,
+  kBackOut,
+  kBounceOut
 };
 inline constexpr auto kEaseNames = engine::MakeEnumNames<Ease>({
-    {Ease::kLinear, "linear"},         {Ease::kQuadIn, "quadIn"},     {Ease::kQuadOut, "quadOut"},
-    {Ease::kQuadInOut, "quadInOut"},   {Ease::kCubicIn, "cubicIn"},   {Ease::kCubicOut, "cubicOut"},
-    {Ease::kCubicInOut, "cubicInOut"}, {Ease::kSineIn, "sineIn"},     {Ease::kSineOut, "sineOut"},
-    {Ease::kSineInOut, "sineInOut"},   {Ease::kBackOut, "backOut"},   {Ease::kBounceOut, "bounceOut"},
+    {Ease::kLinear, "linear"},
+    {Ease::kQuadIn, "quadIn"},
+    {Ease::kQuadOut, "quadOut"},
+    {Ease::kQuadInOut, "quadInOut"},
+    {Ease::kCubicIn, "cubicIn"},
+    {Ease::kCubicOut, "cubicOut"},
+    {Ease::kCubicInOut, "cubicInOut"},
+    {Ease::kSineIn, "sineIn"},
+    {Ease::kSineOut, "sineOut"},
+    {Ease::kSineInOut, "sineInOut"},
+    {Ease::kBackOut, "backOut"},
+    {Ease::kBounceOut, "bounceOut"},
 });
 float ApplyEase(Ease ease, float t);  // t clamped to 0..1
 

@@ -65,7 +65,9 @@ class EventListeners {
   // A handler under a key; an existing handler with the same key is replaced in place.
   void Add(const HandlerKey& key, Handler handler);
   template <class T, class Method>
-  void Remove(T* owner, Method method) { Remove(HandlerKey(owner, method)); }
+  void Remove(T* owner, Method method) {
+    Remove(HandlerKey(owner, method));
+  }
   void Remove(const HandlerKey& key);
   void RemoveOwner(const void* owner);  // every handler of that owner
   void Clear() { handlers_.clear(); }
@@ -79,15 +81,17 @@ class EventListeners {
   // holder promises it outlives the listener).
   template <class T>
   static auto Keep(T* owner) {
-    if constexpr (std::is_base_of_v<engine::Component, T>)
-      return engine::ComponentRef<T>(owner);
-    else
-      return owner;
+    if constexpr (std::is_base_of_v<engine::Component, T>) return engine::ComponentRef<T>(owner);
+    else return owner;
   }
   template <class T>
-  static T* Live(const engine::ComponentRef<T>& owner) { return owner.get(); }
+  static T* Live(const engine::ComponentRef<T>& owner) {
+    return owner.get();
+  }
   template <class T>
-  static T* Live(T* owner) { return owner; }
+  static T* Live(T* owner) {
+    return owner;
+  }
 
   std::vector<std::pair<HandlerKey, Handler>> handlers_;
 };

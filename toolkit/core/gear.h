@@ -18,8 +18,12 @@ class UIObject;
 
 enum class GearKind { kDisplay, kXY, kSize, kAlpha, kColor, kText, kIcon };
 inline constexpr auto kGearKindNames = engine::MakeEnumNames<GearKind>({
-    {GearKind::kDisplay, "display"}, {GearKind::kXY, "xy"},       {GearKind::kSize, "size"},
-    {GearKind::kAlpha, "alpha"},     {GearKind::kColor, "color"}, {GearKind::kText, "text"},
+    {GearKind::kDisplay, "display"},
+    {GearKind::kXY, "xy"},
+    {GearKind::kSize, "size"},
+    {GearKind::kAlpha, "alpha"},
+    {GearKind::kColor, "color"},
+    {GearKind::kText, "text"},
     {GearKind::kIcon, "icon"},
 });
 Prop GearProp(GearKind kind);  // the property a value gear sets

@@ -35,7 +35,8 @@ void Transition::Stop(bool setToEnd) {
   playing_ = false;
   if (setToEnd) {
     for (size_t i = 0; i < items_.size(); ++i)
-      if (!ended_[i] && !items_[i].alive.expired()) SetProp(*items_[i].tween.target, items_[i].tween.prop, items_[i].tween.to);
+      if (!ended_[i] && !items_[i].alive.expired())
+        SetProp(*items_[i].tween.target, items_[i].tween.prop, items_[i].tween.to);
   }
   onComplete_ = nullptr;
 }

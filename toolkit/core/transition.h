@@ -21,8 +21,8 @@ class UIToolkit;
 class Transition : public Animation {
  public:
   struct Item {
-    PropTween tween;     // target, property, to, duration, ease
-    float start = 0;     // seconds from the beginning
+    PropTween tween;       // target, property, to, duration, ease
+    float start = 0;       // seconds from the beginning
     bool hasFrom = false;  // else it starts from the current value
     // Set by AddItem: an element removed and destroyed while the transition runs is skipped.
     std::weak_ptr<UIObject> alive;

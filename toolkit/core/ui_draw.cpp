@@ -67,12 +67,16 @@ void UIDrawContext::DrawPolygon(engine::Texture* texture, std::vector<MeshVertex
   if (!clips_.empty()) {
     const Rect c = clips_.back();
     work_ = vertices;
-    ClipEdge(work_, clipped_, [&](Vec2 p) { return p.x >= c.x; }, [&](Vec2 a, Vec2 b) { return (c.x - a.x) / (b.x - a.x); });
-    ClipEdge(clipped_, work_, [&](Vec2 p) { return p.x <= c.x + c.width; },
-             [&](Vec2 a, Vec2 b) { return (c.x + c.width - a.x) / (b.x - a.x); });
-    ClipEdge(work_, clipped_, [&](Vec2 p) { return p.y >= c.y; }, [&](Vec2 a, Vec2 b) { return (c.y - a.y) / (b.y - a.y); });
-    ClipEdge(clipped_, work_, [&](Vec2 p) { return p.y <= c.y + c.height; },
-             [&](Vec2 a, Vec2 b) { return (c.y + c.height - a.y) / (b.y - a.y); });
+    ClipEdge(
+        work_, clipped_, [&](Vec2 p) { return p.x >= c.x; }, [&](Vec2 a, Vec2 b) { return (c.x - a.x) / (b.x - a.x); });
+    ClipEdge(
+        clipped_, work_, [&](Vec2 p) { return p.x <= c.x + c.width; },
+        [&](Vec2 a, Vec2 b) { return (c.x + c.width - a.x) / (b.x - a.x); });
+    ClipEdge(
+        work_, clipped_, [&](Vec2 p) { return p.y >= c.y; }, [&](Vec2 a, Vec2 b) { return (c.y - a.y) / (b.y - a.y); });
+    ClipEdge(
+        clipped_, work_, [&](Vec2 p) { return p.y <= c.y + c.height; },
+        [&](Vec2 a, Vec2 b) { return (c.y + c.height - a.y) / (b.y - a.y); });
     poly = &work_;
     if (poly->size() < 3) return;
   }

@@ -46,7 +46,6 @@ class UIDrawContext {
   // The colour an element of `color` is drawn with: its alpha chain, grey when greyed.
   Color Tint(Color color) const;
 
-
  private:
   engine::DrawContext& context_;
   Affine2D designToWorld_;

@@ -26,9 +26,8 @@ std::vector<Vec2> Outline(const UIShape& s, float inset) {
     }
     return points;
   }
-  const float radius = s.type == ShapeType::kRoundRect
-                           ? std::clamp(s.cornerRadius - inset, 0.0f, std::min(r.width, r.height) / 2)
-                           : 0;
+  const float radius =
+      s.type == ShapeType::kRoundRect ? std::clamp(s.cornerRadius - inset, 0.0f, std::min(r.width, r.height) / 2) : 0;
   if (radius <= 0) return {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
   const int steps = std::clamp(static_cast<int>(radius / 3), 4, 16);
   const Vec2 centres[4] = {{r.x + r.width - radius, r.y + radius},
@@ -92,7 +91,9 @@ void UIShape::Draw(UIDrawContext& context, const Affine2D& toRoot) {
   std::vector<MeshVertex> quad(4);
   for (size_t i = 0; i < outer.size(); ++i) {
     const size_t j = (i + 1) % outer.size();
-    quad = {{toRoot.Apply(outer[i]), {}}, {toRoot.Apply(outer[j]), {}}, {toRoot.Apply(inner[j]), {}},
+    quad = {{toRoot.Apply(outer[i]), {}},
+            {toRoot.Apply(outer[j]), {}},
+            {toRoot.Apply(inner[j]), {}},
             {toRoot.Apply(inner[i]), {}}};
     context.DrawPolygon(nullptr, quad, border);
   }
@@ -181,9 +182,9 @@ engine::Texture* UIText::Rasterized() {
 Vec2 UIText::BlockOrigin() const {
   const float w = static_cast<float>(layout_.width), h = static_cast<float>(layout_.height);
   const float x = align_ == TextAlign::kLeft ? 0 : align_ == TextAlign::kCenter ? (width() - w) / 2 : width() - w;
-  const float y = verticalAlign == VerticalAlign::kTop ? 0
+  const float y = verticalAlign == VerticalAlign::kTop      ? 0
                   : verticalAlign == VerticalAlign::kMiddle ? (height() - h) / 2
-                                                           : height() - h;
+                                                            : height() - h;
   return {std::round(x), std::round(y)};
 }
 
@@ -231,9 +232,9 @@ Rect UILoader::ContentRect() const {
   }
   const float w = tw * s, h = th * s;
   const float x = align == TextAlign::kLeft ? 0 : align == TextAlign::kCenter ? (width() - w) / 2 : width() - w;
-  const float y = verticalAlign == VerticalAlign::kTop ? 0
+  const float y = verticalAlign == VerticalAlign::kTop      ? 0
                   : verticalAlign == VerticalAlign::kMiddle ? (height() - h) / 2
-                                                           : height() - h;
+                                                            : height() - h;
   return {x, y, w, h};
 }
 

@@ -32,13 +32,32 @@ class UIDrawContext;
 class UIRoot;
 class UIToolkit;
 
-enum class ElementKind { kGroup, kImage, kShape, kText, kRichText, kLoader, kComponent, kButton, kSlider, kList, kInput };
+enum class ElementKind {
+  kGroup,
+  kImage,
+  kShape,
+  kText,
+  kRichText,
+  kLoader,
+  kComponent,
+  kButton,
+  kSlider,
+  kList,
+  kInput
+};
 // The element's tag in a package file.
 inline constexpr auto kElementKindNames = engine::MakeEnumNames<ElementKind>({
-    {ElementKind::kGroup, "group"},         {ElementKind::kImage, "image"},         {ElementKind::kShape, "shape"},
-    {ElementKind::kText, "text"},           {ElementKind::kRichText, "richtext"},   {ElementKind::kLoader, "loader"},
-    {ElementKind::kComponent, "component"}, {ElementKind::kButton, "button"},       {ElementKind::kSlider, "slider"},
-    {ElementKind::kList, "list"},           {ElementKind::kInput, "input"},
+    {ElementKind::kGroup, "group"},
+    {ElementKind::kImage, "image"},
+    {ElementKind::kShape, "shape"},
+    {ElementKind::kText, "text"},
+    {ElementKind::kRichText, "richtext"},
+    {ElementKind::kLoader, "loader"},
+    {ElementKind::kComponent, "component"},
+    {ElementKind::kButton, "button"},
+    {ElementKind::kSlider, "slider"},
+    {ElementKind::kList, "list"},
+    {ElementKind::kInput, "input"},
 });
 
 class UIObject : public std::enable_shared_from_this<UIObject> {

@@ -330,7 +330,8 @@ void UIRoot::Draw(engine::DrawContext& context) {
   EnsureLayout();
   // Design units (y down, origin top left) to world units around this object, where the
   // camera on it looks.
-  const Affine2D designToWorld = gameObject().LocalToWorld() * Affine2D{1, 0, -kDesignWidth / 2, 0, -1, kDesignHeight / 2};
+  const Affine2D designToWorld =
+      gameObject().LocalToWorld() * Affine2D{1, 0, -kDesignWidth / 2, 0, -1, kDesignHeight / 2};
   UIDrawContext ui(context, designToWorld);
   const int before = context.drawCount();
   DrawNode(*root_, Affine2D{}, ui);

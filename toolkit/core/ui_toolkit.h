@@ -36,7 +36,9 @@ class UIToolkit {
   TranslationTable& translations() { return translations_; }
   const engine::Assets* assets() const { return assets_; }
   // The UI root of the running scene (the engine's locateUiObject hook goes through it).
-  class UIRoot* activeRoot() const { return activeRoot_; }
+  class UIRoot* activeRoot() const {
+    return activeRoot_;
+  }
   void SetActiveRoot(class UIRoot* root) { activeRoot_ = root; }
 
   // A picture by URL: "ui://Package/image" from a loaded package, else an asset of the game

@@ -20,8 +20,8 @@ namespace koma::toolkit {
 struct GearDesc {
   GearKind kind = GearKind::kDisplay;
   std::string controller;
-  std::vector<int> shownPages;                       // display
-  std::vector<std::pair<int, PropValue>> values;     // value gears: page index, value
+  std::vector<int> shownPages;                    // display
+  std::vector<std::pair<int, PropValue>> values;  // value gears: page index, value
   bool tween = false;
   float duration = 0.3f;
   Ease ease = Ease::kQuadOut;

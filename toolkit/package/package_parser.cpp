@@ -94,7 +94,9 @@ class Attributes {
     return engine::ParseField(s, r);
   }
   template <class T>
-  static bool Parse(std::string_view t, T& v) { return engine::ParseField(t, v); }
+  static bool Parse(std::string_view t, T& v) {
+    return engine::ParseField(t, v);
+  }
   static const char* Expected(const Vec2&) { return "two numbers \"x,y\""; }
   static const char* Expected(const Rect&) { return "four numbers \"x,y,width,height\""; }
   static const char* Expected(const Color&) { return "a colour \"#RRGGBB\" or \"#RRGGBBAA\""; }
@@ -105,21 +107,24 @@ class Attributes {
   pugi::xml_node node_;
 };
 
-const std::set<std::string_view> kCommon = {"name", "xy", "size", "pivot", "scale", "rotation", "alpha",
-                                            "visible", "touchable", "greyed", "data"};
+const std::set<std::string_view> kCommon = {"name",  "xy",      "size",      "pivot",  "scale", "rotation",
+                                            "alpha", "visible", "touchable", "greyed", "data"};
 
 std::set<std::string_view> AllowedFor(ElementKind kind) {
   std::set<std::string_view> a = kCommon;
   auto add = [&](std::initializer_list<std::string_view> more) { a.insert(more.begin(), more.end()); };
-  const std::initializer_list<std::string_view> kText = {"text", "font", "fontSize", "color", "align",
-                                                                    "vAlign", "autoSize", "lineGap", "markup"};
+  const std::initializer_list<std::string_view> kText = {"text",   "font",     "fontSize", "color", "align",
+                                                         "vAlign", "autoSize", "lineGap",  "markup"};
   switch (kind) {
     case ElementKind::kGroup: break;
     case ElementKind::kImage: add({"src", "color", "scale9"}); break;
     case ElementKind::kShape: add({"type", "fill", "lineColor", "lineSize", "radius"}); break;
     case ElementKind::kText:
     case ElementKind::kRichText: add(kText); break;
-    case ElementKind::kInput: add(kText); add({"prompt", "maxLength", "singleLine"}); break;
+    case ElementKind::kInput:
+      add(kText);
+      add({"prompt", "maxLength", "singleLine"});
+      break;
     case ElementKind::kLoader: add({"url", "fill", "align", "vAlign", "autoSize", "color"}); break;
     case ElementKind::kComponent: add({"src", "title", "icon"}); break;
     case ElementKind::kButton: add({"src", "title", "icon", "selected", "mode"}); break;
@@ -142,7 +147,8 @@ class ComponentParser {
     const std::string extension = a.Text("extension", "component");
     if (extension == "button") out_.extension = ElementKind::kButton;
     else if (extension == "slider") out_.extension = ElementKind::kSlider;
-    else if (extension != "component") Fail(root, "unknown extension \"" + extension + "\" (component, button, slider)");
+    else if (extension != "component")
+      Fail(root, "unknown extension \"" + extension + "\" (component, button, slider)");
     out_.mode = Enum(root, "mode", ButtonMode::kCommon, kButtonModeNames);
     a.Read("hitArea", out_.hitArea);
     a.Read("min", out_.sliderMin);
@@ -205,9 +211,9 @@ class ComponentParser {
       const std::string_view tag = item.name();
       const bool isSet = tag == "set";
       if (!isSet && tag != "tween") Fail(item, "<transition> holds only <tween> and <set> elements");
-      Attributes ia(item, isSet ? std::set<std::string_view>{"target", "property", "time", "value"}
-                                : std::set<std::string_view>{"target", "property", "start", "duration", "from",
-                                                             "to", "ease"});
+      Attributes ia(
+          item, isSet ? std::set<std::string_view>{"target", "property", "time", "value"}
+                      : std::set<std::string_view>{"target", "property", "start", "duration", "from", "to", "ease"});
       TransitionItemDesc d;
       d.target = ia.Text("target");
       d.prop = Enum(item, "property", Prop::kAlpha, kPropNames);
@@ -216,7 +222,8 @@ class ComponentParser {
         ia.Read("time", d.start);
         d.to = Value(item, d.prop, ia.Required("value"));
       } else {
-        if (!IsTweenable(d.prop)) Fail(item, "property \"" + std::string(kPropNames.Name(d.prop)) + "\" cannot be tweened; use <set>");
+        if (!IsTweenable(d.prop))
+          Fail(item, "property \"" + std::string(kPropNames.Name(d.prop)) + "\" cannot be tweened; use <set>");
         ia.Read("start", d.start);
         ia.Read("duration", d.duration);
         if (d.duration < 0 || d.start < 0) Fail(item, "start and duration cannot be negative");
@@ -306,8 +313,7 @@ class ComponentParser {
         e.fill = Enum(n, "fill", FillMode::kNone, kFillModeNames);
         a.Read("autoSize", e.loaderAutoSize);
         if (a.Has("align")) e.loaderAlign = Enum(n, "align", TextAlign::kCenter, kTextAlignNames);
-        if (a.Has("vAlign"))
-          e.loaderVerticalAlign = Enum(n, "vAlign", VerticalAlign::kMiddle, kVerticalAlignNames);
+        if (a.Has("vAlign")) e.loaderVerticalAlign = Enum(n, "vAlign", VerticalAlign::kMiddle, kVerticalAlignNames);
         break;
       case ElementKind::kButton:
         if (a.Has("mode")) e.mode = Enum(n, "mode", ButtonMode::kCommon, kButtonModeNames);

@@ -24,7 +24,8 @@ bool TranslationTable::LoadFromXml(std::string_view xml, std::string* error) {
   };
   if (!result) return fail(result.offset, result.description());
   const pugi::xml_node root = doc.document_element();
-  if (std::string_view(root.name()) != "translations") return fail(root.offset_debug(), "the root element must be <translations>");
+  if (std::string_view(root.name()) != "translations")
+    return fail(root.offset_debug(), "the root element must be <translations>");
   std::unordered_map<std::string, std::string> entries;
   for (pugi::xml_node component : root.children()) {
     if (component.type() != pugi::node_element) continue;

@@ -27,7 +27,8 @@ class Factory {
     if (!desc)
       return Fail("no component \"" + std::string(name) + "\" in UI package \"" + std::string(packageName) + "\"");
     if (!desc->error.empty())
-      return Fail("component \"" + desc->name + "\" of UI package \"" + home->name() + "\" is malformed: " + desc->error);
+      return Fail("component \"" + desc->name + "\" of UI package \"" + home->name() +
+                  "\" is malformed: " + desc->error);
     if (++depth_ > kMaxNesting) return Fail("components nested deeper than " + std::to_string(kMaxNesting));
     auto made = MakeComponent(*home, *desc, as.value_or(desc->extension));
     --depth_;

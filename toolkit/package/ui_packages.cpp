@@ -44,12 +44,14 @@ std::shared_ptr<engine::Texture> UIPackage::Picture(std::string_view picture) {
       auto t = std::make_shared<engine::Texture>();
       std::string error;
       if (t->LoadImage(*bytes, &error)) texture = t;
-      else std::fprintf(stderr, "koma: UI package \"%s\": picture %s: %s\n", name_.c_str(), file.c_str(), error.c_str());
+      else
+        std::fprintf(stderr, "koma: UI package \"%s\": picture %s: %s\n", name_.c_str(), file.c_str(), error.c_str());
       break;
     }
   }
-  if (!texture) std::fprintf(stderr, "koma: UI package \"%s\": no picture \"%.*s\"\n", name_.c_str(),
-                             static_cast<int>(picture.size()), picture.data());
+  if (!texture)
+    std::fprintf(stderr, "koma: UI package \"%s\": no picture \"%.*s\"\n", name_.c_str(),
+                 static_cast<int>(picture.size()), picture.data());
   pictures_.emplace(std::string(picture), texture);
   return texture;
 }

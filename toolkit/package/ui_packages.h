@@ -52,7 +52,8 @@ class UIPackages {
   // that name. Null with `error` set when the folder does not exist.
   UIPackage* AddPackage(const std::filesystem::path& folder, std::string* error = nullptr);
   // The same for a folder of the game folder, given relative to it ("UI/Main").
-  UIPackage* AddPackageAsset(const engine::Assets& assets, std::string_view relativeFolder, std::string* error = nullptr);
+  UIPackage* AddPackageAsset(const engine::Assets& assets, std::string_view relativeFolder,
+                             std::string* error = nullptr);
   UIPackage* GetPackage(std::string_view packageName) const;
   void RemovePackage(std::string_view packageName);
   void RemoveAllPackages();

@@ -39,7 +39,8 @@ MarkedText ParseColorMarkup(std::string_view text) {
   size_t spanStart = 0;
   // Closes the span of the colour on top of the stack at the present end of the plain text.
   auto flush = [&] {
-    if (!stack.empty() && out.plain.size() > spanStart) out.spans.push_back({spanStart, out.plain.size(), stack.back()});
+    if (!stack.empty() && out.plain.size() > spanStart)
+      out.spans.push_back({spanStart, out.plain.size(), stack.back()});
     spanStart = out.plain.size();
   };
   for (size_t i = 0; i < text.size();) {

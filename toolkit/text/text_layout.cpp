@@ -130,7 +130,9 @@ void RasterizeText(const FontFace& face, const MarkedText& text, const TextLayou
   const std::string_view plain = text.plain;
   int y = 0;
   for (const TextLine& line : layout.lines) {
-    const int x0 = align == TextAlign::kLeft ? 0 : align == TextAlign::kCenter ? (width - line.width) / 2 : width - line.width;
+    const int x0 = align == TextAlign::kLeft     ? 0
+                   : align == TextAlign::kCenter ? (width - line.width) / 2
+                                                 : width - line.width;
     ForEachRun(text, line, baseColor, [&](size_t b, size_t e, engine::Color color) {
       // The run starts where the shaped line up to it ends.
       const int x = x0 + (b > line.begin ? face.Measure(plain.substr(line.begin, b - line.begin)) : 0);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/input.h"
-#include "toolkit/text/font_registry.h"
 #include "toolkit/core/ui_toolkit.h"
+#include "toolkit/text/font_registry.h"
 
 namespace koma::toolkit {
 namespace {
@@ -56,7 +56,8 @@ std::string UIInputField::DisplayedText() const {
 
 bool UIInputField::Insert(std::string_view typed) {
   std::string accepted;
-  size_t room = maxLength > 0 ? static_cast<size_t>(maxLength) - std::min<size_t>(maxLength, CountChars(text())) : ~size_t{0};
+  size_t room =
+      maxLength > 0 ? static_cast<size_t>(maxLength) - std::min<size_t>(maxLength, CountChars(text())) : ~size_t{0};
   for (size_t i = 0; i < typed.size() && room > 0;) {
     size_t n = 1;
     while (i + n < typed.size() && IsContinuation(typed[i + n])) ++n;

@@ -33,9 +33,7 @@ std::string Joined(const Items& parts, const char* separator, ToText toText) {
   return out;
 }
 
-std::string Floats(std::initializer_list<float> values) {
-  return Joined(values, " ", NumberText<float>);
-}
+std::string Floats(std::initializer_list<float> values) { return Joined(values, " ", NumberText<float>); }
 
 // Each field's type name and its value written as a scene file would write it.
 class FieldDocWriter : public engine::FieldVisitor {
@@ -48,9 +46,7 @@ class FieldDocWriter : public engine::FieldVisitor {
   void Field(std::string_view n, engine::Vec2& v) override { Add(n, "Vec2", Floats({v.x, v.y})); }
   void Field(std::string_view n, engine::Vec3& v) override { Add(n, "Vec3", Floats({v.x, v.y, v.z})); }
   void Field(std::string_view n, engine::Color& v) override { Add(n, "Color", Floats({v.r, v.g, v.b, v.a})); }
-  void Field(std::string_view n, engine::Rect& v) override {
-    Add(n, "Rect", Floats({v.x, v.y, v.width, v.height}));
-  }
+  void Field(std::string_view n, engine::Rect& v) override { Add(n, "Rect", Floats({v.x, v.y, v.width, v.height})); }
   void Field(std::string_view n, std::vector<int>& v) override { Add(n, "int list", Joined(v, ", ", NumberText<int>)); }
   void Field(std::string_view n, std::vector<float>& v) override {
     Add(n, "float list", Joined(v, ", ", NumberText<float>));

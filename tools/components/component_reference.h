@@ -27,7 +27,7 @@ struct ComponentDoc {
 // The types registered by one layer.
 struct ComponentSection {
   std::string title;
-  std::string registeredBy;  // where the registration is, for the reader
+  std::string registeredBy;              // where the registration is, for the reader
   std::vector<ComponentDoc> components;  // in name order
 };
 

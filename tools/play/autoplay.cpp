@@ -20,8 +20,8 @@ std::string OneDecimal(double seconds) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::headless::HeadlessPlatform& platform, std::filesystem::path screenshotDir,
-                   double timeLimit, std::ostream& out, std::ostream& err)
+Autoplay::Autoplay(engine::headless::HeadlessPlatform& platform, std::filesystem::path screenshotDir, double timeLimit,
+                   std::ostream& out, std::ostream& err)
     : platform_(platform), screenshotDir_(std::move(screenshotDir)), timeLimit_(timeLimit), out_(out), err_(err) {}
 
 void AutoplayDriver::StoryEnded() { app_.Quit(0); }

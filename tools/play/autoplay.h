@@ -70,7 +70,7 @@ class Autoplay {
   double reachedAt_ = 0;
   bool shot_ = false;
   std::optional<std::filesystem::path> pending_;  // the frame being drawn now goes here
-  std::map<std::string, int> visits_;              // screenshots per scene name
+  std::map<std::string, int> visits_;             // screenshots per scene name
   bool stoppedAtLimit_ = false;
   uint64_t progressMarks_ = 0;  // the game's marks seen so far
   double progressAt_ = 0;       // game time of the latest mark seen (the start before any)

@@ -88,21 +88,23 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_option("--frames", o.frames, "End the run after N frames")->type_name("N")->check(CLI::PositiveNumber);
   cmd->add_flag("--autoplay", o.autoplay,
                 "Play headless on its own: a line per scene reached, a screenshot of each, stop at a time limit");
-  cmd->add_option("--autoplay-limit", o.autoplayLimit, "Game seconds without progress (a line read) after which autoplay stops (default 1800)")
+  cmd->add_option("--autoplay-limit", o.autoplayLimit,
+                  "Game seconds without progress (a line read) after which autoplay stops (default 1800)")
       ->type_name("SEC")
       ->check(CLI::PositiveNumber);
   cmd->add_option("--lang", o.lang, "Text language index stored as \"langIdx\" before the start (0 to 3)")
       ->type_name("N")
       ->check(CLI::Range(0, 3));
-  cmd->add_option("--cut", o.cut, "Hand over cut N to the story scene, which then starts there (as a loaded save would)")
+  cmd->add_option("--cut", o.cut,
+                  "Hand over cut N to the story scene, which then starts there (as a loaded save would)")
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
-  cmd->add_option("--window", args->window, "Window (or offscreen frame) size in pixels, such as 1280x720 (default 1920x1080)")
+  cmd->add_option("--window", args->window,
+                  "Window (or offscreen frame) size in pixels, such as 1280x720 (default 1920x1080)")
       ->type_name("WxH")
       ->check(kWindowSize);
   cmd->add_flag("--fullscreen", o.fullscreen, "Play full screen");
-  cmd->add_option("--scene", args->scene, "Start in this scene instead of game.ini's start_scene")
-      ->type_name("NAME");
+  cmd->add_option("--scene", args->scene, "Start in this scene instead of game.ini's start_scene")->type_name("NAME");
   cmd->callback([args, cmd] { Run(*args, *cmd); });
 }
 

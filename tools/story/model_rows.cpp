@@ -28,13 +28,20 @@ std::vector<game::SqlValue> BuildFirstRow() {
     const char* column;
     game::SqlValue value;
   } starting[] = {
-      {"pose", std::string("miko")}, {"visible", int64_t(1)},       {"scale", 1.0},
-      {"idle", std::string("idle")}, {"opaValue", 1.0},
+      {"pose", std::string("miko")},
+      {"visible", int64_t(1)},
+      {"scale", 1.0},
+      {"idle", std::string("idle")},
+      {"opaValue", 1.0},
       // A motion named without a mode plays once and returns to the idle motions; stored as
       // "idle", a restore later in the story knows it as finished and does not replay it.
       {"mtnLoop", std::string("idle")},
-      {"face", std::string("nor")},  {"head", std::string("nor")},  {"eye", std::string("nor")},
-      {"breath", std::string("nor")}, {"ear", std::string("nor")},  {"tail", std::string("nor")},
+      {"face", std::string("nor")},
+      {"head", std::string("nor")},
+      {"eye", std::string("nor")},
+      {"breath", std::string("nor")},
+      {"ear", std::string("nor")},
+      {"tail", std::string("nor")},
       {"hair", std::string("nor")},
   };
   for (const auto& [column, value] : starting) values[size_t(table.ColumnIndex(column))] = value;

@@ -38,7 +38,10 @@ std::optional<PictureSize> JpegSize(const std::vector<uint8_t>& b) {
   while (at + 4 <= b.size()) {
     if (b[at] != 0xFF) return std::nullopt;
     uint8_t marker = b[at + 1];
-    if (marker == 0xFF) { ++at; continue; }
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
     size_t length = BigEndian(b, at + 2, 2);
     bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
@@ -69,7 +72,8 @@ std::vector<Picture> Collect(const std::filesystem::path& folder, std::vector<Di
   for (const auto& file : files) {
     Picture p{file.stem().string(), file, {}, {}};
     if (auto [it, fresh] = seen.emplace(p.name, file); !fresh) {
-      errors.push_back({{file.string(), 0}, "picture name \"" + p.name + "\" is also the name of " + it->second.string()});
+      errors.push_back(
+          {{file.string(), 0}, "picture name \"" + p.name + "\" is also the name of " + it->second.string()});
       continue;
     }
     auto bytes = engine::ReadFileBytes(file);
@@ -102,7 +106,8 @@ std::optional<PictureSize> ReadPictureSize(const std::vector<uint8_t>& bytes) {
   return JpegSize(bytes);
 }
 
-PackResult PackPictures(const std::filesystem::path& dir, const std::filesystem::path& out, const std::string& keyText) {
+PackResult PackPictures(const std::filesystem::path& dir, const std::filesystem::path& out,
+                        const std::string& keyText) {
   PackResult result;
   if (!std::filesystem::is_directory(dir)) {
     result.errors.push_back({{dir.string(), 0}, "not a folder"});

@@ -96,9 +96,7 @@ std::optional<std::string> Unquote(std::string_view text, size_t& at, std::strin
         i = close;
         break;
       }
-      default:
-        error = std::string("unknown escape \\") + text[i] + " in a quoted text";
-        return std::nullopt;
+      default: error = std::string("unknown escape \\") + text[i] + " in a quoted text"; return std::nullopt;
     }
   }
   error = "quoted text is not closed";
@@ -235,8 +233,7 @@ std::optional<game::SqlValue> ParseValue(const Field& field, game::ColumnKind ki
   if (field.value == "null") return game::SqlValue(std::monostate{});
   switch (kind) {
     case ColumnKind::kText:
-    case ColumnKind::kDateTime:
-      return game::SqlValue(field.value);
+    case ColumnKind::kDateTime: return game::SqlValue(field.value);
     case ColumnKind::kBool:
       if (field.value == "true") return game::SqlValue(int64_t(1));
       if (field.value == "false") return game::SqlValue(int64_t(0));
@@ -244,15 +241,14 @@ std::optional<game::SqlValue> ParseValue(const Field& field, game::ColumnKind ki
     case ColumnKind::kInteger:
       if (auto i = ParseInt64(field.value)) return game::SqlValue(*i);
       if (auto d = ParseReal(field.value)) return game::SqlValue(*d);
-      error = field.key + "=" + field.value + ": expected " +
-              (kind == ColumnKind::kBool ? "true or false" : "an integer");
+      error =
+          field.key + "=" + field.value + ": expected " + (kind == ColumnKind::kBool ? "true or false" : "an integer");
       return std::nullopt;
     case ColumnKind::kReal:
       if (auto d = ParseReal(field.value)) return game::SqlValue(*d);
       error = field.key + "=" + field.value + ": expected a number";
       return std::nullopt;
-    case ColumnKind::kBlob:
-      break;
+    case ColumnKind::kBlob: break;
   }
   error = field.key + " cannot be written in the story source";
   return std::nullopt;

@@ -44,7 +44,8 @@ void AddStoryCommands(CLI::App& app) {
   pack->add_option("DIR", options->dir, "the picture folder")->required();
   pack->add_option("-o,--output", options->out, "the database to write (rsinfo.db)")->required();
   pack->add_option("--key-from", options->keyFrom, "the game.ini whose db_key keys the database")->required();
-  pack->callback([options] { Exit(PackTask(options->dir, options->out, KeyOrExit(options->keyFrom), std::cout, std::cerr)); });
+  pack->callback(
+      [options] { Exit(PackTask(options->dir, options->out, KeyOrExit(options->keyFrom), std::cout, std::cerr)); });
 
   auto* dump = app.add_subcommand("dump", "Print a story script database as story source");
   dump->add_option("DB", options->database, "the story database (gamedata.db)")->required();
@@ -55,8 +56,8 @@ void AddStoryCommands(CLI::App& app) {
   lint->add_option("GAMEDIR", options->gameDir, "the game folder")->required();
   lint->add_option("--key-from", options->keyFrom, "the game.ini whose db_key keys the databases (GAMEDIR/game.ini)");
   lint->callback([options] {
-    std::string ini = options->keyFrom.empty() ? (std::filesystem::path(options->gameDir) / "game.ini").string()
-                                               : options->keyFrom;
+    std::string ini =
+        options->keyFrom.empty() ? (std::filesystem::path(options->gameDir) / "game.ini").string() : options->keyFrom;
     Exit(LintTask(options->gameDir, KeyOrExit(ini), std::cout, std::cerr));
   });
 }

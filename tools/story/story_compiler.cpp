@@ -20,11 +20,11 @@ namespace {
 constexpr int kTextColumns = 12;
 
 struct Cut {
-  size_t row;                        // index into the directorText rows
+  size_t row;  // index into the directorText rows
   std::string label;
-  std::array<int, kTextColumns> setAt{};     // per column: the line that set it (0: not set)
-  std::array<int, kTextColumns> setIn{};     // per column: the file that set it
-  std::array<bool, kTextColumns> forAll{};   // per column: set by a line for every language
+  std::array<int, kTextColumns> setAt{};    // per column: the line that set it (0: not set)
+  std::array<int, kTextColumns> setIn{};    // per column: the file that set it
+  std::array<bool, kTextColumns> forAll{};  // per column: set by a line for every language
   bool explicitTextNo = false;
   std::string gotoLabel;
   SourceLocation gotoWhere;
@@ -78,8 +78,8 @@ class Compiler {
   std::string file_;
   std::vector<std::string> fileNames_;
   int64_t nextId_ = 0;
-  std::optional<size_t> open_;          // the cut being written
-  std::vector<int> continueColumns_;    // text columns a "|" line appends to
+  std::optional<size_t> open_;                 // the cut being written
+  std::vector<int> continueColumns_;           // text columns a "|" line appends to
   std::vector<std::vector<bool>> modelGiven_;  // per model row, in line order: the columns its line gave
 };
 
@@ -222,7 +222,8 @@ void Compiler::TextLine(std::string_view key, std::string_view rest, int number)
     std::string label(TrimSpace(rest));
     if (!IsBareToken(label)) return Error(number, "goto needs the label of a cut");
     Cut& cut = cuts_[*open_];
-    if (!cut.gotoLabel.empty()) return Error(number, "the cut already jumps, at line " + std::to_string(cut.gotoWhere.line));
+    if (!cut.gotoLabel.empty())
+      return Error(number, "the cut already jumps, at line " + std::to_string(cut.gotoWhere.line));
     cut.gotoLabel = label;
     cut.gotoWhere = {file_, number};
     return;
@@ -245,8 +246,10 @@ void Compiler::TextLine(std::string_view key, std::string_view rest, int number)
     auto split = SplitCells(rest, error);
     if (!split) return Error(number, error);
     if (split->size() != 1 && split->size() != 4)
-      return Error(number, std::string(key) + " takes one text for every language or four separated by \"|\" (zhs | zht | en | jp); found " +
-                               std::to_string(split->size()));
+      return Error(number,
+                   std::string(key) +
+                       " takes one text for every language or four separated by \"|\" (zhs | zht | en | jp); found " +
+                       std::to_string(split->size()));
     for (int l = 0; l < 4; ++l) {
       columns.push_back(key == "name" ? NameColumn(l) : DialogColumn(l));
       values.push_back((*split)[split->size() == 1 ? 0 : size_t(l)]);
@@ -273,7 +276,8 @@ void Compiler::ShorthandMarker(const std::string& word, const std::vector<Field>
   }
   std::string text;
   if (word == "scene") {
-    if (words.size() != 3) return Error(number, "scene takes a number, a name and a title picture: scene 1 Dawn bg_dawn");
+    if (words.size() != 3)
+      return Error(number, "scene takes a number, a name and a title picture: scene 1 Dawn bg_dawn");
     if (!game::ParseDecimalInt(words[0])) return Error(number, "scene number \"" + words[0] + "\" is not an integer");
     for (size_t i = 1; i < 3; ++i)
       if (words[i].find('-') != std::string::npos)
@@ -297,8 +301,7 @@ void Compiler::ShorthandMarker(const std::string& word, const std::vector<Field>
 void Compiler::ElementLine(const std::vector<Field>& fields, int number) {
   const Field& head = fields.front();
   const StoryTableInfo* table = head.hasValue ? nullptr : FindStoryTable(head.key);
-  if (!table || table == &StoryTables()[kTextTable])
-    return Error(number, "unknown table \"" + head.key + "\"");
+  if (!table || table == &StoryTables()[kTextTable]) return Error(number, "unknown table \"" + head.key + "\"");
   const auto& info = table->table;
   StoryRow row;
   for (const auto& column : info.columns) row.values.push_back(DefaultValue(column.kind));
@@ -366,7 +369,8 @@ void Compiler::ParallelFile(const SourceFile& file, const ParallelName& parallel
       std::string label(TrimSpace(trimmed.substr(1)));
       if (!label.empty() && label != cuts_[*open_].label)
         Error(number, "label \"" + label + "\" does not match cut " + std::to_string(ordinal) + " of " +
-                          parallel.mainName + (cuts_[*open_].label.empty() ? " (unlabelled)" : " (\"" + cuts_[*open_].label + "\")"));
+                          parallel.mainName +
+                          (cuts_[*open_].label.empty() ? " (unlabelled)" : " (\"" + cuts_[*open_].label + "\")"));
       continue;
     }
     auto colon = trimmed.find(':');
@@ -385,7 +389,8 @@ void Compiler::ParallelFile(const SourceFile& file, const ParallelName& parallel
       Error(number, error);
       continue;
     }
-    int column = key == "name" || key == "name." + code ? NameColumn(parallel.language) : DialogColumn(parallel.language);
+    int column =
+        key == "name" || key == "name." + code ? NameColumn(parallel.language) : DialogColumn(parallel.language);
     SetTexts({column}, {*value}, number, false, true);
     continueColumns_ = {column};
   }
@@ -419,8 +424,9 @@ CompileResult Compiler::Finish() {
       errors_.push_back({cut.gotoWhere, "undefined label \"" + cut.gotoLabel + "\""});
       continue;
     }
-    const std::string prefix = std::to_string(std::get<int64_t>(story_.rows[kTextTable][cuts_[target->second.first].row].values[0])) +
-                               std::string(game::kJumpMarker);
+    const std::string prefix =
+        std::to_string(std::get<int64_t>(story_.rows[kTextTable][cuts_[target->second.first].row].values[0])) +
+        std::string(game::kJumpMarker);
     for (int l = 0; l < 4; ++l) {
       auto& text = std::get<std::string>(TextRow(cut).values[size_t(DialogColumn(l))]);
       text = prefix + text;
@@ -476,7 +482,8 @@ std::vector<SourceFile> ReadSources(const std::vector<std::filesystem::path>& pa
            it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == kStoryExtension) found.push_back(it->path());
       std::sort(found.begin(), found.end());
-      if (found.empty()) errors.push_back({{path.string(), 0}, "no " + std::string(kStoryExtension) + " files in this folder"});
+      if (found.empty())
+        errors.push_back({{path.string(), 0}, "no " + std::string(kStoryExtension) + " files in this folder"});
       files.insert(files.end(), found.begin(), found.end());
     } else {
       files.push_back(path);

@@ -74,7 +74,8 @@ void WriteStoryDatabase(const Story& story, const std::filesystem::path& out, co
   });
 }
 
-Story ReadStoryDatabase(const std::filesystem::path& file, const std::string& keyText, std::vector<Diagnostic>& errors) {
+Story ReadStoryDatabase(const std::filesystem::path& file, const std::string& keyText,
+                        std::vector<Diagnostic>& errors) {
   if (!std::filesystem::exists(file)) throw game::DataServiceError("No such database file: " + file.string());
   game::SqlOpenOptions options;
   options.keyText = keyText;
@@ -124,4 +125,3 @@ Story ReadStoryDatabase(const std::filesystem::path& file, const std::string& ke
 }
 
 }  // namespace koma::tools
-

@@ -58,8 +58,9 @@ std::optional<std::string> Dumper::Value(size_t table, const StoryRow& row, size
   const auto& info = StoryTables()[table].table;
   auto text = FormatValue(row.values[column], info.columns[column].kind);
   if (!text)
-    errors_.push_back({{}, info.name + " row " + std::to_string(row.id()) + ": the value of " +
-                               info.columns[column].name + " cannot be written in the story source"});
+    errors_.push_back({{},
+                       info.name + " row " + std::to_string(row.id()) + ": the value of " + info.columns[column].name +
+                           " cannot be written in the story source"});
   return text;
 }
 
@@ -92,7 +93,8 @@ void Dumper::Names(const StoryRow& row) {
   if (names[0].empty() && names[1].empty() && names[2].empty() && names[3].empty()) return;
   bool same = names[0] == names[1] && names[1] == names[2] && names[2] == names[3];
   bool cells = true;
-  for (const auto& n : names) cells = cells && IsPlainLine(n) && n.find('|') == std::string::npos && n.find('\n') == std::string::npos;
+  for (const auto& n : names)
+    cells = cells && IsPlainLine(n) && n.find('|') == std::string::npos && n.find('\n') == std::string::npos;
   if (same && cells) {
     out_ << "name: " << names[0] << "\n";
   } else if (cells) {

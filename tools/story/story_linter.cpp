@@ -10,9 +10,9 @@
 #include "game/characters/l2d_chara_define.h"
 #include "game/data/player/player_records.h"
 #include "game/data/story/dialog_markers.h"
-#include "tools/story/story_compiler.h"
 #include "tools/story/model_rows.h"
 #include "tools/story/source_text.h"
+#include "tools/story/story_compiler.h"
 #include "tools/story/story_db.h"
 
 namespace koma::tools {
@@ -28,8 +28,10 @@ struct CharacterTrack {
 struct ModelColumns {
   int visible, opacity, symName, symValue;
   explicit ModelColumns(const game::TableInfo& table)
-      : visible(table.ColumnIndex("visible")), opacity(table.ColumnIndex("opaValue")),
-        symName(table.ColumnIndex("symName")), symValue(table.ColumnIndex("symValue")) {}
+      : visible(table.ColumnIndex("visible")),
+        opacity(table.ColumnIndex("opaValue")),
+        symName(table.ColumnIndex("symName")),
+        symValue(table.ColumnIndex("symValue")) {}
 };
 
 class Linter {
@@ -66,8 +68,8 @@ void Linter::Report(size_t table, const StoryRow& row, const std::string& messag
     errors_.push_back({row.where, message});
     return;
   }
-  errors_.push_back({{world_.databaseName, 0},
-                     StoryTables()[table].table.name + " id " + std::to_string(row.id()) + ": " + message});
+  errors_.push_back(
+      {{world_.databaseName, 0}, StoryTables()[table].table.name + " id " + std::to_string(row.id()) + ": " + message});
 }
 
 void Linter::CutNumbering() {
@@ -79,8 +81,9 @@ void Linter::CutNumbering() {
     int64_t expected = i == 0 ? 0 : rows[i - 1].id() + 1;
     if (rows[i].id() < 0) Report(kTextTable, rows[i], "cut numbers start at 0");
     else if (i > 0 && rows[i].id() > expected)
-      Report(kTextTable, rows[i], "cuts " + std::to_string(expected) + " to " + std::to_string(rows[i].id() - 1) +
-                                      " are missing: cuts are numbered without gaps");
+      Report(kTextTable, rows[i],
+             "cuts " + std::to_string(expected) + " to " + std::to_string(rows[i].id() - 1) +
+                 " are missing: cuts are numbered without gaps");
   }
 }
 
@@ -90,8 +93,9 @@ void Linter::TextNumbers() {
     int64_t textNo = IntOf(row, kTextNoColumn);
     if (textNo == -1) continue;
     if (textNo != next)
-      Report(kTextTable, row, "text number " + std::to_string(textNo) + " where " + std::to_string(next) +
-                                  " comes next (counted lines carry 0, 1, 2, ... in cut order, others -1)");
+      Report(kTextTable, row,
+             "text number " + std::to_string(textNo) + " where " + std::to_string(next) +
+                 " comes next (counted lines carry 0, 1, 2, ... in cut order, others -1)");
     next = textNo + 1;
   }
 }
@@ -144,8 +148,8 @@ void Linter::Jumps() {
     }
     if (auto* jump = std::get_if<game::JumpMarker>(&marker)) {
       if (jump->targetCut < 0 || jump->targetCut > last) {
-        Report(kTextTable, row, "jump target " + std::to_string(jump->targetCut) + " is outside the cuts 0 to " +
-                                    std::to_string(last));
+        Report(kTextTable, row,
+               "jump target " + std::to_string(jump->targetCut) + " is outside the cuts 0 to " + std::to_string(last));
       }
       // The cursor keeps a jump within the cuts.
       to = std::clamp<int64_t>(jump->targetCut, 0, last);
@@ -165,8 +169,8 @@ void Linter::Jumps() {
     if (at && byId.count(*at) && state[*at] == 1) {
       // The walk closed on itself: report the jump that leads back.
       int64_t from = walk.back();
-      Report(kTextTable, *byId[from], "jump cycle: the story returns to cut " + std::to_string(*at) +
-                                          " here and never reaches an end");
+      Report(kTextTable, *byId[from],
+             "jump cycle: the story returns to cut " + std::to_string(*at) + " here and never reaches an end");
     }
     for (int64_t cut : walk) state[cut] = 2;
   }
@@ -197,7 +201,8 @@ void Linter::PictureColumn(const char* table, const char* column, bool cg, std::
     const std::string& name = TextOf(row, c);
     if (name.empty() || std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
     if (!(cg ? world_.hasCG(name) : world_.hasBackground(name)))
-      Report(t, row, std::string("picture \"") + name + "\" is not in " + (cg ? "RsCGInfo" : "RsBGInfo") + " of rsinfo.db");
+      Report(t, row,
+             std::string("picture \"") + name + "\" is not in " + (cg ? "RsCGInfo" : "RsBGInfo") + " of rsinfo.db");
   }
 }
 
@@ -251,8 +256,9 @@ void Linter::CGNames() {
     std::string beforePage = name.empty() ? "" : name.substr(0, name.size() - 1);
     bool extraA = beforePage.find_first_of("aA") != std::string::npos;
     if (!group || underscores != 1 || extraA) {
-      Report(t, row, "CG name \"" + name + "\" is not a prefix, one \"_\", a group number and one page letter" +
-                         (extraA ? " (the letter a may only be a page letter)" : ""));
+      Report(t, row,
+             "CG name \"" + name + "\" is not a prefix, one \"_\", a group number and one page letter" +
+                 (extraA ? " (the letter a may only be a page letter)" : ""));
       continue;
     }
     pagesOfGroup[*group].insert(page);
@@ -261,8 +267,9 @@ void Linter::CGNames() {
   int expected = 0;
   for (const auto& [group, pages] : pagesOfGroup) {
     if (group != expected)
-      Report(t, *firstRowOfGroup[group], "CG group " + std::to_string(group) + " follows group " +
-                                             std::to_string(expected - 1) + ": groups are numbered 0, 1, 2, ... without gaps");
+      Report(t, *firstRowOfGroup[group],
+             "CG group " + std::to_string(group) + " follows group " + std::to_string(expected - 1) +
+                 ": groups are numbered 0, 1, 2, ... without gaps");
     if (!pages.count("a") && !pages.count("A"))
       Report(t, *firstRowOfGroup[group], "CG group " + std::to_string(group) + " has no page \"a\"");
     expected = group + 1;
@@ -274,9 +281,10 @@ void Linter::ModelShow(size_t table, const StoryRow& row, CharacterTrack& track)
   const bool visible = IntOf(row, c.visible) != 0;
   // A show fade brings a pose model on only when it fades towards more than half opacity.
   if (visible && !track.shown && RealOf(row, c.opacity) <= 0.5)
-    Report(table, row, ModelRowCarry::CharacterOf(row) + " is shown with opaValue " +
-                           FormatValue(row.values[size_t(c.opacity)], game::ColumnKind::kReal).value_or("?") +
-                           ": a character is drawn only when shown with an opaValue above 0.5");
+    Report(table, row,
+           ModelRowCarry::CharacterOf(row) + " is shown with opaValue " +
+               FormatValue(row.values[size_t(c.opacity)], game::ColumnKind::kReal).value_or("?") +
+               ": a character is drawn only when shown with an opaValue above 0.5");
   track.shown = visible;
 }
 
@@ -294,9 +302,10 @@ void Linter::ModelParameter(size_t table, const StoryRow& row, CharacterTrack& t
   } else if (!same(track.parameterSetBy) && !same(track.unchanged)) {
     // Later rows carry the value on; the first of them is the one to report.
     track.unchanged = &row;
-    Report(table, row, "this symValue changes nothing: " + parameter + " is the parameter last set for " +
-                           ModelRowCarry::CharacterOf(row) +
-                           ", and the player sets one only when symName changes (name another one in between)");
+    Report(table, row,
+           "this symValue changes nothing: " + parameter + " is the parameter last set for " +
+               ModelRowCarry::CharacterOf(row) +
+               ", and the player sets one only when symName changes (name another one in between)");
   }
 }
 
@@ -375,7 +384,9 @@ std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std
   LintWorld world;
   world.hasBackground = [&](const std::string& name) { return backgrounds.count(name) > 0; };
   world.hasCG = [&](const std::string& name) { return cgs.count(name) > 0; };
-  world.hasAsset = [&](const std::string& path, engine::AssetKind kind) { return assets.Resolve(path, kind).has_value(); };
+  world.hasAsset = [&](const std::string& path, engine::AssetKind kind) {
+    return assets.Resolve(path, kind).has_value();
+  };
   auto found = LintStory(story, world);
   errors.insert(errors.end(), found.begin(), found.end());
   return errors;

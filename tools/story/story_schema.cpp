@@ -11,8 +11,8 @@ std::vector<StoryTableInfo> BuildTables() {
   using namespace game;
   std::vector<StoryTableInfo> tables;
   tables.push_back({TableOf<directorText>(), "", true});
-  const char* aliases[] = {"bg",   "bgpart", "bgshade", "fgshade", "fgmove",   "viewshade", "anime", "sdobj", "cg",
-                           "mov",  "fullmov", "particle", "bgm",   "se",       "se2",       "shake", "camera", "model"};
+  const char* aliases[] = {"bg",  "bgpart",  "bgshade",  "fgshade", "fgmove", "viewshade", "anime", "sdobj",  "cg",
+                           "mov", "fullmov", "particle", "bgm",     "se",     "se2",       "shake", "camera", "model"};
   size_t next = 0;
   ForEachElementRecord([&]<class R>() { tables.push_back({TableOf<R>(), aliases[next++], true}); });
   tables.push_back({TableOf<CGNumInfo>(), "", false});

@@ -13,8 +13,8 @@ namespace koma::tools {
 
 struct StoryTableInfo {
   game::TableInfo table;
-  std::string alias;     // the source's short name ("bg"); empty for directorText
-  bool keyedByCut;       // rows are commands of a cut (every table but the catalogue)
+  std::string alias;  // the source's short name ("bg"); empty for directorText
+  bool keyedByCut;    // rows are commands of a cut (every table but the catalogue)
 };
 
 // directorText first, then the element tables in the director's order, then CGNumInfo.

@@ -86,7 +86,8 @@ int DumpTask(const std::filesystem::path& database, const std::string& keyText, 
   }
 }
 
-int LintTask(const std::filesystem::path& gameDir, const std::string& keyText, std::ostream& info, std::ostream& errors) {
+int LintTask(const std::filesystem::path& gameDir, const std::string& keyText, std::ostream& info,
+             std::ostream& errors) {
   auto problems = LintGame(gameDir, keyText);
   if (Report(problems, errors)) {
     errors << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found\n";

@@ -20,6 +20,7 @@ int PackTask(const std::filesystem::path& dir, const std::filesystem::path& out,
              std::ostream& info, std::ostream& errors);
 int DumpTask(const std::filesystem::path& database, const std::string& keyText, std::ostream& source,
              std::ostream& errors);
-int LintTask(const std::filesystem::path& gameDir, const std::string& keyText, std::ostream& info, std::ostream& errors);
+int LintTask(const std::filesystem::path& gameDir, const std::string& keyText, std::ostream& info,
+             std::ostream& errors);
 
 }  // namespace koma::tools

@@ -16,8 +16,9 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 
 void HeadlessPlatform::Start(Engine& engine, std::optional<InputScript> script) {
   if (!script) return;
-  runner_.emplace(std::move(*script), options_.outputFolder,
-                  [this](const std::filesystem::path& file, std::string& error) { return WriteCapturedFrame(file, error); });
+  runner_.emplace(
+      std::move(*script), options_.outputFolder,
+      [this](const std::filesystem::path& file, std::string& error) { return WriteCapturedFrame(file, error); });
   runner_->Start(engine);
 }
 

@@ -24,7 +24,7 @@ namespace koma::engine::headless {
 
 struct HeadlessOptions {
   double fixedDt = 1.0 / 60;
-  IntSize window{1920, 1080};     // the offscreen frame in pixels
+  IntSize window{1920, 1080};          // the offscreen frame in pixels
   std::filesystem::path outputFolder;  // screenshots and the script's reports
 };
 

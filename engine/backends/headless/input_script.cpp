@@ -17,19 +17,26 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr auto kStepNames = MakeEnumNames<StepKind>({
-    {StepKind::kFrames, "frames"},         {StepKind::kWait, "wait"},
-    {StepKind::kKey, "key"},               {StepKind::kDown, "down"},
-    {StepKind::kUp, "up"},                 {StepKind::kHold, "hold"},
-    {StepKind::kClick, "click"},           {StepKind::kRightClick, "right_click"},
-    {StepKind::kClickXY, "click_xy"},      {StepKind::kWheel, "wheel"},
-    {StepKind::kType, "type"},             {StepKind::kUntil, "until"},
-    {StepKind::kScreenshot, "screenshot"}, {StepKind::kReport, "report"},
-    {StepKind::kQuit, "quit"},             {StepKind::kExit, "exit"},
+    {StepKind::kFrames, "frames"},
+    {StepKind::kWait, "wait"},
+    {StepKind::kKey, "key"},
+    {StepKind::kDown, "down"},
+    {StepKind::kUp, "up"},
+    {StepKind::kHold, "hold"},
+    {StepKind::kClick, "click"},
+    {StepKind::kRightClick, "right_click"},
+    {StepKind::kClickXY, "click_xy"},
+    {StepKind::kWheel, "wheel"},
+    {StepKind::kType, "type"},
+    {StepKind::kUntil, "until"},
+    {StepKind::kScreenshot, "screenshot"},
+    {StepKind::kReport, "report"},
+    {StepKind::kQuit, "quit"},
+    {StepKind::kExit, "exit"},
 });
 
 // The one other key a step may take beside its own.
-constexpr auto kStepModifiers =
-    MakeEnumNames<StepKind>({{StepKind::kHold, "seconds"}, {StepKind::kUntil, "timeout"}});
+constexpr auto kStepModifiers = MakeEnumNames<StepKind>({{StepKind::kHold, "seconds"}, {StepKind::kUntil, "timeout"}});
 
 // Thrown inside one line's checks; caught once and turned into "FILE:LINE: message".
 struct LineError {
@@ -44,7 +51,8 @@ std::string Quoted(std::string_view s) {
 }
 
 double Number(const Json& value, std::string_view what) {
-  if (!value.is_number() || !std::isfinite(value.get<double>())) throw LineError{std::string(what) + " must be a number"};
+  if (!value.is_number() || !std::isfinite(value.get<double>()))
+    throw LineError{std::string(what) + " must be a number"};
   return value.get<double>();
 }
 
@@ -98,8 +106,9 @@ std::string_view Placeholder(AliasValue value) {
 
 // The forms "until" takes, the game's aliases last.
 std::string ConditionForms(const ConditionAliases& aliases) {
-  std::string forms = "\"until\" takes one of {\"scene\": NAME}, {\"log\": TEXT}, "
-                      "{\"field\": {\"component\": TYPE, \"name\": FIELD, \"equals\": VALUE}}";
+  std::string forms =
+      "\"until\" takes one of {\"scene\": NAME}, {\"log\": TEXT}, "
+      "{\"field\": {\"component\": TYPE, \"name\": FIELD, \"equals\": VALUE}}";
   for (const auto& [name, alias] : aliases.entries())
     forms.append(", {").append(Quoted(name)).append(": ").append(Placeholder(alias.value)).append("}");
   return forms;
@@ -138,7 +147,8 @@ FieldCondition ParseFieldCondition(const Json& arg) {
   for (const auto& [key, value] : arg.items()) {
     if (key == "name") field.name = Text(value, "\"name\" takes a field name");
     else if (key == "equals") field.equals = AnyFieldValue(value);
-    else if (key == "component") field.component = Text(value, "\"component\" takes a component type such as \"AudioSource\"");
+    else if (key == "component")
+      field.component = Text(value, "\"component\" takes a component type such as \"AudioSource\"");
     else throw LineError{"unexpected " + Quoted(key) + " in a \"field\" condition"};
   }
   return field;
@@ -185,7 +195,9 @@ void ParseArguments(ScriptStep& step, const Json& arg, const Json* modifier, con
       step.seconds = Seconds(*modifier, "\"seconds\"");
       break;
     case StepKind::kClick:
-    case StepKind::kRightClick: step.text = Text(arg, Quoted(name) + " takes a UI path such as \"Panel/Button\""); break;
+    case StepKind::kRightClick:
+      step.text = Text(arg, Quoted(name) + " takes a UI path such as \"Panel/Button\"");
+      break;
     case StepKind::kClickXY:
       if (!arg.is_array() || arg.size() != 2) throw LineError{"\"click_xy\" takes [X, Y] in design units"};
       step.point = {static_cast<float>(Number(arg[0], "X")), static_cast<float>(Number(arg[1], "Y"))};
@@ -233,7 +245,8 @@ ScriptStep ParseLine(std::string_view line, const ConditionAliases& aliases) {
   const Json* modifier = nullptr;
   for (const auto& [key, value] : object.items()) {
     if (key == name) continue;
-    if (key != kStepModifiers.Name(*kind)) throw LineError{"unexpected " + Quoted(key) + " in a " + Quoted(name) + " step"};
+    if (key != kStepModifiers.Name(*kind))
+      throw LineError{"unexpected " + Quoted(key) + " in a " + Quoted(name) + " step"};
     modifier = &value;
   }
   ScriptStep step;
@@ -277,8 +290,8 @@ bool InputScript::Load(const std::filesystem::path& file, const ConditionAliases
     error = file.string() + ": the input script cannot be read";
     return false;
   }
-  return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), aliases, out,
-               error);
+  return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), aliases,
+               out, error);
 }
 
 SourcePos InputScript::Where(const ScriptStep& step) const { return {fileName, step.line}; }

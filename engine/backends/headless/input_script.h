@@ -41,8 +41,22 @@
 namespace koma::engine::headless {
 
 enum class StepKind {
-  kFrames, kWait, kKey, kDown, kUp, kHold, kClick, kRightClick, kClickXY, kWheel, kType,
-  kUntil, kScreenshot, kReport, kQuit, kExit,
+  kFrames,
+  kWait,
+  kKey,
+  kDown,
+  kUp,
+  kHold,
+  kClick,
+  kRightClick,
+  kClickXY,
+  kWheel,
+  kType,
+  kUntil,
+  kScreenshot,
+  kReport,
+  kQuit,
+  kExit,
 };
 std::string_view StepName(StepKind kind);  // the step's key in the script: "frames", "click_xy", ...
 
@@ -58,19 +72,19 @@ struct FieldCondition {
 
 struct Condition {
   enum class Kind { kScene, kLog, kField } kind = Kind::kScene;
-  std::string text;       // the scene name or the log text
+  std::string text;  // the scene name or the log text
   FieldCondition field;
-  std::string alias;      // the alias a field condition was written with; empty: the "field" form
+  std::string alias;  // the alias a field condition was written with; empty: the "field" form
 };
 
 struct ScriptStep {
   StepKind kind = StepKind::kFrames;
-  int line = 0;         // 1-based line of the script
-  int count = 0;        // frames; the exit code
-  double seconds = 0;   // wait; hold; the until timeout
+  int line = 0;        // 1-based line of the script
+  int count = 0;       // frames; the exit code
+  double seconds = 0;  // wait; hold; the until timeout
   Key key = Key::kUnknown;
-  std::string text;     // UI path; typed text; screenshot or report name
-  Vec2 point;           // click_xy
+  std::string text;  // UI path; typed text; screenshot or report name
+  Vec2 point;        // click_xy
   float wheel = 0;
   Condition condition;  // until
 };

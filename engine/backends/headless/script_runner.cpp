@@ -20,12 +20,18 @@ class FieldMatcher : public FieldVisitor {
  public:
   explicit FieldMatcher(const FieldCondition& wanted) : wanted_(wanted) {}
   bool matched() const { return matched_; }
-  void Field(std::string_view n, int& v) override { Check<double>(n, [&](double want) { return v == want; }); }
+  void Field(std::string_view n, int& v) override {
+    Check<double>(n, [&](double want) { return v == want; });
+  }
   void Field(std::string_view n, float& v) override {
     Check<double>(n, [&](double want) { return v == static_cast<float>(want); });
   }
-  void Field(std::string_view n, double& v) override { Check<double>(n, [&](double want) { return v == want; }); }
-  void Field(std::string_view n, bool& v) override { Check<bool>(n, [&](bool want) { return v == want; }); }
+  void Field(std::string_view n, double& v) override {
+    Check<double>(n, [&](double want) { return v == want; });
+  }
+  void Field(std::string_view n, bool& v) override {
+    Check<bool>(n, [&](bool want) { return v == want; });
+  }
   void Field(std::string_view n, std::string& v) override {
     Check<std::string>(n, [&](const std::string& want) { return v == want; });
   }
@@ -98,7 +104,9 @@ bool IsPress(StepKind kind) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(InputScript script, std::filesystem::path outputFolder, ScreenshotWriter writeScreenshot)
-    : script_(std::move(script)), outputFolder_(std::move(outputFolder)), writeScreenshot_(std::move(writeScreenshot)) {}
+    : script_(std::move(script)),
+      outputFolder_(std::move(outputFolder)),
+      writeScreenshot_(std::move(writeScreenshot)) {}
 
 void ScriptRunner::Start(Engine& engine) {
   const bool waitsForLog = std::any_of(script_.steps.begin(), script_.steps.end(), [](const ScriptStep& s) {

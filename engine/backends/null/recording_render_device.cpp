@@ -7,9 +7,9 @@ namespace koma::engine::null {
 namespace {
 
 std::string DescribeVertex(const Vertex& v) {
-  return "(" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.u) + "," +
-         std::to_string(v.v) + "," + std::to_string(v.r) + "," + std::to_string(v.g) + "," + std::to_string(v.b) +
-         "," + std::to_string(v.a) + ")";
+  return "(" + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.u) + "," + std::to_string(v.v) +
+         "," + std::to_string(v.r) + "," + std::to_string(v.g) + "," + std::to_string(v.b) + "," + std::to_string(v.a) +
+         ")";
 }
 
 std::string DescribeDraw(const DeviceCall& call) {
@@ -34,24 +34,18 @@ std::string Describe(const DeviceCall& call) {
     case Kind::kCreate:
       return "create " + std::to_string(call.size.width) + "x" + std::to_string(call.size.height) +
              (call.renderTarget ? " target" : "");
-    case Kind::kUpload:
-      return "upload " + std::to_string(call.texture);
-    case Kind::kDestroy:
-      return "destroy " + std::to_string(call.texture);
-    case Kind::kTarget:
-      return "target " + std::to_string(call.texture);
+    case Kind::kUpload: return "upload " + std::to_string(call.texture);
+    case Kind::kDestroy: return "destroy " + std::to_string(call.texture);
+    case Kind::kTarget: return "target " + std::to_string(call.texture);
     case Kind::kViewport:
       return "viewport " + std::to_string(call.viewport.x) + " " + std::to_string(call.viewport.y) + " " +
              std::to_string(call.viewport.width) + " " + std::to_string(call.viewport.height);
     case Kind::kClear:
       return "clear " + std::to_string(call.color.r) + " " + std::to_string(call.color.g) + " " +
              std::to_string(call.color.b) + " " + std::to_string(call.color.a);
-    case Kind::kDraw:
-      return DescribeDraw(call);
-    case Kind::kReadBack:
-      return "read";
-    case Kind::kPresent:
-      return "present";
+    case Kind::kDraw: return DescribeDraw(call);
+    case Kind::kReadBack: return "read";
+    case Kind::kPresent: return "present";
   }
   return "unknown call";
 }

@@ -21,11 +21,11 @@ namespace koma::engine::null {
 struct DeviceCall {
   enum class Kind { kCreate, kUpload, kDestroy, kTarget, kViewport, kClear, kDraw, kReadBack, kPresent };
   Kind kind = Kind::kPresent;
-  GpuTexture texture = 0;      // the handle made, uploaded, destroyed, set as target or drawn
-  IntSize size;                // create, upload
-  bool renderTarget = false;   // create
-  IntRect viewport;            // viewport
-  Color color;                 // clear
+  GpuTexture texture = 0;        // the handle made, uploaded, destroyed, set as target or drawn
+  IntSize size;                  // create, upload
+  bool renderTarget = false;     // create
+  IntRect viewport;              // viewport
+  Color color;                   // clear
   std::vector<Vertex> vertices;  // draw
   std::vector<int> indices;      // draw
 };

@@ -35,8 +35,7 @@ void FramePacer::SleepUntil(Clock::time_point due) {
   timespec deadline{};
   deadline.tv_sec = static_cast<time_t>(sinceEpoch / 1'000'000'000);
   deadline.tv_nsec = static_cast<long>(sinceEpoch % 1'000'000'000);
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {}
 }
 
 }  // namespace koma::engine::sdl

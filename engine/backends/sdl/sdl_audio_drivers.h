@@ -16,7 +16,7 @@ namespace koma::engine::sdl {
 
 // Where ALSA looks for sound cards and for its configuration.
 struct AlsaPlaces {
-  std::filesystem::path cardList;  // the kernel's list of cards (/proc/asound/cards)
+  std::filesystem::path cardList;                     // the kernel's list of cards (/proc/asound/cards)
   std::vector<std::filesystem::path> configurations;  // files or folders of configuration
 };
 

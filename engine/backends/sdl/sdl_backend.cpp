@@ -15,6 +15,8 @@ std::string SdlRendererName(const RenderDevice& device) {
   return sdlDevice ? sdlDevice->name() : std::string();
 }
 
-std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string* error) { return sdl::SdlMixerAudioDevice::Create(error); }
+std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string* error) {
+  return sdl::SdlMixerAudioDevice::Create(error);
+}
 
 }  // namespace koma::engine

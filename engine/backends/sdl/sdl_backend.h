@@ -25,7 +25,7 @@ struct SdlPlatformOptions {
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error);
 
 enum class SdlRendererChoice {
-  kAuto,         // accelerated (OpenGL) when available, else software
+  kAuto,  // accelerated (OpenGL) when available, else software
   kAccelerated,
   kSoftware,
 };

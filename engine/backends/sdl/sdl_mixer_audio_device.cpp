@@ -114,8 +114,7 @@ int SdlMixerAudioDevice::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
   return channel;
 }
 
-VoiceId SdlMixerAudioDevice::Play(const std::shared_ptr<AudioClipData>& clip, bool loop, float volume,
-                                  double startAt) {
+VoiceId SdlMixerAudioDevice::Play(const std::shared_ptr<AudioClipData>& clip, bool loop, float volume, double startAt) {
   auto* impl = clip ? static_cast<Clip*>(clip->impl.get()) : nullptr;
   if (!impl || impl->owner != this || clip->length <= 0) return 0;
   Mix_Chunk* whole = impl->chunk.get();
@@ -125,7 +124,8 @@ VoiceId SdlMixerAudioDevice::Play(const std::shared_ptr<AudioClipData>& clip, bo
   const Uint32 offset = static_cast<Uint32>(startAt * frequency_) * bytesPerFrame_;
   Mix_Chunk* first = whole;
   if (offset > 0) {
-    voice.tail = std::shared_ptr<Mix_Chunk>(Mix_QuickLoad_RAW(whole->abuf + offset, whole->alen - offset), Mix_FreeChunk);
+    voice.tail =
+        std::shared_ptr<Mix_Chunk>(Mix_QuickLoad_RAW(whole->abuf + offset, whole->alen - offset), Mix_FreeChunk);
     if (!voice.tail) return 0;
     first = voice.tail.get();
   }

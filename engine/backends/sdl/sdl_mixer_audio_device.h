@@ -42,8 +42,8 @@ class SdlMixerAudioDevice : public AudioDevice {
     bool loop = false;
     bool loopAfterTail = false;  // a looping voice that began mid-clip: loops from 0 afterwards
     double startAt = 0;
-    Uint64 started = 0;          // performance counter at play
-    Uint64 pausedSince = 0;      // 0 while not paused
+    Uint64 started = 0;      // performance counter at play
+    Uint64 pausedSince = 0;  // 0 while not paused
     Uint64 pausedTotal = 0;
   };
   SdlMixerAudioDevice() = default;

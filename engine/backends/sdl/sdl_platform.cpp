@@ -21,7 +21,7 @@ namespace sdl {
 namespace {
 
 constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
-constexpr double kLongestFrame = 0.1;  // seconds; a stall (a drag of the window) counts as this
+constexpr double kLongestFrame = 0.1;     // seconds; a stall (a drag of the window) counts as this
 constexpr int kFallbackRefreshRate = 60;  // frames per second, when the display does not say
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
@@ -36,7 +36,9 @@ std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
 class SdlPlatform : public Platform {
  public:
   SdlPlatform(std::unique_ptr<SdlRenderDevice> renderer, std::unique_ptr<DeferredAudioDevice> audio)
-      : renderer_(std::move(renderer)), recorder_(*renderer_), audio_(std::move(audio)),
+      : renderer_(std::move(renderer)),
+        recorder_(*renderer_),
+        audio_(std::move(audio)),
         lastFrame_(FramePacer::Clock::now()) {}
 
   void PollEvents(Engine& engine) override {
@@ -69,9 +71,7 @@ class SdlPlatform : public Platform {
   AudioDevice& audio() override { return *audio_; }
 
   IntSize screenSize() const override { return renderer_->OutputSize(); }
-  bool fullScreen() const override {
-    return (SDL_GetWindowFlags(renderer_->window()) & SDL_WINDOW_FULLSCREEN) != 0;
-  }
+  bool fullScreen() const override { return (SDL_GetWindowFlags(renderer_->window()) & SDL_WINDOW_FULLSCREEN) != 0; }
   void SetResolution(int width, int height, bool fullScreen) override {
     SDL_Window* window = renderer_->window();
     if (fullScreen) {

@@ -84,8 +84,7 @@ SDL_Texture* SdlRenderDevice::Find(GpuTexture texture) const {
 
 GpuTexture SdlRenderDevice::CreateTexture(int width, int height, bool renderTarget) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, textureFormat_,
-                                     renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width,
-                                     height);
+                                     renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height);
   if (!t) return 0;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -173,8 +172,8 @@ void SdlRenderDevice::DrawTriangles(GpuTexture texture, const Vertex* vertices, 
   if (t) ChooseFilter(t, vertices, vertexCount, indices, indexCount);
   SDL_RenderGeometryRaw(renderer_, t, &vertices[0].x, sizeof(Vertex),
                         reinterpret_cast<const SDL_Color*>(&vertices[0].r), sizeof(Vertex),
-                        t ? &vertices[0].u : nullptr, t ? static_cast<int>(sizeof(Vertex)) : 0, vertexCount,
-                        indices, indexCount, sizeof(int));
+                        t ? &vertices[0].u : nullptr, t ? static_cast<int>(sizeof(Vertex)) : 0, vertexCount, indices,
+                        indexCount, sizeof(int));
 }
 
 void SdlRenderDevice::ChooseFilter(SDL_Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,

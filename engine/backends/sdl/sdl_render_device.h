@@ -51,7 +51,7 @@ class SdlRenderDevice : public RenderDevice {
   SDL_Renderer* renderer_ = nullptr;
   std::string name_;
   Uint32 textureFormat_ = SDL_PIXELFORMAT_RGBA32;  // the renderer's fastest 32-bit format
-  std::vector<SDL_Texture*> textures_;  // handle - 1 → texture; null where freed
+  std::vector<SDL_Texture*> textures_;             // handle - 1 → texture; null where freed
   std::vector<GpuTexture> freeHandles_;
   GpuTexture target_ = 0;
   std::vector<uint8_t> converted_;  // upload scratch when the texture format is not RGBA

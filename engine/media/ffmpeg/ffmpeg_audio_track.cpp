@@ -47,15 +47,13 @@ class PcmCollector {
 
 ResamplerHandle MakeResampler(const AVCodecContext& codec, std::string* error) {
   AVChannelLayout in{};
-  if (codec.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-    av_channel_layout_default(&in, codec.ch_layout.nb_channels);
-  else
-    av_channel_layout_copy(&in, &codec.ch_layout);
+  if (codec.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in, codec.ch_layout.nb_channels);
+  else av_channel_layout_copy(&in, &codec.ch_layout);
   AVChannelLayout out{};
   av_channel_layout_default(&out, kWavChannels);
   SwrContext* raw = nullptr;
-  int r = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, kWavSampleRate, &in, codec.sample_fmt,
-                              codec.sample_rate, 0, nullptr);
+  int r = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_S16, kWavSampleRate, &in, codec.sample_fmt, codec.sample_rate,
+                              0, nullptr);
   ResamplerHandle resampler(raw);
   // A mono track plays at its full level on both sides, as a mono clip would (the default
   // mix puts it 3 dB down).

@@ -68,8 +68,8 @@ void FfmpegVideoStream::MatchColours(const AVFrame& picture) {
   const int space = picture.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
   const int fullRange = picture.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
   if (space == scalerColorSpace_ && fullRange == scalerRange_) return;
-  sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(space), fullRange, sws_getCoefficients(SWS_CS_DEFAULT),
-                           1, 0, 1 << 16, 1 << 16);
+  sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(space), fullRange, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                           0, 1 << 16, 1 << 16);
   scalerColorSpace_ = space;
   scalerRange_ = fullRange;
 }

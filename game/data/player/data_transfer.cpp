@@ -37,6 +37,8 @@ int DataTransfer::GetLangIdxTransfered() { return engine().prefs.GetInt(pref_key
 void DataTransfer::SetFullScreenResolutionChangedForTransfer(int isFullScrResChanged) {
   engine().prefs.SetInt(pref_keys::kIsFullScrResChanged, isFullScrResChanged);
 }
-int DataTransfer::GetFullScreenResolutionChangedTransfered() { return engine().prefs.GetInt(pref_keys::kIsFullScrResChanged, 0); }
+int DataTransfer::GetFullScreenResolutionChangedTransfered() {
+  return engine().prefs.GetInt(pref_keys::kIsFullScrResChanged, 0);
+}
 
 }  // namespace koma::game

@@ -14,7 +14,9 @@ void PlayerQueries::CreateSaveDB() {
   });
 }
 
-void PlayerQueries::ResetSaveDB() { tables_.ResetTable<SaveInfo>([&] { CreateSaveDB(); }); }
+void PlayerQueries::ResetSaveDB() {
+  tables_.ResetTable<SaveInfo>([&] { CreateSaveDB(); });
+}
 
 void PlayerQueries::InitSaveDB() { tables_.Write(SaveInfo{}, true); }
 
@@ -53,9 +55,13 @@ int PlayerQueries::GetSaveNum() { return tables_.Count(SaveInfo::kTable, "where 
 
 // ---- Progress
 
-void PlayerQueries::CreateAchievedDB() { tables_.CreateTableFilledBy<AchievedInfo>([&] { InitAchievedDB(); }); }
+void PlayerQueries::CreateAchievedDB() {
+  tables_.CreateTableFilledBy<AchievedInfo>([&] { InitAchievedDB(); });
+}
 
-void PlayerQueries::ResetAchievedDB() { tables_.ResetTable<AchievedInfo>([&] { CreateAchievedDB(); }); }
+void PlayerQueries::ResetAchievedDB() {
+  tables_.ResetTable<AchievedInfo>([&] { CreateAchievedDB(); });
+}
 
 void PlayerQueries::InitAchievedDB() {
   tables_.connection().InTransaction([&] {
@@ -69,8 +75,9 @@ void PlayerQueries::InitAchievedDB() {
 
 void PlayerQueries::UpdateCurrAchievedInfo(int CutNo, int SceneNo, const std::string& SceneName,
                                            const std::string& ContentsText, const std::string& ScreenShot) {
-  tables_.Write(AchievedInfo{AchievedInfo::kCurrentId, CutNo, SceneNo, SceneName, ContentsText, ScreenShot, DateTime::Now()},
-                true);
+  tables_.Write(
+      AchievedInfo{AchievedInfo::kCurrentId, CutNo, SceneNo, SceneName, ContentsText, ScreenShot, DateTime::Now()},
+      true);
 }
 
 std::optional<AchievedInfo> PlayerQueries::GetCurrAchievedInfo() { return LoadAchievedInfo(AchievedInfo::kCurrentId); }
@@ -94,23 +101,26 @@ std::optional<AchievedInfo> PlayerQueries::GetAchievedInfoByScene(int sceneNo) {
 
 void PlayerQueries::UpdateLastAchievedInfo(int CutNo, int SceneNo, const std::string& SceneName,
                                            const std::string& ContentsText, const std::string& ScreenShot) {
-  tables_.Write(AchievedInfo{AchievedInfo::kFurthestId, CutNo, SceneNo, SceneName, ContentsText, ScreenShot, DateTime::Now()},
-                true);
+  tables_.Write(
+      AchievedInfo{AchievedInfo::kFurthestId, CutNo, SceneNo, SceneName, ContentsText, ScreenShot, DateTime::Now()},
+      true);
 }
 
 std::optional<AchievedInfo> PlayerQueries::GetLastAchievedInfo() { return LoadAchievedInfo(AchievedInfo::kFurthestId); }
 
 // ---- Unlocked CGs
 
-void PlayerQueries::CreateCGCDB() { tables_.CreateTableFilledBy<CGCollectionInfo>([&] { InitCGCDB(); }); }
+void PlayerQueries::CreateCGCDB() {
+  tables_.CreateTableFilledBy<CGCollectionInfo>([&] { InitCGCDB(); });
+}
 
-void PlayerQueries::ResetCGCDB() { tables_.ResetTable<CGCollectionInfo>([&] { CreateCGCDB(); }); }
+void PlayerQueries::ResetCGCDB() {
+  tables_.ResetTable<CGCollectionInfo>([&] { CreateCGCDB(); });
+}
 
 void PlayerQueries::InitCGCDB() { tables_.Write(CGCollectionInfo{0, "", -1, ""}, true); }
 
-void PlayerQueries::UpdateCGCInfo(const std::string& CGNameInput) {
-  UnlockCG<CGCollectionInfo>(tables_, CGNameInput);
-}
+void PlayerQueries::UpdateCGCInfo(const std::string& CGNameInput) { UnlockCG<CGCollectionInfo>(tables_, CGNameInput); }
 
 std::vector<CGCollectionInfo> PlayerQueries::GetCGCInfo(int cgIdxInput) {
   return tables_.All<CGCollectionInfo>("where CGIdx = ? order by id", cgIdxInput);

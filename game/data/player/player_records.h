@@ -23,15 +23,20 @@ struct SaveInfo {
   DateTime TimeStamp;
   template <class V>
   void Columns(V&& v) {
-    v("id", id); v("SaveCutNo", SaveCutNo); v("SaveSceneNo", SaveSceneNo); v("SaveSceneName", SaveSceneName);
-    v("SaveContentsText", SaveContentsText); v("SaveScreenShot", SaveScreenShot); v("TimeStamp", TimeStamp);
+    v("id", id);
+    v("SaveCutNo", SaveCutNo);
+    v("SaveSceneNo", SaveSceneNo);
+    v("SaveSceneName", SaveSceneName);
+    v("SaveContentsText", SaveContentsText);
+    v("SaveScreenShot", SaveScreenShot);
+    v("TimeStamp", TimeStamp);
   }
 };
 
 struct AchievedInfo {
   static constexpr const char* kTable = "AchievedInfo";
   bool operator==(const AchievedInfo&) const = default;
-  static constexpr int kCurrentId = 0;    // where continue resumes
+  static constexpr int kCurrentId = 0;       // where continue resumes
   static constexpr int kFurthestId = 65535;  // the furthest cut ever reached
   int id = 0;
   int AchievedCutNo = 0;
@@ -42,24 +47,33 @@ struct AchievedInfo {
   DateTime TimeStamp;
   template <class V>
   void Columns(V&& v) {
-    v("id", id); v("AchievedCutNo", AchievedCutNo); v("AchievedSceneNo", AchievedSceneNo);
-    v("AchievedSceneName", AchievedSceneName); v("AchievedContentsText", AchievedContentsText);
-    v("AchievedScreenShot", AchievedScreenShot); v("TimeStamp", TimeStamp);
+    v("id", id);
+    v("AchievedCutNo", AchievedCutNo);
+    v("AchievedSceneNo", AchievedSceneNo);
+    v("AchievedSceneName", AchievedSceneName);
+    v("AchievedContentsText", AchievedContentsText);
+    v("AchievedScreenShot", AchievedScreenShot);
+    v("TimeStamp", TimeStamp);
   }
 };
 
 // The unlocked CGs (CGCollectionInfo, in userinfo.db) and the story's CG catalogue (CGNumInfo,
 // in gamedata.db) share one layout.
-#define KOMA_CG_RECORD(Type)                                                                    \
-  struct Type {                                                                                 \
-    static constexpr const char* kTable = #Type;                                                \
-    bool operator==(const Type&) const = default;                                               \
-    int id = 0;                                                                                 \
-    std::string CGName;                                                                         \
-    int CGIdx = 0;                                                                              \
-    std::string CGSubIdx;                                                                       \
-    template <class V>                                                                          \
-    void Columns(V&& v) { v("id", id); v("CGName", CGName); v("CGIdx", CGIdx); v("CGSubIdx", CGSubIdx); } \
+#define KOMA_CG_RECORD(Type)                      \
+  struct Type {                                   \
+    static constexpr const char* kTable = #Type;  \
+    bool operator==(const Type&) const = default; \
+    int id = 0;                                   \
+    std::string CGName;                           \
+    int CGIdx = 0;                                \
+    std::string CGSubIdx;                         \
+    template <class V>                            \
+    void Columns(V&& v) {                         \
+      v("id", id);                                \
+      v("CGName", CGName);                        \
+      v("CGIdx", CGIdx);                          \
+      v("CGSubIdx", CGSubIdx);                    \
+    }                                             \
   };
 KOMA_CG_RECORD(CGCollectionInfo)
 KOMA_CG_RECORD(CGNumInfo)
@@ -72,7 +86,11 @@ struct SysInfo {
   std::string sysName;
   int value = 0;
   template <class V>
-  void Columns(V&& v) { v("id", id); v("sysName", sysName); v("value", value); }
+  void Columns(V&& v) {
+    v("id", id);
+    v("sysName", sysName);
+    v("value", value);
+  }
 
   std::string IdxResolutionToString() const;
   // Falls back to the default language of `systemLanguage` for an index out of range.

@@ -7,9 +7,13 @@
 
 namespace koma::game {
 
-void SettingsQueries::CreateSysDB() { tables_.CreateTableFilledBy<SysInfo>([&] { InitSysDB(); }); }
+void SettingsQueries::CreateSysDB() {
+  tables_.CreateTableFilledBy<SysInfo>([&] { InitSysDB(); });
+}
 
-void SettingsQueries::ResetSysDB() { tables_.ResetTable<SysInfo>([&] { CreateSysDB(); }); }
+void SettingsQueries::ResetSysDB() {
+  tables_.ResetTable<SysInfo>([&] { CreateSysDB(); });
+}
 
 void SettingsQueries::InitSysDB() {
   const SysInfo defaults[] = {

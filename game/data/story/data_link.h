@@ -57,7 +57,9 @@ class DataLink : public engine::Component {
   std::optional<directorEffFGMoveShade> GetEffFGMoveShade() { return Ask(&StoryQueries::GetCutEffFGMoveShade); }
   std::optional<directorEffFGMoveShade> GetLastEffFGMoveShade() { return Ask(&StoryQueries::GetLastCutEffFGMoveShade); }
   std::optional<directorEffMainViewShade> GetEffMainViewShade() { return Ask(&StoryQueries::GetCutEffMainViewShade); }
-  std::optional<directorEffMainViewShade> GetLastEffMainViewShade() { return Ask(&StoryQueries::GetLastCutEffMainViewShade); }
+  std::optional<directorEffMainViewShade> GetLastEffMainViewShade() {
+    return Ask(&StoryQueries::GetLastCutEffMainViewShade);
+  }
   std::optional<directorEffAnime> GetEffAnime() { return Ask(&StoryQueries::GetCutEffAnime); }
   std::optional<directorEffAnime> GetLastEffAnime() { return Ask(&StoryQueries::GetLastCutEffAnime); }
   std::optional<directorEffSDObj> GetEffSDObj() { return Ask(&StoryQueries::GetCutEffSDObj); }

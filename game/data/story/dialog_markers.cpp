@@ -28,8 +28,8 @@ Parsed ParseScene(std::string_view text) {
     return {DialogueLine{}, "scene marker \"" + std::string(text) + "\" is not SCENEINFO-number-name-picture"};
   auto number = ParseDecimalInt(pieces[1]);
   if (!number)
-    return {DialogueLine{}, "scene marker \"" + std::string(text) + "\": scene number \"" + pieces[1] +
-                                "\" is not a decimal integer"};
+    return {DialogueLine{},
+            "scene marker \"" + std::string(text) + "\": scene number \"" + pieces[1] + "\" is not a decimal integer"};
   return {SceneMarker{*number, WithoutLineBreaks(pieces[2]), WithoutLineBreaks(pieces[3])}, ""};
 }
 

@@ -72,8 +72,8 @@ std::optional<R> StoryQueries::LastCutRow(int idx) {
 }
 
 // The element queries the header forwards to, instantiated here for every element table.
-#define KOMA_ELEMENT_QUERIES(R)                                  \
-  template std::optional<R> StoryQueries::CutRow<R>(int);        \
+#define KOMA_ELEMENT_QUERIES(R)                           \
+  template std::optional<R> StoryQueries::CutRow<R>(int); \
   template std::optional<R> StoryQueries::LastCutRow<R>(int);
 KOMA_ELEMENT_QUERIES(directorBackGround)
 KOMA_ELEMENT_QUERIES(directorEffBGMovePart)
@@ -97,9 +97,13 @@ KOMA_ELEMENT_QUERIES(directorL2DModel)
 
 // ---- The CG catalogue
 
-void StoryQueries::CreateCGNDB() { tables_.CreateTableFilledBy<CGNumInfo>([&] { InitCGNDB(); }); }
+void StoryQueries::CreateCGNDB() {
+  tables_.CreateTableFilledBy<CGNumInfo>([&] { InitCGNDB(); });
+}
 
-void StoryQueries::ResetCGNDB() { tables_.ResetTable<CGNumInfo>([&] { CreateCGNDB(); }); }
+void StoryQueries::ResetCGNDB() {
+  tables_.ResetTable<CGNumInfo>([&] { CreateCGNDB(); });
+}
 
 void StoryQueries::InitCGNDB() {
   // A story without a CG table has no CGs to list.
@@ -115,7 +119,9 @@ int StoryQueries::GetCGNumPerIdx(int cgIdxInput) {
   return tables_.Count(CGNumInfo::kTable, "where CGIdx = ?", cgIdxInput);
 }
 
-int StoryQueries::GetCGGroupNum() { return tables_.Count(CGNumInfo::kTable, "where CGName like ?", std::string("%a%")); }
+int StoryQueries::GetCGGroupNum() {
+  return tables_.Count(CGNumInfo::kTable, "where CGName like ?", std::string("%a%"));
+}
 
 int StoryQueries::GetCGTotalNum() { return tables_.Count(CGNumInfo::kTable, "where id > 0"); }
 

@@ -23,8 +23,7 @@ namespace koma::game {
 class StoryQueries {
  public:
   // Dialogue rows read their language index from `prefs` (none: index 0).
-  StoryQueries(SqlConnection& connection, const engine::KeyValueStore* prefs)
-      : tables_(connection), prefs_(prefs) {}
+  StoryQueries(SqlConnection& connection, const engine::KeyValueStore* prefs) : tables_(connection), prefs_(prefs) {}
 
   std::vector<directorText> GetdirectorText();
   std::optional<directorText> GetCutText(int idx);
@@ -44,15 +43,23 @@ class StoryQueries {
   std::optional<directorBackGround> GetCutBackGround(int idx) { return CutRow<directorBackGround>(idx); }
   std::optional<directorBackGround> GetLastCutBackGround(int idx) { return LastCutRow<directorBackGround>(idx); }
   std::optional<directorEffBGMovePart> GetCutEffBGMovePart(int idx) { return CutRow<directorEffBGMovePart>(idx); }
-  std::optional<directorEffBGMovePart> GetLastCutEffBGMovePart(int idx) { return LastCutRow<directorEffBGMovePart>(idx); }
+  std::optional<directorEffBGMovePart> GetLastCutEffBGMovePart(int idx) {
+    return LastCutRow<directorEffBGMovePart>(idx);
+  }
   std::optional<directorEffBGShade> GetCutEffBGShade(int idx) { return CutRow<directorEffBGShade>(idx); }
   std::optional<directorEffBGShade> GetLastCutEffBGShade(int idx) { return LastCutRow<directorEffBGShade>(idx); }
   std::optional<directorEffFGShade> GetCutEffFGShade(int idx) { return CutRow<directorEffFGShade>(idx); }
   std::optional<directorEffFGShade> GetLastCutEffFGShade(int idx) { return LastCutRow<directorEffFGShade>(idx); }
   std::optional<directorEffFGMoveShade> GetCutEffFGMoveShade(int idx) { return CutRow<directorEffFGMoveShade>(idx); }
-  std::optional<directorEffFGMoveShade> GetLastCutEffFGMoveShade(int idx) { return LastCutRow<directorEffFGMoveShade>(idx); }
-  std::optional<directorEffMainViewShade> GetCutEffMainViewShade(int idx) { return CutRow<directorEffMainViewShade>(idx); }
-  std::optional<directorEffMainViewShade> GetLastCutEffMainViewShade(int idx) { return LastCutRow<directorEffMainViewShade>(idx); }
+  std::optional<directorEffFGMoveShade> GetLastCutEffFGMoveShade(int idx) {
+    return LastCutRow<directorEffFGMoveShade>(idx);
+  }
+  std::optional<directorEffMainViewShade> GetCutEffMainViewShade(int idx) {
+    return CutRow<directorEffMainViewShade>(idx);
+  }
+  std::optional<directorEffMainViewShade> GetLastCutEffMainViewShade(int idx) {
+    return LastCutRow<directorEffMainViewShade>(idx);
+  }
   std::optional<directorEffAnime> GetCutEffAnime(int idx) { return CutRow<directorEffAnime>(idx); }
   std::optional<directorEffAnime> GetLastCutEffAnime(int idx) { return LastCutRow<directorEffAnime>(idx); }
   std::optional<directorEffSDObj> GetCutEffSDObj(int idx) { return CutRow<directorEffSDObj>(idx); }
@@ -62,7 +69,9 @@ class StoryQueries {
   std::optional<directorEffMov> GetCutEffMov(int idx) { return CutRow<directorEffMov>(idx); }
   std::optional<directorEffMov> GetLastCutEffMov(int idx) { return LastCutRow<directorEffMov>(idx); }
   std::optional<directorFullScreenMov> GetCutFullScreenMov(int idx) { return CutRow<directorFullScreenMov>(idx); }
-  std::optional<directorFullScreenMov> GetLastCutFullScreenMov(int idx) { return LastCutRow<directorFullScreenMov>(idx); }
+  std::optional<directorFullScreenMov> GetLastCutFullScreenMov(int idx) {
+    return LastCutRow<directorFullScreenMov>(idx);
+  }
   std::optional<directorEffParticle> GetCutEffParticle(int idx) { return CutRow<directorEffParticle>(idx); }
   std::optional<directorEffParticle> GetLastCutEffParticle(int idx) { return LastCutRow<directorEffParticle>(idx); }
   std::optional<directorSEBGM> GetCutSEBGM(int idx) { return CutRow<directorSEBGM>(idx); }

@@ -28,9 +28,18 @@ struct directorText {
 
   template <class V>
   void Columns(V&& v) {
-    v("id", id); v("textNo", textNo); v("l2dname", l2dname); v("l2dvoice", l2dvoice);
-    v("name", name); v("dialog", dialog); v("name_zht", name_zht); v("dialog_zht", dialog_zht);
-    v("name_en", name_en); v("dialog_en", dialog_en); v("name_jp", name_jp); v("dialog_jp", dialog_jp);
+    v("id", id);
+    v("textNo", textNo);
+    v("l2dname", l2dname);
+    v("l2dvoice", l2dvoice);
+    v("name", name);
+    v("dialog", dialog);
+    v("name_zht", name_zht);
+    v("dialog_zht", dialog_zht);
+    v("name_en", name_en);
+    v("dialog_en", dialog_en);
+    v("name_jp", name_jp);
+    v("dialog_jp", dialog_jp);
   }
 
   // Equal when every column is: the store the language is read from is not part of the row.
@@ -56,7 +65,11 @@ struct directorBackGround {
   std::string image;
   bool isFadeIn = false;
   template <class V>
-  void Columns(V&& v) { v("id", id); v("image", image); v("isFadeIn", isFadeIn); }
+  void Columns(V&& v) {
+    v("id", id);
+    v("image", image);
+    v("isFadeIn", isFadeIn);
+  }
 };
 
 struct directorEffBGMovePart {
@@ -68,23 +81,33 @@ struct directorEffBGMovePart {
   bool isDirectRight = false;
   float velo = 0;
   template <class V>
-  void Columns(V&& v) { v("id", id); v("isEnable", isEnable); v("image", image); v("isDirectRight", isDirectRight); v("velo", velo); }
+  void Columns(V&& v) {
+    v("id", id);
+    v("isEnable", isEnable);
+    v("image", image);
+    v("isDirectRight", isDirectRight);
+    v("velo", velo);
+  }
 };
 
 // The fading shades share one layout: directorEffBGShade and directorEffMainViewShade.
-#define KOMA_FADING_SHADE(Type)                                                        \
-  struct Type {                                                                        \
-    static constexpr const char* kTable = #Type;                                       \
-    bool operator==(const Type&) const = default;                                      \
-    int id = 0;                                                                        \
-    bool isEnable = false;                                                             \
-    std::string image;                                                                 \
-    float startAlpha = 0, endAlpha = 0, fintime = 0;                                   \
-    template <class V>                                                                 \
-    void Columns(V&& v) {                                                              \
-      v("id", id); v("isEnable", isEnable); v("image", image);                         \
-      v("startAlpha", startAlpha); v("endAlpha", endAlpha); v("fintime", fintime);     \
-    }                                                                                  \
+#define KOMA_FADING_SHADE(Type)                      \
+  struct Type {                                      \
+    static constexpr const char* kTable = #Type;     \
+    bool operator==(const Type&) const = default;    \
+    int id = 0;                                      \
+    bool isEnable = false;                           \
+    std::string image;                               \
+    float startAlpha = 0, endAlpha = 0, fintime = 0; \
+    template <class V>                               \
+    void Columns(V&& v) {                            \
+      v("id", id);                                   \
+      v("isEnable", isEnable);                       \
+      v("image", image);                             \
+      v("startAlpha", startAlpha);                   \
+      v("endAlpha", endAlpha);                       \
+      v("fintime", fintime);                         \
+    }                                                \
   };
 KOMA_FADING_SHADE(directorEffBGShade)
 KOMA_FADING_SHADE(directorEffMainViewShade)
@@ -99,27 +122,38 @@ struct directorEffFGShade {
   float color = 0, startAlpha = 0, endAlpha = 0, fintime = 0;
   template <class V>
   void Columns(V&& v) {
-    v("id", id); v("isEnable", isEnable); v("image", image); v("color", color);
-    v("startAlpha", startAlpha); v("endAlpha", endAlpha); v("fintime", fintime);
+    v("id", id);
+    v("isEnable", isEnable);
+    v("image", image);
+    v("color", color);
+    v("startAlpha", startAlpha);
+    v("endAlpha", endAlpha);
+    v("fintime", fintime);
   }
 };
 
 // The gliding objects share one layout: directorEffFGMoveShade and directorEffSDObj.
-#define KOMA_GLIDING_OBJECT(Type)                                                          \
-  struct Type {                                                                            \
-    static constexpr const char* kTable = #Type;                                           \
-    bool operator==(const Type&) const = default;                                          \
-    int id = 0;                                                                            \
-    bool isEnable = false;                                                                 \
-    std::string image;                                                                     \
-    float startPosX = 0, startPosY = 0, endPosX = 0, endPosY = 0, fintime = 0;             \
-    bool isFadeIn = false;                                                                 \
-    template <class V>                                                                     \
-    void Columns(V&& v) {                                                                  \
-      v("id", id); v("isEnable", isEnable); v("image", image);                             \
-      v("startPosX", startPosX); v("startPosY", startPosY); v("endPosX", endPosX);         \
-      v("endPosY", endPosY); v("fintime", fintime); v("isFadeIn", isFadeIn);               \
-    }                                                                                      \
+#define KOMA_GLIDING_OBJECT(Type)                                              \
+  struct Type {                                                                \
+    static constexpr const char* kTable = #Type;                               \
+    bool operator==(const Type&) const = default;                              \
+    int id = 0;                                                                \
+    bool isEnable = false;                                                     \
+    std::string image;                                                         \
+    float startPosX = 0, startPosY = 0, endPosX = 0, endPosY = 0, fintime = 0; \
+    bool isFadeIn = false;                                                     \
+    template <class V>                                                         \
+    void Columns(V&& v) {                                                      \
+      v("id", id);                                                             \
+      v("isEnable", isEnable);                                                 \
+      v("image", image);                                                       \
+      v("startPosX", startPosX);                                               \
+      v("startPosY", startPosY);                                               \
+      v("endPosX", endPosX);                                                   \
+      v("endPosY", endPosY);                                                   \
+      v("fintime", fintime);                                                   \
+      v("isFadeIn", isFadeIn);                                                 \
+    }                                                                          \
   };
 KOMA_GLIDING_OBJECT(directorEffFGMoveShade)
 KOMA_GLIDING_OBJECT(directorEffSDObj)
@@ -135,8 +169,14 @@ struct directorEffAnime {
   int frameInteval = 0;
   template <class V>
   void Columns(V&& v) {
-    v("id", id); v("isEnable", isEnable); v("gifPath", gifPath); v("startPosX", startPosX);
-    v("startPosY", startPosY); v("endPosX", endPosX); v("endPosY", endPosY); v("fintime", fintime);
+    v("id", id);
+    v("isEnable", isEnable);
+    v("gifPath", gifPath);
+    v("startPosX", startPosX);
+    v("startPosY", startPosY);
+    v("endPosX", endPosX);
+    v("endPosY", endPosY);
+    v("fintime", fintime);
     v("frameInteval", frameInteval);
   }
 };
@@ -149,20 +189,31 @@ struct directorEffCG {
   std::string image;
   bool isFadeIn = false;
   template <class V>
-  void Columns(V&& v) { v("id", id); v("isEnable", isEnable); v("image", image); v("isFadeIn", isFadeIn); }
+  void Columns(V&& v) {
+    v("id", id);
+    v("isEnable", isEnable);
+    v("image", image);
+    v("isFadeIn", isFadeIn);
+  }
 };
 
 // The two movie tables share one layout: directorEffMov and directorFullScreenMov.
-#define KOMA_MOVIE(Type)                                                                          \
-  struct Type {                                                                                   \
-    static constexpr const char* kTable = #Type;                                                  \
-    bool operator==(const Type&) const = default;                                                 \
-    int id = 0;                                                                                   \
-    bool isEnable = false;                                                                        \
-    std::string mov;                                                                              \
-    bool loopEn = false, audioEn = false;                                                         \
-    template <class V>                                                                            \
-    void Columns(V&& v) { v("id", id); v("isEnable", isEnable); v("mov", mov); v("loopEn", loopEn); v("audioEn", audioEn); } \
+#define KOMA_MOVIE(Type)                          \
+  struct Type {                                   \
+    static constexpr const char* kTable = #Type;  \
+    bool operator==(const Type&) const = default; \
+    int id = 0;                                   \
+    bool isEnable = false;                        \
+    std::string mov;                              \
+    bool loopEn = false, audioEn = false;         \
+    template <class V>                            \
+    void Columns(V&& v) {                         \
+      v("id", id);                                \
+      v("isEnable", isEnable);                    \
+      v("mov", mov);                              \
+      v("loopEn", loopEn);                        \
+      v("audioEn", audioEn);                      \
+    }                                             \
   };
 KOMA_MOVIE(directorEffMov)
 KOMA_MOVIE(directorFullScreenMov)
@@ -175,7 +226,11 @@ struct directorEffParticle {
   bool isEnable = false;
   std::string particleType;
   template <class V>
-  void Columns(V&& v) { v("id", id); v("isEnable", isEnable); v("particleType", particleType); }
+  void Columns(V&& v) {
+    v("id", id);
+    v("isEnable", isEnable);
+    v("particleType", particleType);
+  }
 };
 
 struct directorSEBGM {
@@ -186,20 +241,31 @@ struct directorSEBGM {
   std::string clip;
   bool loopEn = false, isFadeIn = false;
   template <class V>
-  void Columns(V&& v) { v("id", id); v("isEnable", isEnable); v("clip", clip); v("loopEn", loopEn); v("isFadeIn", isFadeIn); }
+  void Columns(V&& v) {
+    v("id", id);
+    v("isEnable", isEnable);
+    v("clip", clip);
+    v("loopEn", loopEn);
+    v("isFadeIn", isFadeIn);
+  }
 };
 
 // The two effect channels share one layout: directorSEEff and directorSE2Eff.
-#define KOMA_EFFECT_CHANNEL(Type)                                                        \
-  struct Type {                                                                          \
-    static constexpr const char* kTable = #Type;                                         \
-    bool operator==(const Type&) const = default;                                        \
-    int id = 0;                                                                          \
-    bool isEnable = false;                                                               \
-    std::string clip;                                                                    \
-    bool loopEn = false;                                                                 \
-    template <class V>                                                                   \
-    void Columns(V&& v) { v("id", id); v("isEnable", isEnable); v("clip", clip); v("loopEn", loopEn); } \
+#define KOMA_EFFECT_CHANNEL(Type)                 \
+  struct Type {                                   \
+    static constexpr const char* kTable = #Type;  \
+    bool operator==(const Type&) const = default; \
+    int id = 0;                                   \
+    bool isEnable = false;                        \
+    std::string clip;                             \
+    bool loopEn = false;                          \
+    template <class V>                            \
+    void Columns(V&& v) {                         \
+      v("id", id);                                \
+      v("isEnable", isEnable);                    \
+      v("clip", clip);                            \
+      v("loopEn", loopEn);                        \
+    }                                             \
   };
 KOMA_EFFECT_CHANNEL(directorSEEff)
 KOMA_EFFECT_CHANNEL(directorSE2Eff)
@@ -213,7 +279,11 @@ struct directorShake {
   float durationSet = 0, amplitudeSet = 0, decFactor = 0;
   template <class V>
   void Columns(V&& v) {
-    v("id", id); v("isEnable", isEnable); v("durationSet", durationSet); v("amplitudeSet", amplitudeSet); v("decFactor", decFactor);
+    v("id", id);
+    v("isEnable", isEnable);
+    v("durationSet", durationSet);
+    v("amplitudeSet", amplitudeSet);
+    v("decFactor", decFactor);
   }
 };
 
@@ -225,7 +295,12 @@ struct directorCamera {
   float posX = 0, posY = 0, size = 0, fintime = 0;
   template <class V>
   void Columns(V&& v) {
-    v("id", id); v("isEnable", isEnable); v("posX", posX); v("posY", posY); v("size", size); v("fintime", fintime);
+    v("id", id);
+    v("isEnable", isEnable);
+    v("posX", posX);
+    v("posY", posY);
+    v("size", size);
+    v("fintime", fintime);
   }
 };
 
@@ -243,10 +318,28 @@ struct directorL2DModel {
   float opaValue = 0;
   template <class V>
   void Columns(V&& v) {
-    v("id", id); v("name", name); v("pose", pose); v("visible", visible); v("posX", posX); v("posY", posY);
-    v("posZ", posZ); v("scale", scale); v("ang", ang); v("fintime", fintime); v("idle", idle); v("mtn", mtn);
-    v("mtnLoop", mtnLoop); v("face", face); v("head", head); v("eye", eye); v("symName", symName);
-    v("symValue", symValue); v("breath", breath); v("ear", ear); v("tail", tail); v("hair", hair);
+    v("id", id);
+    v("name", name);
+    v("pose", pose);
+    v("visible", visible);
+    v("posX", posX);
+    v("posY", posY);
+    v("posZ", posZ);
+    v("scale", scale);
+    v("ang", ang);
+    v("fintime", fintime);
+    v("idle", idle);
+    v("mtn", mtn);
+    v("mtnLoop", mtnLoop);
+    v("face", face);
+    v("head", head);
+    v("eye", eye);
+    v("symName", symName);
+    v("symValue", symValue);
+    v("breath", breath);
+    v("ear", ear);
+    v("tail", tail);
+    v("hair", hair);
     v("opaValue", opaValue);
   }
 };

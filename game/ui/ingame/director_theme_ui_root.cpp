@@ -130,10 +130,8 @@ void DirectorThemeUIRoot::SelectMainPage(const char* page) {
 void DirectorThemeUIRoot::OnMainPageChanged() {
   if (!btnRestoreUI || !mainCtrl) return;
   const std::string& page = mainCtrl->selectedPage();
-  if (page == "DirectorTextOut")
-    btnRestoreUI->SetVisible(true);
-  else if (page == "DirectorTextIn" || page == "DirectorTextInit")
-    btnRestoreUI->SetVisible(false);
+  if (page == "DirectorTextOut") btnRestoreUI->SetVisible(true);
+  else if (page == "DirectorTextIn" || page == "DirectorTextInit") btnRestoreUI->SetVisible(false);
 }
 
 void DirectorThemeUIRoot::TextBoardInit() { SelectMainPage("DirectorTextInit"); }

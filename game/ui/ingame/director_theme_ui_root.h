@@ -164,7 +164,7 @@ class DirectorThemeUIRoot : public engine::Component {
   TypeWriterEffect* typeWriter_ = nullptr;
   UserIOLink* userIOLink_ = nullptr;
   int quitHandler_ = 0;
-  std::string boardImage_;  // the picture name ImgTexture holds
+  std::string boardImage_;    // the picture name ImgTexture holds
   bool autoLookLit_ = false;  // the auto button's look, as its last transition left it
 };
 

@@ -54,7 +54,11 @@ TEST_F(AnimatorTest, StartsEveryLayerInItsDefaultStateAndWritesItsPose) {
 TEST_F(AnimatorTest, LoopingClipsWrapAndOneShotClipsHoldTheirLastPose) {
   Load(kCharacterAnimator);
   animator->SetBool("idle", false);  // nothing leaves the motion: its end pose holds
-  struct Case { const char* state; float seconds; float x; };
+  struct Case {
+    const char* state;
+    float seconds;
+    float x;
+  };
   for (const Case& c : {Case{"mtn_idle", 2.5f, 0.5f}, Case{"mtn_idle", 1.5f, 0.5f}, Case{"mtn_wave", 0.5f, 15.0f},
                         Case{"mtn_wave", 3.0f, 20.0f}}) {
     SCOPED_TRACE(std::string(c.state) + " after " + std::to_string(c.seconds));
@@ -70,7 +74,10 @@ TEST_F(AnimatorTest, CrossFadeBlendsOverNormalisedLengthOfTheStateBeingLeft) {
   animator->Evaluate(0);
   // 0.25 of the 4-second state being left: one second from X = 100 to the wave's X.
   ASSERT_TRUE(animator->CrossFade("mtn_wave", 0.25f));
-  struct Step { float dt; float weight; };
+  struct Step {
+    float dt;
+    float weight;
+  };
   float elapsed = 0;
   for (const Step& s : {Step{0, 0}, Step{0.25f, 0.25f}, Step{0.25f, 0.5f}, Step{0.25f, 0.75f}}) {
     animator->Evaluate(s.dt);
@@ -115,7 +122,7 @@ TEST_F(AnimatorTest, CrossFadeThatInterruptsAnotherBlendsOnFromThePoseReached) {
   animator->CrossFade("mtn_empty", 0.25f);  // 1 s from X = 100 towards the default, 0
   animator->Evaluate(0.5f);
   ASSERT_NEAR(X(), 50.0f, 1e-3f);
-  animator->CrossFade("mtn_wave", 1);       // the state being left has no clip: at once
+  animator->CrossFade("mtn_wave", 1);  // the state being left has no clip: at once
   animator->Evaluate(0);
   EXPECT_FLOAT_EQ(X(), 10.0f);
 
@@ -124,13 +131,17 @@ TEST_F(AnimatorTest, CrossFadeThatInterruptsAnotherBlendsOnFromThePoseReached) {
   animator->CrossFade("mtn_empty", 0.25f);
   animator->Evaluate(0.5f);
   animator->CrossFade("mtn_idle", 0);
-  animator->CrossFade("mtn_wave", 0.5f);    // half of the idle's 2 s; the idle plays on meanwhile
+  animator->CrossFade("mtn_wave", 0.5f);  // half of the idle's 2 s; the idle plays on meanwhile
   animator->Evaluate(0.5f);
   EXPECT_NEAR(X(), 0.5f + (15 - 0.5f) * 0.5f, 1e-3f);
 }
 
 TEST_F(AnimatorTest, BoolParametersDecideWhatHappensAtAMotionsEnd) {
-  struct Case { const char* mode; const char* stateAfter; float x; };
+  struct Case {
+    const char* mode;
+    const char* stateAfter;
+    float x;
+  };
   // After 1.25 s of a 1-second motion: repeated, on its way back to idle, or held.
   const Case cases[] = {{"loop", "mtn_wave", 12.5f}, {"idle", "mtn_idle", -1}, {"freeze", "mtn_wave", 20.0f}};
   for (const Case& c : cases) {
@@ -283,7 +294,10 @@ TEST_F(AnimatorTest, AssetNamedByPathLoadsWhenTheComponentWakes) {
 }
 
 TEST(AnimatorAssetTest, FaultsNameTheFileAndThePlace) {
-  struct Case { const char* text; const char* message; };
+  struct Case {
+    const char* text;
+    const char* message;
+  };
   const Case cases[] = {
       {"{\n  \"layers\": [\n    {\"name\": 1,,}\n", "a.json:3:"},
       {R"({"layers": []})", "a.json: layers: an animator needs at least one layer"},
@@ -300,7 +314,8 @@ TEST(AnimatorAssetTest, FaultsNameTheFileAndThePlace) {
       {R"({"clips": {"c": {"length": 0}}, "layers": [{"name": "l", "states": [{"name": "s"}]}]})",
        "clips.c.length: a clip's length must be above 0"},
       {R"({"layers": [{"name": "l", "states": [{"name": "s"}, {"name": "s"}]}]})", "a second state \"s\""},
-      {R"({"layers": [{"name": "l", "default": "x", "states": [{"name": "s"}]}]})", "layers[0].default: no state \"x\""},
+      {R"({"layers": [{"name": "l", "default": "x", "states": [{"name": "s"}]}]})",
+       "layers[0].default: no state \"x\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -313,7 +328,11 @@ TEST(AnimatorAssetTest, FaultsNameTheFileAndThePlace) {
 TEST(AnimCurveTest, SamplesLinearlyOrEasedBetweenKeysAndHoldsBeyondThem) {
   AnimCurve linear{"X", {{0, 0}, {1, 10}, {3, 30}}, CurveEase::kLinear};
   AnimCurve smooth{"X", {{0, 0}, {1, 10}}, CurveEase::kSmooth};
-  struct Case { const AnimCurve* curve; float time; float value; };
+  struct Case {
+    const AnimCurve* curve;
+    float time;
+    float value;
+  };
   for (const Case& c : {Case{&linear, -1, 0}, Case{&linear, 0.5f, 5}, Case{&linear, 2, 20}, Case{&linear, 9, 30},
                         Case{&smooth, 0.25f, 10 * 0.15625f}, Case{&smooth, 0.5f, 5}, Case{&smooth, 1, 10}}) {
     SCOPED_TRACE(c.time);

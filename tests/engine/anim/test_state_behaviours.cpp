@@ -17,7 +17,9 @@ std::vector<std::string> calls;
 
 class Recorder : public StateBehaviour {
  public:
-  void OnStateEnter(Animator&, const AnimatorStateInfo& info) override { calls.push_back("enter " + std::string(info.name)); }
+  void OnStateEnter(Animator&, const AnimatorStateInfo& info) override {
+    calls.push_back("enter " + std::string(info.name));
+  }
   void OnStateUpdate(Animator&, const AnimatorStateInfo& info) override {
     calls.push_back("update " + std::string(info.name));
   }
@@ -79,7 +81,7 @@ TEST_F(StateBehaviourTest, EnterIsCalledOnceThenUpdateOnEveryStep) {
   animator->Evaluate(0.1f);
   animator->Evaluate(0.5f);  // the nod ends and the layer is back in idle at once: only idle runs
   animator->Evaluate(0.1f);
-  const std::vector<std::string> expected = {"enter mtn_nod",  "update mtn_nod", "update mtn_nod",
+  const std::vector<std::string> expected = {"enter mtn_nod",  "update mtn_nod",  "update mtn_nod",
                                              "enter mtn_idle", "update mtn_idle", "update mtn_idle"};
   EXPECT_EQ(calls, expected);
 }

@@ -23,9 +23,9 @@ inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& file) {
 // `file` (its extension picks the container); empty, with a test failure, when ffmpeg fails.
 inline std::vector<uint8_t> EncodeTone(const std::filesystem::path& file, double seconds, int rate,
                                        const std::string& codecOptions) {
-  const std::string command = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:duration=" +
-                              std::to_string(seconds) + ":sample_rate=" + std::to_string(rate) + " " +
-                              codecOptions + " \"" + file.string() + "\"";
+  const std::string command =
+      "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
+      ":sample_rate=" + std::to_string(rate) + " " + codecOptions + " \"" + file.string() + "\"";
   if (std::system(command.c_str()) != 0) {
     ADD_FAILURE() << "ffmpeg failed: " << command;
     return {};

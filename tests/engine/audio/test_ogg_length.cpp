@@ -61,12 +61,9 @@ TEST_F(OggLengthTest, EncodedClipsMatchTheDemuxerAndTheirLength) {
     const char* options;
   };
   const Case cases[] = {
-      {"stereo.ogg", 1.234, 44100, "-c:a libvorbis -ac 2"},
-      {"mono.ogg", 0.5, 22050, "-c:a libvorbis -ac 1"},
-      {"long.ogg", 12.0, 48000, "-c:a libvorbis -q:a 2"},
-      {"blip.ogg", 0.01, 44100, "-c:a libvorbis"},
-      {"voice.opus", 1.234, 48000, "-c:a libopus"},
-      {"resampled.opus", 0.777, 44100, "-c:a libopus -ac 1"},
+      {"stereo.ogg", 1.234, 44100, "-c:a libvorbis -ac 2"}, {"mono.ogg", 0.5, 22050, "-c:a libvorbis -ac 1"},
+      {"long.ogg", 12.0, 48000, "-c:a libvorbis -q:a 2"},   {"blip.ogg", 0.01, 44100, "-c:a libvorbis"},
+      {"voice.opus", 1.234, 48000, "-c:a libopus"},         {"resampled.opus", 0.777, 44100, "-c:a libopus -ac 1"},
       {"blip.opus", 0.03, 48000, "-c:a libopus"},
   };
   for (const Case& c : cases) {
@@ -113,7 +110,8 @@ TEST_F(OggLengthTest, AFileCutShortCountsItsWholePages) {
   ASSERT_GT(pages.size(), 20u);
   // Within pages, and exactly at the end of one.
   std::vector<size_t> cuts;
-  for (double fraction : {0.5, 0.75, 0.98}) cuts.push_back(static_cast<size_t>(static_cast<double>(whole.size()) * fraction));
+  for (double fraction : {0.5, 0.75, 0.98})
+    cuts.push_back(static_cast<size_t>(static_cast<double>(whole.size()) * fraction));
   cuts.push_back(pages[pages.size() / 2].offset);
   for (size_t cutAt : cuts) {
     SCOPED_TRACE(cutAt);
@@ -181,7 +179,8 @@ TEST_F(OggLengthTest, DamagedHeadersAreToldClearly) {
   // Page header 27 bytes and one lacing value, then the identification packet.
   cases.push_back({"a byte of the first page changed", edited(vorbis, 28 + 12, vorbis[28 + 12] ^ 0x40, false),
                    "fails its checksum"});
-  cases.push_back({"Vorbis sample rate of 0", [&] {
+  cases.push_back({"Vorbis sample rate of 0",
+                   [&] {
                      auto bytes = vorbis;
                      for (int i = 0; i < 4; ++i) bytes[28 + 12 + i] = 0;
                      ResealOggPage(bytes, vorbisPages.front());
@@ -230,9 +229,10 @@ TEST_F(OggLengthTest, OtherOggFilesAreLeftToTheDemuxer) {
   auto chained = first;
   chained.insert(chained.end(), second.begin(), second.end());
   cases.push_back({"chained streams", chained});
-  const std::string twoTones = "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=1 -f lavfi -i "
-                               "sine=frequency=880:duration=2 -map 0 -map 1 -c:a libvorbis \"" +
-                               (dir.path() / "two.ogg").string() + "\"";
+  const std::string twoTones =
+      "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=1 -f lavfi -i "
+      "sine=frequency=880:duration=2 -map 0 -map 1 -c:a libvorbis \"" +
+      (dir.path() / "two.ogg").string() + "\"";
   ASSERT_EQ(std::system(twoTones.c_str()), 0);
   cases.push_back({"two streams side by side", testing::ReadFileBytes(dir.path() / "two.ogg")});
   cases.push_back({"FLAC in Ogg", Encode("flac.oga", 1.5, 44100, "-c:a flac")});

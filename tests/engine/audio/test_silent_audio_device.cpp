@@ -84,7 +84,7 @@ TEST_F(SilentAudioDeviceTest, StartOffsetsShortenThePlay) {
   EXPECT_DOUBLE_EQ(device.Position(late), 1.0);
   device.Update(0.6);
   EXPECT_FALSE(device.IsPlaying(late));
-  EXPECT_EQ(device.Play(clip, false, 1, 1.5), 0u);  // nothing left to play
+  EXPECT_EQ(device.Play(clip, false, 1, 1.5), 0u);         // nothing left to play
   const VoiceId looped = device.Play(clip, true, 1, 4.0);  // an offset past the end wraps
   EXPECT_NEAR(device.Position(looped), 1.0, 1e-9);
 }

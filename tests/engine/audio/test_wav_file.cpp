@@ -84,11 +84,12 @@ const char* KindName(WavKind kind) {
 }
 
 TEST(WavHeader, ReadsLengthsOrSaysWhyNot) {
-  const Bytes mono16 = Format(1, 1, 8000, 16);          // 16 000 bytes a second
-  const Bytes stereo16 = Format(1, 2, 44100, 16);       // 176 400 bytes a second
-  const Bytes float32 = Format(3, 2, 48000, 32);        // 384 000 bytes a second
+  const Bytes mono16 = Format(1, 1, 8000, 16);     // 16 000 bytes a second
+  const Bytes stereo16 = Format(1, 2, 44100, 16);  // 176 400 bytes a second
+  const Bytes float32 = Format(3, 2, 48000, 32);   // 384 000 bytes a second
   const Bytes adpcm = Format(2, 1, 22050, 4);
-  const Bytes list = Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c'});  // odd: padded
+  const Bytes list =
+      Chunk("LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 3, 0, 0, 0, 'a', 'b', 'c'});  // odd: padded
   const Bytes whole = Riff({Chunk("fmt ", mono16), Chunk("data", Zeros(8000))});
   Bytes cutInData = whole;
   cutInData.resize(cutInData.size() - 4000);
@@ -113,30 +114,36 @@ TEST(WavHeader, ReadsLengthsOrSaysWhyNot) {
       {"an odd LIST chunk first", Riff({list, Chunk("fmt ", mono16), Chunk("data", Zeros(16000))}), WavKind::kPcm, 1.0,
        ""},
       {"data before fmt", Riff({Chunk("data", Zeros(4000)), list, Chunk("fmt ", mono16)}), WavKind::kPcm, 0.25, ""},
-      {"a longer fmt chunk", Riff({Chunk("fmt ", [&] { Bytes f = mono16; Put16(f, 0); return f; }()),
-                                   Chunk("data", Zeros(8000))}),
+      {"a longer fmt chunk",
+       Riff({Chunk("fmt ",
+                   [&] {
+                     Bytes f = mono16;
+                     Put16(f, 0);
+                     return f;
+                   }()),
+             Chunk("data", Zeros(8000))}),
        WavKind::kPcm, 0.5, ""},
       {"cut short in the data: what is there", cutInData, WavKind::kPcm, 0.25, ""},
       {"streamed: the size never written", streamed, WavKind::kPcm, 0.25, ""},
       {"no samples", Riff({Chunk("fmt ", mono16), Chunk("data", {})}), WavKind::kPcm, 0, ""},
-      {"ADPCM", Riff({Chunk("fmt ", adpcm), Chunk("fact", Zeros(4)), Chunk("data", Zeros(1024))}),
-       WavKind::kOtherCodec, 0, ""},
+      {"ADPCM", Riff({Chunk("fmt ", adpcm), Chunk("fact", Zeros(4)), Chunk("data", Zeros(1024))}), WavKind::kOtherCodec,
+       0, ""},
       {"extensible with a foreign GUID",
-       Riff({Chunk("fmt ", ExtensibleFormat(1, 2, 44100, 16, false)), Chunk("data", Zeros(100))}),
-       WavKind::kOtherCodec, 0, ""},
+       Riff({Chunk("fmt ", ExtensibleFormat(1, 2, 44100, 16, false)), Chunk("data", Zeros(100))}), WavKind::kOtherCodec,
+       0, ""},
       {"cut short in the format", cutHeader, WavKind::kDamaged, 0, "format chunk is cut short"},
-      {"a format chunk of 14 bytes", Riff({Chunk("fmt ", Bytes(mono16.begin(), mono16.begin() + 14)),
-                                           Chunk("data", Zeros(10))}),
-       WavKind::kDamaged, 0, "format chunk is too short"},
+      {"a format chunk of 14 bytes",
+       Riff({Chunk("fmt ", Bytes(mono16.begin(), mono16.begin() + 14)), Chunk("data", Zeros(10))}), WavKind::kDamaged,
+       0, "format chunk is too short"},
       {"data but no fmt", Riff({Chunk("data", Zeros(100))}), WavKind::kDamaged, 0, "no format chunk"},
       {"fmt but no data", Riff({Chunk("fmt ", mono16)}), WavKind::kDamaged, 0, "no data chunk"},
-      {"data after a chunk cut short", Riff({Chunk("fmt ", mono16), Chunk("junk", Zeros(10), 5000),
-                                             Chunk("data", Zeros(100))}),
-       WavKind::kDamaged, 0, "no data chunk"},
+      {"data after a chunk cut short",
+       Riff({Chunk("fmt ", mono16), Chunk("junk", Zeros(10), 5000), Chunk("data", Zeros(100))}), WavKind::kDamaged, 0,
+       "no data chunk"},
       {"no sample rate", Riff({Chunk("fmt ", Format(1, 1, 0, 16)), Chunk("data", Zeros(100))}), WavKind::kDamaged, 0,
        "no channels, sample rate or block size"},
-      {"no channels", Riff({Chunk("fmt ", Format(1, 0, 8000, 16)), Chunk("data", Zeros(100))}), WavKind::kDamaged,
-       0, "no channels, sample rate or block size"},
+      {"no channels", Riff({Chunk("fmt ", Format(1, 0, 8000, 16)), Chunk("data", Zeros(100))}), WavKind::kDamaged, 0,
+       "no channels, sample rate or block size"},
       {"empty", {}, WavKind::kNotWav, 0, ""},
       {"RIFF and nothing more", riffOnly, WavKind::kNotWav, 0, ""},
       {"an Ogg page", Bytes{'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}, WavKind::kNotWav, 0, ""},

@@ -37,15 +37,15 @@ TEST_F(AssetsTest, ResolvesInsideTheRootAndRefusesEverythingElse) {
       {"image/bg/room", AssetKind::kImage, "image/bg/room.png"},
       {"image/bg/hall", AssetKind::kImage, "image/bg/hall.jpg"},
       {"Sound/SE/door", AssetKind::kSound, "Sound/SE/door.ogg"},
-      {"image/bg/notes", AssetKind::kImage, nullptr},   // wrong kind
+      {"image/bg/notes", AssetKind::kImage, nullptr},  // wrong kind
       {"image/bg/absent", AssetKind::kImage, nullptr},
       {"", AssetKind::kImage, nullptr},
       {"../outside/secret", AssetKind::kImage, nullptr},
       {"image/../../outside/secret", AssetKind::kImage, nullptr},
       {"image/bg/../bg/room", AssetKind::kImage, nullptr},  // ".." is refused outright
       {absolute.c_str(), AssetKind::kImage, nullptr},
-      {"image/leak", AssetKind::kImage, nullptr},        // a link that points out
-      {"image/out/secret", AssetKind::kImage, nullptr},  // through a linked folder
+      {"image/leak", AssetKind::kImage, nullptr},             // a link that points out
+      {"image/out/secret", AssetKind::kImage, nullptr},       // through a linked folder
       {"image/alias", AssetKind::kImage, "image/alias.png"},  // a link that stays inside
   };
   for (const auto& c : cases) {

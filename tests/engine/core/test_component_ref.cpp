@@ -54,7 +54,8 @@ TEST_P(ComponentRefDestroyed, IsNullFromTheMarkOnAndAfterTheComponentIsFreed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ComponentRefDestroyed,
-    ::testing::Values(DestroyCase{"component", [](GameObject&, GameObject&, Target& component) { component.Destroy(); }},
+    ::testing::Values(DestroyCase{"component",
+                                  [](GameObject&, GameObject&, Target& component) { component.Destroy(); }},
                       DestroyCase{"object", [](GameObject&, GameObject& o, Target&) { o.Destroy(); }},
                       DestroyCase{"parent", [](GameObject& p, GameObject&, Target&) { p.Destroy(); }}),
     [](const auto& each) { return std::string(each.param.name); });

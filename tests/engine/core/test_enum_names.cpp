@@ -9,7 +9,8 @@ namespace {
 enum class Fruit { kApple, kPear, kPlum, kFig };
 
 // kFig is left out on purpose: a value without a row has no name.
-constexpr auto kExact = MakeEnumNames<Fruit>({{Fruit::kApple, "apple"}, {Fruit::kPear, "pear"}, {Fruit::kPlum, "bigPlum"}});
+constexpr auto kExact =
+    MakeEnumNames<Fruit>({{Fruit::kApple, "apple"}, {Fruit::kPear, "pear"}, {Fruit::kPlum, "bigPlum"}});
 constexpr auto kAnyCase = MakeEnumNames<Fruit>(
     {{Fruit::kApple, "Apple"}, {Fruit::kPear, "Pear"}, {Fruit::kPear, "Poire"}}, NameCase::kIgnore);
 
@@ -36,9 +37,9 @@ TEST(EnumNames, ReadsNamesByTheTablesCaseRule) {
       {"APPLE", std::nullopt, Fruit::kApple},
       {"bigplum", std::nullopt, std::nullopt},  // kAnyCase has no plum at all
       {"bigPlum", Fruit::kPlum, std::nullopt},
-      {"poire", std::nullopt, Fruit::kPear},    // a later row is an alias for reading
+      {"poire", std::nullopt, Fruit::kPear},  // a later row is an alias for reading
       {"", std::nullopt, std::nullopt},
-      {"apples", std::nullopt, std::nullopt},   // no prefix matches
+      {"apples", std::nullopt, std::nullopt},  // no prefix matches
       {"appl", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {

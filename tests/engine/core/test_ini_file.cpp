@@ -14,9 +14,10 @@ using testing::TempDir;
 TEST(IniFile, ReadsSectionsKeysAndVerbatimValues) {
   IniFile ini;
   std::string error;
-  ASSERT_TRUE(ini.Parse("\xEF\xBB\xBF; a comment\r\n[game]\n  id = demo  \n# another\n"
-                        "db_key = a;b#c=d\n\n[other]\nempty =\n",
-                        "game.ini", error))
+  ASSERT_TRUE(
+      ini.Parse("\xEF\xBB\xBF; a comment\r\n[game]\n  id = demo  \n# another\n"
+                "db_key = a;b#c=d\n\n[other]\nempty =\n",
+                "game.ini", error))
       << error;
   EXPECT_EQ(ini.Get("game", "id"), "demo");
   EXPECT_EQ(ini.Get("game", "db_key"), "a;b#c=d");  // no inline comments: keys may hold ';' and '#'
@@ -52,8 +53,9 @@ TEST(IniFile, BadLinesNameFileAndLine) {
 
 TEST(GameConfig, ReadsTheEnginesKeysAndKeepsTheGamesForItsOwnReaders) {
   TempDir dir;
-  dir.Write("g/game.ini", "[game]\nid = my-game_1.0\ntitle = My Game\ndb_key = secret\nads = local\n"
-                          "policy_page = privacy.html\nfuture_key = 7\n");
+  dir.Write("g/game.ini",
+            "[game]\nid = my-game_1.0\ntitle = My Game\ndb_key = secret\nads = local\n"
+            "policy_page = privacy.html\nfuture_key = 7\n");
   GameConfig config;
   std::string error;
   ASSERT_TRUE(GameConfig::Load(dir.path() / "g", config, error)) << error;
@@ -70,14 +72,15 @@ TEST(GameConfig, ReadsTheEnginesKeysAndKeepsTheGamesForItsOwnReaders) {
 
 TEST(GameConfig, RefusesMissingFilesSectionsAndUnsafeIds) {
   struct Case {
-    const char* ini;  // null: no game.ini at all
+    const char* ini;    // null: no game.ini at all
     const char* error;  // after the folder's path
   };
   const Case cases[] = {
       {nullptr, "/game.ini: not found (a game folder needs a game.ini)"},
       {"[other]\nid = x\n", "/game.ini: no [game] section"},
       {"[game]\ntitle = t\n", "/game.ini: [game] has no id"},
-      {"[game]\nid = ../escape\n", "/game.ini:2: the id \"../escape\" may hold only letters, digits, '.', '-' and '_' and may not start with '.'"},
+      {"[game]\nid = ../escape\n",
+       "/game.ini:2: the id \"../escape\" may hold only letters, digits, '.', '-' and '_' and may not start with '.'"},
       {"[game]\nid = .hidden\n", "/game.ini:2: the id \".hidden\" may hold only"},
       {"[game]\nid = a b\n", "/game.ini:2: the id \"a b\" may hold only"},
       {"[game]\nid = ok\nstart_scene =\n", "/game.ini:3: start_scene is empty"},

@@ -73,7 +73,8 @@ TEST_F(LifecycleTest, SceneFileComponentsAwakeThenStartInFileOrderBeforeTheFirst
 )");
   engine->time.fixedDeltaTime = 0.02;
   ASSERT_TRUE(engine->LoadSceneNow("s")) << engine->error();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
   calls.clear();
   engine->Frame(0.02);
   EXPECT_EQ(calls, (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "a.FixedUpdate", "b.FixedUpdate",
@@ -179,8 +180,8 @@ TEST_F(LifecycleTest, SceneSwitchReplacesTheWholeSceneAtTheEndOfTheFrame) {
   engine->Frame(0.016);
   EXPECT_EQ(engine->scene()->name(), "two");
   EXPECT_EQ(engine->scene()->FindWithTag("Keep"), nullptr);
-  const std::vector<std::string> expected = {"old.Update", "old.LateUpdate", "old.OnDisable", "old.OnDestroy",
-                                             "new.Awake", "new.OnEnable"};
+  const std::vector<std::string> expected = {"old.Update",    "old.LateUpdate", "old.OnDisable",
+                                             "old.OnDestroy", "new.Awake",      "new.OnEnable"};
   EXPECT_EQ(calls, expected);
 }
 

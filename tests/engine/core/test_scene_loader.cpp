@@ -114,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"no scene", "<other/>", 1, "no <scene> element"}),
     [](const auto& paramInfo) {
       std::string n = paramInfo.param.what;
-      for (char& ch : n) if (ch == ' ') ch = '_';
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
       return n;
     });
 
@@ -182,8 +183,10 @@ TEST_F(SceneLoaderTest, IncludeErrorsNameTheFileAndLineWhereTheyArise) {
     EXPECT_EQ(result.scene, nullptr);
     return result.error;
   };
-  const auto main = dir.Write("game/scenes/s.xml", "<scene>\n<include file=\"parts/bad.xml\"/>\n<include file=\"gone.xml\"/>\n</scene>");
-  const auto part = dir.Write("game/scenes/parts/bad.xml", "<scene>\n\n<object><component type=\"Nope\"/></object>\n</scene>");
+  const auto main = dir.Write("game/scenes/s.xml",
+                              "<scene>\n<include file=\"parts/bad.xml\"/>\n<include file=\"gone.xml\"/>\n</scene>");
+  const auto part =
+      dir.Write("game/scenes/parts/bad.xml", "<scene>\n\n<object><component type=\"Nope\"/></object>\n</scene>");
   EXPECT_EQ(errorOf("s"), part.string() + ":3: unknown component type \"Nope\"");
 
   dir.Write("game/scenes/parts/bad.xml", "<scene/>");

@@ -13,8 +13,8 @@ using testing::MakeEngine;
 using testing::TempDir;
 
 std::string TimerScene(const std::string& target, const std::string& seconds) {
-  return "<scene><object name=\"Flow\"><component type=\"SceneSwitchTimer\" scene=\"" + target +
-         "\" seconds=\"" + seconds + "\"/></object></scene>";
+  return "<scene><object name=\"Flow\"><component type=\"SceneSwitchTimer\" scene=\"" + target + "\" seconds=\"" +
+         seconds + "\"/></object></scene>";
 }
 
 // The scene of each frame, frames 1..n, with frames of `dt`.

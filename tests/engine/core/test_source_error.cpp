@@ -33,10 +33,9 @@ TEST(LineAt, CountsLinesFromOneAndClampsOffsetsOutsideTheText) {
     int line, column;
   };
   const Case cases[] = {
-      {0, 1, 1}, {1, 1, 2}, {2, 1, 3},  // the newline belongs to the line it ends
-      {3, 2, 1}, {4, 2, 2}, {6, 3, 1},  {7, 4, 1}, {8, 4, 2},
-      {-1, 1, 1},                       // "no offset" from the XML reader
-      {100, 4, 3},                      // past the end: the end of the last line
+      {0, 1, 1},   {1, 1, 2}, {2, 1, 3},                                    // the newline belongs to the line it ends
+      {3, 2, 1},   {4, 2, 2}, {6, 3, 1}, {7, 4, 1}, {8, 4, 2}, {-1, 1, 1},  // "no offset" from the XML reader
+      {100, 4, 3},                                                          // past the end: the end of the last line
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);

@@ -46,10 +46,12 @@ TEST_F(TimerTest, FiresOnceInTheFrameItFallsDue) {
 TEST_F(TimerTest, RunOnDueOrderAndANewTimerWaitsForALaterPass) {
   std::vector<int> order;
   holder->Invoke([&] { order.push_back(2); }, 0.2);
-  holder->Invoke([&] {
-    order.push_back(1);
-    holder->Invoke([&] { order.push_back(3); }, 0);
-  }, 0.1);
+  holder->Invoke(
+      [&] {
+        order.push_back(1);
+        holder->Invoke([&] { order.push_back(3); }, 0);
+      },
+      0.1);
   Run(1);
   EXPECT_EQ(order, std::vector<int>{1});
   Run(1);

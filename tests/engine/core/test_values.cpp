@@ -50,10 +50,14 @@ TEST(Keys, NamesRoundTripAndMatchWithoutCase) {
 
 TEST(SystemLanguage, ComesFromTheLocaleName) {
   const std::pair<const char*, SystemLanguage> cases[] = {
-      {"zh_CN.UTF-8", SystemLanguage::kChineseSimplified}, {"zh_TW.UTF-8", SystemLanguage::kChineseTraditional},
-      {"zh_HK", SystemLanguage::kChineseTraditional},      {"ja_JP.UTF-8", SystemLanguage::kJapanese},
-      {"en_GB", SystemLanguage::kEnglish},                 {"de_DE.UTF-8", SystemLanguage::kOther},
-      {"C", SystemLanguage::kUnknown},                     {"", SystemLanguage::kUnknown},
+      {"zh_CN.UTF-8", SystemLanguage::kChineseSimplified},
+      {"zh_TW.UTF-8", SystemLanguage::kChineseTraditional},
+      {"zh_HK", SystemLanguage::kChineseTraditional},
+      {"ja_JP.UTF-8", SystemLanguage::kJapanese},
+      {"en_GB", SystemLanguage::kEnglish},
+      {"de_DE.UTF-8", SystemLanguage::kOther},
+      {"C", SystemLanguage::kUnknown},
+      {"", SystemLanguage::kUnknown},
   };
   for (auto& [locale, language] : cases) EXPECT_EQ(SystemLanguageFromLocale(locale), language) << locale;
 }
@@ -83,11 +87,11 @@ TEST(Affine2D, ProjectsTurnsAboutEveryAxisOntoTheDrawingPlane) {
     Vec2 in, out;
   };
   const Case cases[] = {
-      {{0, 0, 90}, {1, 0}, {0, 1}},     // a quarter turn about z
-      {{0, 180, 0}, {1, 2}, {-1, 2}},   // a half turn about y mirrors x
-      {{180, 0, 0}, {1, 2}, {1, -2}},   // about x mirrors y
-      {{0, 60, 0}, {2, 0}, {1, 0}},     // a partial turn about y foreshortens x
-      {{0, 180, 90}, {1, 0}, {0, 1}},   // z first, then the mirror: (0,1) stays
+      {{0, 0, 90}, {1, 0}, {0, 1}},    // a quarter turn about z
+      {{0, 180, 0}, {1, 2}, {-1, 2}},  // a half turn about y mirrors x
+      {{180, 0, 0}, {1, 2}, {1, -2}},  // about x mirrors y
+      {{0, 60, 0}, {2, 0}, {1, 0}},    // a partial turn about y foreshortens x
+      {{0, 180, 90}, {1, 0}, {0, 1}},  // z first, then the mirror: (0,1) stays
   };
   for (const auto& c : cases) {
     Vec2 p = Affine2D::FromTRS({0, 0, 0}, c.euler, {1, 1, 1}).Apply(c.in);

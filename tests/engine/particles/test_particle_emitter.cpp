@@ -42,13 +42,11 @@ TEST_F(ParticleEmitterTest, BirthsFollowTheRateAndNeverPassTheCap) {
     int frames;
     int expected;
   } cases[] = {
-      {60, 10, 1000, 60, 60},  // one a frame
-      {90, 10, 1000, 60, 90},  // three every two frames
-      {600, 10, 50, 60, 50},   // capped
+      {60, 10, 1000, 60, 60},     // one a frame
+      {90, 10, 1000, 60, 90},     // three every two frames
+      {600, 10, 50, 60, 50},      // capped
       {60, 0.5f, 1000, 120, 30},  // births and deaths balance: rate × lifetime alive
-      {0, 10, 1000, 60, 0},
-      {60, 10, 0, 60, 0},
-      {60, 0, 1000, 60, 0},       // nothing lives
+      {0, 10, 1000, 60, 0},      {60, 10, 0, 60, 0}, {60, 0, 1000, 60, 0},  // nothing lives
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "rate " << c.rate << " lifetime " << c.lifetime << " cap " << c.maxParticles);

@@ -152,7 +152,8 @@ TEST(Rigidbody2DScene, FieldsComeFromTheSceneFile) {
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->velocity, (Vec2{2, 0}));
   EXPECT_EQ(body->gravityScale, 0);
-  for (const char* type : {"Rigidbody2D", "ParticleEmitter", "VideoPlayer"}) EXPECT_TRUE(engine->registry.Has(type)) << type;
+  for (const char* type : {"Rigidbody2D", "ParticleEmitter", "VideoPlayer"})
+    EXPECT_TRUE(engine->registry.Has(type)) << type;
 }
 
 }  // namespace

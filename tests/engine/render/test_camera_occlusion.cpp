@@ -33,7 +33,7 @@ enum class Picture {
 struct CameraSetup {
   float depth = 0;
   Picture picture = Picture::kSmall;
-  bool clears = false;          // clearMode "color", else "none"
+  bool clears = false;  // clearMode "color", else "none"
   Rect viewport{0, 0, 1, 1};
   bool renderTarget = false;
   bool enabled = true;
@@ -92,21 +92,18 @@ class CameraOcclusion : public ::testing::Test {
 TEST_F(CameraOcclusion, WhatALaterScreenCameraHidesIsNeitherDrawnNorUploaded) {
   const Rect leftHalf{0, 0, 0.5f, 1}, rightHalf{0.5f, 0, 0.5f, 1};
   const OcclusionCase cases[] = {
-      {"an opaque cover hides the camera under it", {{0, Picture::kSmall, true}, {1, Picture::kCover}}, {false, true}, 0},
+      {"an opaque cover hides the camera under it",
+       {{0, Picture::kSmall, true}, {1, Picture::kCover}},
+       {false, true},
+       0},
       {"a small picture hides nothing", {{0, Picture::kSmall, true}, {1, Picture::kSmall}}, {true, true}, 1},
-      {"a translucent cover hides nothing",
-       {{0, Picture::kSmall, true}, {1, Picture::kTranslucent}},
-       {true, true},
-       1},
+      {"a translucent cover hides nothing", {{0, Picture::kSmall, true}, {1, Picture::kTranslucent}}, {true, true}, 1},
       {"a turned cover hides nothing", {{0, Picture::kSmall, true}, {1, Picture::kCoverRotated}}, {true, true}, 1},
       {"a later camera that clears hides the one under it",
        {{0, Picture::kSmall, true}, {1, Picture::kSmall, true}},
        {false, true},
        1},
-      {"depth decides, not scene order",
-       {{5, Picture::kCover}, {1, Picture::kSmall, true}},
-       {true, false},
-       0},
+      {"depth decides, not scene order", {{5, Picture::kCover}, {1, Picture::kSmall, true}}, {true, false}, 0},
       {"a cover hides every camera under it",
        {{0, Picture::kSmall, true}, {1, Picture::kSmall}, {2, Picture::kCover}, {3, Picture::kSmall}},
        {false, false, true, true},

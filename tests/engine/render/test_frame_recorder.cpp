@@ -145,19 +145,27 @@ const int kOtherIndices[6] = {0, 2, 1, 0, 3, 2};
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, FrameRecorderVariation,
-    ::testing::Values(
-        Variation{"another target", [](FrameParts& f) { f.target = 8; }},
-        Variation{"another viewport", [](FrameParts& f) { f.viewport = {0, 0, 320, 90}; }},
-        Variation{"another clear colour", [](FrameParts& f) { f.screenClear = {0, 0, 0.5f, 1}; }},
-        Variation{"a quad moved", [](FrameParts& f) { f.screenDraws[0].quad = Quad(5, 5.25f); }},
-        Variation{"a vertex colour", [](FrameParts& f) { f.screenDraws[1].quad = Quad(20, 20, 127); }},
-        Variation{"texture coordinates", [](FrameParts& f) { f.targetDraws[0].quad[2].u = 0.5f; }},
-        Variation{"another texture", [](FrameParts& f) { f.targetDraws[0].texture = 4; }},
-        Variation{"other indices", [](FrameParts& f) { f.targetDraws[0].indices = kOtherIndices; }},
-        Variation{"one draw more", [](FrameParts& f) { f.screenDraws.push_back({0, Quad(40, 40)}); }},
-        Variation{"the last draw left out", [](FrameParts& f) { f.screenDraws.pop_back(); }},
-        Variation{"two draws swapped",
-                  [](FrameParts& f) { std::swap(f.screenDraws[0], f.screenDraws[1]); }}),
+    ::testing::Values(Variation{"another target", [](FrameParts& f) { f.target = 8; }},
+                      Variation{"another viewport",
+                                [](FrameParts& f) {
+                                  f.viewport = {0, 0, 320, 90};
+                                }},
+                      Variation{"another clear colour",
+                                [](FrameParts& f) {
+                                  f.screenClear = {0, 0, 0.5f, 1};
+                                }},
+                      Variation{"a quad moved", [](FrameParts& f) { f.screenDraws[0].quad = Quad(5, 5.25f); }},
+                      Variation{"a vertex colour", [](FrameParts& f) { f.screenDraws[1].quad = Quad(20, 20, 127); }},
+                      Variation{"texture coordinates", [](FrameParts& f) { f.targetDraws[0].quad[2].u = 0.5f; }},
+                      Variation{"another texture", [](FrameParts& f) { f.targetDraws[0].texture = 4; }},
+                      Variation{"other indices", [](FrameParts& f) { f.targetDraws[0].indices = kOtherIndices; }},
+                      Variation{"one draw more",
+                                [](FrameParts& f) {
+                                  f.screenDraws.push_back({0, Quad(40, 40)});
+                                }},
+                      Variation{"the last draw left out", [](FrameParts& f) { f.screenDraws.pop_back(); }},
+                      Variation{"two draws swapped",
+                                [](FrameParts& f) { std::swap(f.screenDraws[0], f.screenDraws[1]); }}),
     [](const ::testing::TestParamInfo<Variation>& paramInfo) {
       std::string name;
       for (const char* c = paramInfo.param.what; *c; ++c)
@@ -315,24 +323,40 @@ TEST_P(RecordedSceneChange, BringsExactlyOneMorePresent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, RecordedSceneChange,
-    ::testing::Values(SceneChange{"texture pixels", [](RecordedSceneTest& test) { test.picture->Fill({0, 1, 0, 1}); }},
-                      SceneChange{"a transform",
-                                  [](RecordedSceneTest& test) { test.layerObject->localPosition = {3, 0, 0}; }},
-                      SceneChange{"a rotation",
-                                  [](RecordedSceneTest& test) { test.layerObject->localEulerAngles = {0, 0, 10}; }},
-                      SceneChange{"a colour", [](RecordedSceneTest& test) { test.layer->tintColor = {1, 1, 1, 0.5f}; }},
-                      SceneChange{"the camera's size", [](RecordedSceneTest& test) { test.camera->orthographicSize = 45; }},
-                      SceneChange{"the camera's place",
-                                  [](RecordedSceneTest& test) { test.cameraObject->localPosition = {2, 2, 0}; }},
-                      SceneChange{"the camera's background",
-                                  [](RecordedSceneTest& test) { test.camera->backgroundColor = {0, 0, 1, 1}; }},
-                      SceneChange{"an object deactivated", [](RecordedSceneTest& test) { test.layerObject->SetActive(false); }},
-                      SceneChange{"a component disabled", [](RecordedSceneTest& test) { test.layer->SetEnabled(false); }},
-                      SceneChange{"a new object", [](RecordedSceneTest& test) {
-                                    auto* extra = test.scene->CreateObject("Extra")->AddComponent<PictureLayer>();
-                                    extra->SetTexture(test.picture);
-                                    extra->gameObject().localPosition = {-20, 0, 0};
-                                  }}),
+    ::testing::Values(
+        SceneChange{"texture pixels",
+                    [](RecordedSceneTest& test) {
+                      test.picture->Fill({0, 1, 0, 1});
+                    }},
+        SceneChange{"a transform",
+                    [](RecordedSceneTest& test) {
+                      test.layerObject->localPosition = {3, 0, 0};
+                    }},
+        SceneChange{"a rotation",
+                    [](RecordedSceneTest& test) {
+                      test.layerObject->localEulerAngles = {0, 0, 10};
+                    }},
+        SceneChange{"a colour",
+                    [](RecordedSceneTest& test) {
+                      test.layer->tintColor = {1, 1, 1, 0.5f};
+                    }},
+        SceneChange{"the camera's size", [](RecordedSceneTest& test) { test.camera->orthographicSize = 45; }},
+        SceneChange{"the camera's place",
+                    [](RecordedSceneTest& test) {
+                      test.cameraObject->localPosition = {2, 2, 0};
+                    }},
+        SceneChange{"the camera's background",
+                    [](RecordedSceneTest& test) {
+                      test.camera->backgroundColor = {0, 0, 1, 1};
+                    }},
+        SceneChange{"an object deactivated", [](RecordedSceneTest& test) { test.layerObject->SetActive(false); }},
+        SceneChange{"a component disabled", [](RecordedSceneTest& test) { test.layer->SetEnabled(false); }},
+        SceneChange{"a new object",
+                    [](RecordedSceneTest& test) {
+                      auto* extra = test.scene->CreateObject("Extra")->AddComponent<PictureLayer>();
+                      extra->SetTexture(test.picture);
+                      extra->gameObject().localPosition = {-20, 0, 0};
+                    }}),
     [](const ::testing::TestParamInfo<SceneChange>& paramInfo) {
       std::string name;
       for (const char* c = paramInfo.param.what; *c; ++c)

@@ -100,9 +100,7 @@ TEST(ImageCodec, JpegRoundTripKeepsTheSizeAndStaysClose) {
   }
 }
 
-TEST(ImageCodec, LowerJpegQualityGivesSmallerFiles) {
-  EXPECT_LT(Jpeg(256, 256, 20).size(), Jpeg(256, 256, 95).size());
-}
+TEST(ImageCodec, LowerJpegQualityGivesSmallerFiles) { EXPECT_LT(Jpeg(256, 256, 20).size(), Jpeg(256, 256, 95).size()); }
 
 TEST(ImageCodec, PngRoundTripIsExactIncludingAlpha) {
   const int width = 37, height = 23;

@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Renderers, RenderPipelineTest,
                          ::testing::Values(SdlRendererChoice::kSoftware, SdlRendererChoice::kAccelerated),
                          [](const auto& paramInfo) {
                            return paramInfo.param == SdlRendererChoice::kSoftware ? std::string("Software")
-                                                                              : std::string("Accelerated");
+                                                                                  : std::string("Accelerated");
                          });
 
 TEST(Camera, ViewportPixelsAndWorldMapping) {

@@ -14,9 +14,9 @@
 namespace koma::engine {
 namespace {
 
+using koma::testing::PngBytes;
 using koma::testing::TempDir;
 using testing::GradientPixels;
-using koma::testing::PngBytes;
 using testing::NoisePixels;
 
 class TextureCacheTest : public ::testing::Test {

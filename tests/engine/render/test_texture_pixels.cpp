@@ -22,8 +22,8 @@
 namespace koma::engine {
 namespace {
 
-using testing::GradientPixels;
 using koma::testing::PngBytes;
+using testing::GradientPixels;
 using testing::NoisePixels;
 using testing::TempDir;
 
@@ -128,12 +128,17 @@ TEST(TexturePixels, PixelsThatCodeWroteAreKept) {
     void (*write)(Texture&, const std::vector<uint8_t>&);
   } cases[] = {
       {"set", [](Texture& t, const std::vector<uint8_t>& px) { EXPECT_TRUE(t.SetPixels(px)); }},
-      {"filled", [](Texture& t, const std::vector<uint8_t>&) { t.Fill({1, 0, 0, 1}); }},
-      {"decoded, then set", [](Texture& t, const std::vector<uint8_t>& px) {
+      {"filled",
+       [](Texture& t, const std::vector<uint8_t>&) {
+         t.Fill({1, 0, 0, 1});
+       }},
+      {"decoded, then set",
+       [](Texture& t, const std::vector<uint8_t>& px) {
          EXPECT_TRUE(t.LoadImage(PngBytes(GradientPixels(4, 4), 4, 4)));
          EXPECT_TRUE(t.SetPixels(px));
        }},
-      {"copied from written pixels", [](Texture& t, const std::vector<uint8_t>& px) {
+      {"copied from written pixels",
+       [](Texture& t, const std::vector<uint8_t>& px) {
          Texture written(4, 4);
          EXPECT_TRUE(written.SetPixels(px));
          t.CopyFrom(written);
@@ -299,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Renderers, TexturePixelsOnDevice,
                          ::testing::Values(SdlRendererChoice::kSoftware, SdlRendererChoice::kAccelerated),
                          [](const auto& paramInfo) {
                            return paramInfo.param == SdlRendererChoice::kSoftware ? std::string("Software")
-                                                                              : std::string("Accelerated");
+                                                                                  : std::string("Accelerated");
                          });
 
 }  // namespace

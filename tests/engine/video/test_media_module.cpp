@@ -18,8 +18,8 @@
 #include "engine/video/video_player.h"
 #include "tests/engine/audio/audio_test_support.h"
 #include "tests/engine/core/engine_test_support.h"
-#include "tests/support/child_process.h"
 #include "tests/engine/video/video_test_support.h"
+#include "tests/support/child_process.h"
 
 namespace koma::engine::media {
 namespace {
@@ -40,11 +40,20 @@ TEST(MediaModuleCandidates, AnExplicitFileIsTheOnlyPlaceElseTheProgramsFoldersTh
   } cases[] = {
       {"override", "/opt/k/media.so", "/g/bin", "/b", {"/opt/k/media.so"}},
       {"relative override made absolute", "here/media.so", "/g/bin", "/b", {fs::current_path() / "here/media.so"}},
-      {"empty override is none", "", "/g/bin", "/b",
+      {"empty override is none",
+       "",
+       "/g/bin",
+       "/b",
        {"/g/bin/" + module, "/g/" + module, "/g/lib/koma/" + module, "/b/" + module}},
-      {"an installed program", nullptr, "/moved/prefix/bin", "/b",
+      {"an installed program",
+       nullptr,
+       "/moved/prefix/bin",
+       "/b",
        {"/moved/prefix/bin/" + module, "/moved/prefix/" + module, "/moved/prefix/lib/koma/" + module, "/b/" + module}},
-      {"tests below the build folder", nullptr, "/b/tests", "/b",
+      {"tests below the build folder",
+       nullptr,
+       "/b/tests",
+       "/b",
        {"/b/tests/" + module, "/b/" + module, "/b/lib/koma/" + module}},
       {"the program in the build folder", nullptr, "/b", "/b", {"/b/" + module, "/" + module, "/lib/koma/" + module}},
       {"program folder unknown", nullptr, "", "/b", {"/b/" + module}},

@@ -80,10 +80,14 @@ INSTANTIATE_TEST_SUITE_P(Codecs, VideoDecoderTest,
 
 TEST(VideoDecoderOpen, RefusesWhatCannotBePlayedWithTheReason) {
   TempDir dir;
-  MakeClip(dir.path() / "wide.mp4", engine::testing::kH264Aac, {.width = 4112, .height = 16, .seconds = 0.1, .sound = false});
+  MakeClip(dir.path() / "wide.mp4", engine::testing::kH264Aac,
+           {.width = 4112, .height = 16, .seconds = 0.1, .sound = false});
   dir.Write("garbage.mp4", std::string(4096, '\x5a'));
   dir.Write("empty.webm", "");
-  ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=0.2 " + (dir.path() / "tone.mkv").string()).c_str()), 0);
+  ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=0.2 " +
+                         (dir.path() / "tone.mkv").string())
+                            .c_str()),
+            0);
   const struct {
     const char* file;
     const char* reason;

@@ -144,11 +144,15 @@ TEST_F(VideoPlayerTest, ClipsThatCannotPlayEndAtOnceAndReportTheEndOnce) {
   const auto video = dir.path() / "game" / "Video";
   dir.Write("game/Video/garbage.mp4", std::string(5000, '\x17'));
   dir.Write("game/Video/empty.webm", "");
-  ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=0.3 " + (video / "tone.mkv").string()).c_str()), 0);
+  ASSERT_EQ(
+      std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=0.3 " + (video / "tone.mkv").string())
+                      .c_str()),
+      0);
   MakeClip(dir.path() / "outside.mp4", testing::kH264Aac);
   Load();
   player->SetAudioSource(music);
-  for (const char* clip : {"Video/missing", "Video/garbage", "Video/empty", "Video/tone", "../outside", "/etc/passwd", ""}) {
+  for (const char* clip :
+       {"Video/missing", "Video/garbage", "Video/empty", "Video/tone", "../outside", "/etc/passwd", ""}) {
     SCOPED_TRACE(clip);
     ends = 0;
     player->SetClip(clip);

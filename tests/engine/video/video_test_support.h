@@ -23,8 +23,7 @@ struct ClipCodecs {
 };
 
 inline const ClipCodecs kH264Aac{"H264Aac", ".mp4", "-c:v libx264 -crf 10 -pix_fmt yuv420p", "-c:a aac"};
-inline const ClipCodecs kVp9Opus{"Vp9Opus", ".webm", "-c:v libvpx-vp9 -crf 10 -b:v 0 -pix_fmt yuv420p",
-                                 "-c:a libopus"};
+inline const ClipCodecs kVp9Opus{"Vp9Opus", ".webm", "-c:v libvpx-vp9 -crf 10 -b:v 0 -pix_fmt yuv420p", "-c:a libopus"};
 
 struct ClipShape {
   int width = 160, height = 90;

@@ -38,9 +38,7 @@ inline std::string TestModelText() {
   for (const char* id : {"ParamMotion", "ParamFace", "ParamHead", "ParamEye", "ParamBreath", "ParamEar", "ParamTail",
                          "ParamHair", "ParamSweat"})
     parameters.push_back({{"id", id}, {"min", -10}, {"max", 10}});
-  return json{{"canvas", {{"width", 100}, {"height", 100}}},
-              {"parameters", parameters},
-              {"parts", {{{"id", "body"}}}}}
+  return json{{"canvas", {{"width", 100}, {"height", 100}}}, {"parameters", parameters}, {"parts", {{{"id", "body"}}}}}
       .dump();
 }
 
@@ -66,15 +64,17 @@ inline std::string TestAnimatorText() {
   base["states"][1]["behaviours"] = {L2DIdleCtrl::kTypeName};
   base["states"][2]["transitions"] = {{{"to", "mtn_nod"}, {"when", {{"loop", true}}}, {"exitTime", 1}},
                                       {{"to", "mtn_idle"}, {"when", {{"idle", true}}}, {"exitTime", 1}}};
-  json layers = {base,
-                 TestLayer("FaceExp", "ParamFace", {{"face_nor", 0.2f}, {"face_smile", 0.2f}}, clips),
-                 TestLayer("HeadExp", "ParamHead", {{"head_nor", 0.2f}, {"head_tilt", 0.2f}}, clips),
-                 TestLayer("EyeExp", "ParamEye", {{"eye_nor", 2}, {"eye_close", 0.5f}, {"eye_wide", 2}}, clips),
-                 TestLayer("BreathExp", "ParamBreath", {{"breath_nor", 2}, {"breath_deep", 2}}, clips),
-                 TestLayer("EarExp", "ParamEar", {{"ear_nor", 1}, {"ear_down", 1}, {"ear_hide", 1}, {"ear_hat", 1}}, clips),
-                 TestLayer("TailExp", "ParamTail", {{"tail_nor", 1}, {"tail_wag", 1}, {"tail_hide", 1}}, clips),
-                 TestLayer("HairExp", "ParamHair", {{"hair_nor", 1}, {"hair_wind", 1}}, clips)};
-  return json{{"parameters", {{"loop", false}, {"idle", true}, {"freeze", false}}}, {"clips", clips}, {"layers", layers}}
+  json layers = {
+      base,
+      TestLayer("FaceExp", "ParamFace", {{"face_nor", 0.2f}, {"face_smile", 0.2f}}, clips),
+      TestLayer("HeadExp", "ParamHead", {{"head_nor", 0.2f}, {"head_tilt", 0.2f}}, clips),
+      TestLayer("EyeExp", "ParamEye", {{"eye_nor", 2}, {"eye_close", 0.5f}, {"eye_wide", 2}}, clips),
+      TestLayer("BreathExp", "ParamBreath", {{"breath_nor", 2}, {"breath_deep", 2}}, clips),
+      TestLayer("EarExp", "ParamEar", {{"ear_nor", 1}, {"ear_down", 1}, {"ear_hide", 1}, {"ear_hat", 1}}, clips),
+      TestLayer("TailExp", "ParamTail", {{"tail_nor", 1}, {"tail_wag", 1}, {"tail_hide", 1}}, clips),
+      TestLayer("HairExp", "ParamHair", {{"hair_nor", 1}, {"hair_wind", 1}}, clips)};
+  return json{
+      {"parameters", {{"loop", false}, {"idle", true}, {"freeze", false}}}, {"clips", clips}, {"layers", layers}}
       .dump();
 }
 

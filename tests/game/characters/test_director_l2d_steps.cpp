@@ -13,11 +13,14 @@ class DirectorStepsTest : public CharacterTest {
   L2DCharaRoots Roots() const { return {root, nullptr}; }  // "ruri" has no root here
   // Restores at `cut` from the last command of each character given in `last`.
   void Restore(int cut, std::map<std::string, directorL2DModel> last) {
-    L2DInit(cut, [&](const std::string& name) -> std::optional<directorL2DModel> {
-      auto it = last.find(name);
-      if (it == last.end()) return std::nullopt;
-      return it->second;
-    }, Roots());
+    L2DInit(
+        cut,
+        [&](const std::string& name) -> std::optional<directorL2DModel> {
+          auto it = last.find(name);
+          if (it == last.end()) return std::nullopt;
+          return it->second;
+        },
+        Roots());
   }
 };
 

@@ -50,8 +50,8 @@ TEST_P(ShowAtOpacity, ActivatesAPoseModelOnlyAboveOneHalf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opacities, ShowAtOpacity,
-                         ::testing::Values(OpacityCase{0.3f, false}, OpacityCase{0.5f, false},
-                                           OpacityCase{0.51f, true}, OpacityCase{1, true}));
+                         ::testing::Values(OpacityCase{0.3f, false}, OpacityCase{0.5f, false}, OpacityCase{0.51f, true},
+                                           OpacityCase{1, true}));
 
 TEST_F(ModelCtrlTest, HideFadesOutDeactivatesAndResetsTheModelsKeepingTheStoredState) {
   ShowNow();
@@ -346,13 +346,11 @@ TEST_P(BlendLength, IsTheNormalisedLengthOfTheGroup) {
 }
 
 // Face 5 x 0.2 s, head 12 x 0.2 s, breath 0.1 x 2 s, ears 0.05 x 1 s, tail 5 x 1 s, hair 0.05 x 1 s.
-INSTANTIATE_TEST_SUITE_P(Groups, BlendLength,
-                         ::testing::Values(BlendCase{"FaceExp", SetFace, "smile", 1.0f},
-                                           BlendCase{"HeadExp", SetHead, "tilt", 2.4f},
-                                           BlendCase{"BreathExp", SetBreath, "deep", 0.2f},
-                                           BlendCase{"EarExp", SetEar, "down", 0.05f},
-                                           BlendCase{"TailExp", SetTail, "wag", 5.0f},
-                                           BlendCase{"HairExp", SetHair, "wind", 0.05f}));
+INSTANTIATE_TEST_SUITE_P(
+    Groups, BlendLength,
+    ::testing::Values(BlendCase{"FaceExp", SetFace, "smile", 1.0f}, BlendCase{"HeadExp", SetHead, "tilt", 2.4f},
+                      BlendCase{"BreathExp", SetBreath, "deep", 0.2f}, BlendCase{"EarExp", SetEar, "down", 0.05f},
+                      BlendCase{"TailExp", SetTail, "wag", 5.0f}, BlendCase{"HairExp", SetHair, "wind", 0.05f}));
 
 struct EyeCase {
   const char* from;  // the eye state playing before the change

@@ -62,8 +62,8 @@ using testing::DataFixture;
 }
 
 struct Confirmed {
-  std::map<int, int> saves;          // id → cut
-  std::vector<int> volumes{50};      // every value "SliderBGMVol" may hold
+  std::map<int, int> saves;      // id → cut
+  std::vector<int> volumes{50};  // every value "SliderBGMVol" may hold
   int lastVolume = 50;
   std::optional<int> pendingVolume;  // tried, not seen to return
   int lastPosition = 0;
@@ -95,7 +95,11 @@ void Read(const std::string& text, Confirmed& c) {
 
 TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
   DataFixture f;
-  { DataService warm(f.setup(), "userinfo.db"); DataService warmSys(f.setup(), "sysinfo.db"); warmSys.settings().CreateSysDB(); }
+  {
+    DataService warm(f.setup(), "userinfo.db");
+    DataService warmSys(f.setup(), "sysinfo.db");
+    warmSys.settings().CreateSysDB();
+  }
   std::mt19937 random(20240601);
   Confirmed confirmed;
   for (int run = 0; run < 200; ++run) {
@@ -135,7 +139,8 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
     ASSERT_EQ(sys.settings().GetSysInfo(pref_keys::kSliderTextVelo), 60);  // never half a reset
     auto position = user.player().GetCurrAchievedInfo();
     ASSERT_TRUE(position);
-    ASSERT_TRUE(position->AchievedCutNo == confirmed.lastPosition || position->AchievedCutNo == confirmed.pendingPosition);
+    ASSERT_TRUE(position->AchievedCutNo == confirmed.lastPosition ||
+                position->AchievedCutNo == confirmed.pendingPosition);
     // What is on disk now is the truth the next run builds on.
     confirmed.lastVolume = volume;
     confirmed.pendingVolume.reset();

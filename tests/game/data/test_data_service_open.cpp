@@ -39,14 +39,19 @@ TEST(DataServiceOpen, LogLinesForEachKindOfFile) {
       {"gamedata.db", {"Database written", finalPath("gamedata.db")}, {"Database written", finalPath("gamedata.db")}},
       {"rsinfo.db", {"Database written", finalPath("rsinfo.db")}, {"Database written", finalPath("rsinfo.db")}},
       {"userinfo.db",
-       {"Database not in Persistent path", "Database written", finalPath("userinfo.db")}, {finalPath("userinfo.db")}},
+       {"Database not in Persistent path", "Database written", finalPath("userinfo.db")},
+       {finalPath("userinfo.db")}},
       {"sysinfo.db",
-       {"Database not in Persistent path", "Database written", finalPath("sysinfo.db")}, {finalPath("sysinfo.db")}},
+       {"Database not in Persistent path", "Database written", finalPath("sysinfo.db")},
+       {finalPath("sysinfo.db")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     f.lines.clear();
-    { DataService ds(f.setup(), c.file); TableQueries(ds.connection()).CreateTable<SysInfo>(); }
+    {
+      DataService ds(f.setup(), c.file);
+      TableQueries(ds.connection()).CreateTable<SysInfo>();
+    }
     EXPECT_EQ(f.lines, c.firstOpen);
     f.lines.clear();
     { DataService ds(f.setup(), c.file); }
@@ -83,7 +88,11 @@ TEST(DataServiceOpen, UnreadablePackagedFileFailsAndWritesNothing) {
 
 TEST(DataServiceOpen, WrongKeyOrDamagedFileFailsNamingTheFileAndLeavesItUntouched) {
   DataFixture f;
-  { DataService ds(f.setup(), "userinfo.db"); ds.player().CreateSaveDB(); ds.player().AddSaveInfo(5, 1, "s", "t"); }
+  {
+    DataService ds(f.setup(), "userinfo.db");
+    ds.player().CreateSaveDB();
+    ds.player().AddSaveInfo(5, 1, "s", "t");
+  }
   const auto file = f.dataDir() / "userinfo.db";
   const std::string before = ReadAll(file);
 
@@ -94,12 +103,14 @@ TEST(DataServiceOpen, WrongKeyOrDamagedFileFailsNamingTheFileAndLeavesItUntouche
   const std::vector<Case> cases = {
       {"wrong key", "another key", [] {}},
       {"empty key", "", [] {}},
-      {"damaged header", testing::kTestKey, [&] {
+      {"damaged header", testing::kTestKey,
+       [&] {
          std::string bytes = before;
          for (size_t i = 0; i < 64 && i < bytes.size(); ++i) bytes[i] = char(~bytes[i]);
          std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
        }},
-      {"not a database", testing::kTestKey, [&] { std::ofstream(file, std::ios::trunc) << "plain text, not pages of a database at all......."; }},
+      {"not a database", testing::kTestKey,
+       [&] { std::ofstream(file, std::ios::trunc) << "plain text, not pages of a database at all......."; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +138,10 @@ TEST(DataServiceOpen, KeyTextIsNeverLogged) {
 TEST(DataServiceOpen, FileIsEncryptedWithTheKey) {
   if (!SqlConnection::KeyedBuild()) GTEST_SKIP() << "plain SQLite build";
   DataFixture f;
-  { DataService ds(f.setup(), "sysinfo.db"); ds.settings().CreateSysDB(); }
+  {
+    DataService ds(f.setup(), "sysinfo.db");
+    ds.settings().CreateSysDB();
+  }
   const std::string bytes = ReadAll(f.dataDir() / "sysinfo.db");
   EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
   EXPECT_EQ(bytes.find("SliderBGMVol"), std::string::npos);

@@ -8,10 +8,14 @@ namespace {
 
 directorText FourLanguages() {
   directorText t;
-  t.name = "名0"; t.dialog = "词0";
-  t.name_zht = "名1"; t.dialog_zht = "词1";
-  t.name_en = "Name2"; t.dialog_en = "Line2";
-  t.name_jp = "名3"; t.dialog_jp = "言3";
+  t.name = "名0";
+  t.dialog = "词0";
+  t.name_zht = "名1";
+  t.dialog_zht = "词1";
+  t.name_en = "Name2";
+  t.dialog_en = "Line2";
+  t.name_jp = "名3";
+  t.dialog_jp = "言3";
   return t;
 }
 
@@ -23,8 +27,9 @@ TEST(DirectorText, LanguageIndexChoosesTheColumns) {
     std::optional<int> langIdx;
     std::string name, dialog;
   };
-  const Case cases[] = {{std::nullopt, "名0", "词0"}, {0, "名0", "词0"}, {1, "名1", "词1"}, {2, "Name2", "Line2"},
-                        {3, "名3", "言3"},          {7, "Name2", "Line2"}, {-1, "Name2", "Line2"}};
+  const Case cases[] = {{std::nullopt, "名0", "词0"}, {0, "名0", "词0"}, {1, "名1", "词1"},
+                        {2, "Name2", "Line2"},        {3, "名3", "言3"}, {7, "Name2", "Line2"},
+                        {-1, "Name2", "Line2"}};
   for (const auto& c : cases) {
     if (c.langIdx) prefs.SetInt(pref_keys::kLangIdx, *c.langIdx);
     else prefs.DeleteKey(pref_keys::kLangIdx);
@@ -81,7 +86,7 @@ TEST(DialogMarkers, ParsedInTheDirectorsOrder) {
       {"SCENEINFO-4-Night", DialogueLine{}, true},
       {"pass-1.5", PassMarker{1.5, false}, false},
       {"pass- 2 ", PassMarker{2, false}, false},
-      {"pass-1.5-clear", PassMarker{1, true}, false},   // a six-character tail eats the 5
+      {"pass-1.5-clear", PassMarker{1, true}, false},     // a six-character tail eats the 5
       {"pass-1.5_-clear", PassMarker{1.5, true}, false},  // exactly seven characters
       {"pass-abc", DialogueLine{}, true},
       {"pass-", DialogueLine{}, true},

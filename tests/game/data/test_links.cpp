@@ -30,7 +30,8 @@ class Links : public ::testing::Test {
     tables.CreateTable<directorText>();
     ForEachElementRecord([&]<class R>() { tables.CreateTable<R>(); });
     ds.connection().InTransaction([&] {
-      for (int i = 0; i < rows; ++i) testing::Put(ds, Line(i, i, "Mori", "line " + std::to_string(i), "v" + std::to_string(i)));
+      for (int i = 0; i < rows; ++i)
+        testing::Put(ds, Line(i, i, "Mori", "line " + std::to_string(i), "v" + std::to_string(i)));
       if (more) more(ds);
     });
     ds.Close();
@@ -178,9 +179,13 @@ TEST_F(Links, HandOverIsTakenOnlyInTheStoryScene) {
 TEST_F(Links, LastModelRowOfOneCharacter) {
   Story(20, [](DataService& ds) {
     directorL2DModel m;
-    m.id = 3; m.name = "mori"; m.pose = "old";
+    m.id = 3;
+    m.name = "mori";
+    m.pose = "old";
     testing::Put(ds, m);
-    m.id = 9; m.name = "ruri"; m.pose = "recent";
+    m.id = 9;
+    m.name = "ruri";
+    m.pose = "recent";
     testing::Put(ds, m);
   });
   auto& link = *Scene("gamestart").GetComponent<DataLink>();
@@ -215,9 +220,15 @@ TEST_F(Links, BacklogPageArithmetic) {
     std::array<int, 3> expected;
   };
   const Case cases[] = {
-      {5, 0, 12, {0, 5, 3}},   {30, 0, 12, {19, 30, 2}}, {30, 1, 12, {7, 18, 0}}, {30, 2, 12, {0, 6, 1}},
+      {5, 0, 12, {0, 5, 3}},
+      {30, 0, 12, {19, 30, 2}},
+      {30, 1, 12, {7, 18, 0}},
+      {30, 2, 12, {0, 6, 1}},
       // A negative page alone is taken as given: the range then starts after the current cut.
-      {30, 5, 12, {0, 0, 1}},  {0, 0, 12, {0, 0, 3}},    {30, -1, 0, {30, 30, 2}}, {30, -1, 5, {31, 30, 2}},
+      {30, 5, 12, {0, 0, 1}},
+      {0, 0, 12, {0, 0, 3}},
+      {30, -1, 0, {30, 30, 2}},
+      {30, -1, 5, {31, 30, 2}},
   };
   for (const auto& c : cases) {
     link.SetCutNo(c.cut);

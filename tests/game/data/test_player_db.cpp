@@ -121,9 +121,12 @@ TEST(PlayerDb, ProgressRows) {
 
 TEST(PlayerDb, SettingsDefaultsFollowTheSystemLanguage) {
   const std::pair<engine::SystemLanguage, int> cases[] = {
-      {engine::SystemLanguage::kJapanese, 3},         {engine::SystemLanguage::kChineseSimplified, 0},
-      {engine::SystemLanguage::kChineseTraditional, 1}, {engine::SystemLanguage::kEnglish, 2},
-      {engine::SystemLanguage::kOther, 2},            {engine::SystemLanguage::kUnknown, 2},
+      {engine::SystemLanguage::kJapanese, 3},
+      {engine::SystemLanguage::kChineseSimplified, 0},
+      {engine::SystemLanguage::kChineseTraditional, 1},
+      {engine::SystemLanguage::kEnglish, 2},
+      {engine::SystemLanguage::kOther, 2},
+      {engine::SystemLanguage::kUnknown, 2},
   };
   for (auto [language, index] : cases) {
     DataFixture f;
@@ -133,7 +136,7 @@ TEST(PlayerDb, SettingsDefaultsFollowTheSystemLanguage) {
     sys.settings().CreateSysDB();
     EXPECT_EQ(sys.settings().GetSysInfo("langIdx"), index);
     const std::pair<const char*, int> defaults[] = {
-        {"SliderBtnVol", 50}, {"SliderBGMVol", 50}, {"SliderSEVol", 50}, {"SliderTextVelo", 60},
+        {"SliderBtnVol", 50},       {"SliderBGMVol", 50}, {"SliderSEVol", 50}, {"SliderTextVelo", 60},
         {"SliderAutoTextVelo", 60}, {"resolutionIdx", 1}, {"fullScreenEn", 0}, {"SliderVoiceVol", 50}};
     for (auto [name, value] : defaults) EXPECT_EQ(sys.settings().GetSysInfo(name), value) << name;
   }
@@ -152,7 +155,8 @@ TEST(PlayerDb, SettingsUpdateResetAndTexts) {
   EXPECT_EQ(sys.settings().GetSysInfo(pref_keys::kSliderTextVelo), 10);
   EXPECT_EQ(sys.settings().GetSysInfo("nonexistent"), 0);
   EXPECT_EQ(sys.settings().GetSysInfoForLang(pref_keys::kLangIdx), "English");
-  const std::pair<int, std::string> resolutions[] = {{0, "2560x1440"}, {4, "1024x576"}, {7, "1920x1080"}, {-1, "1920x1080"}};
+  const std::pair<int, std::string> resolutions[] = {
+      {0, "2560x1440"}, {4, "1024x576"}, {7, "1920x1080"}, {-1, "1920x1080"}};
   for (const auto& [value, text] : resolutions) {
     sys.settings().UpdateSysInfo(pref_keys::kResolutionIdx, value);
     EXPECT_EQ(sys.settings().GetSysInfoForResolution(pref_keys::kResolutionIdx), text);
@@ -188,8 +192,7 @@ TEST(PlayerDb, UnlockedCGsAreStoredOnce) {
   user.player().UpdateCGCInfo("ev_1a");
   user.player().UpdateCGCInfo("ev_1b");
   user.player().UpdateCGCInfo("ev_12c");
-  EXPECT_EQ(user.player().GetCGCInfo(1),
-            (std::vector<CGCollectionInfo>{{1, "ev_1b", 1, "b"}, {2, "ev_1a", 1, "a"}}));
+  EXPECT_EQ(user.player().GetCGCInfo(1), (std::vector<CGCollectionInfo>{{1, "ev_1b", 1, "b"}, {2, "ev_1a", 1, "a"}}));
   EXPECT_EQ(user.player().GetCGCNum(12), 1);
   // Names not of the CG form stay outside every group; the empty name is the placeholder's.
   user.player().UpdateCGCInfo("broken");

@@ -42,7 +42,8 @@ TEST_F(StoryQueries, AtOrBeforeLookupOfAnElementTable) {
     int cut;
     std::optional<std::string> image;
   };
-  const Case cases[] = {{-1, {}}, {0, {}}, {2, {}}, {3, "room"}, {5, "room"}, {6, "room"}, {7, "street"}, {1000, "street"}};
+  const Case cases[] = {{-1, {}},    {0, {}},     {2, {}},       {3, "room"},
+                        {5, "room"}, {6, "room"}, {7, "street"}, {1000, "street"}};
   for (const auto& c : cases) {
     auto row = ds->story().GetLastCutBackGround(c.cut);
     EXPECT_EQ(row ? std::optional(row->image) : std::nullopt, c.image) << "cut " << c.cut;
@@ -54,11 +55,29 @@ TEST_F(StoryQueries, AtOrBeforeLookupOfAnElementTable) {
 
 TEST_F(StoryQueries, EveryElementTableRoundTripsItsColumns) {
   directorL2DModel model;
-  model.id = 4; model.name = "ruri"; model.pose = "casual"; model.visible = true; model.posX = -1.5f;
-  model.posY = 2; model.posZ = 3; model.scale = 1.25f; model.ang = 0.5f; model.fintime = 0.75f; model.idle = "i";
-  model.mtn = "wave"; model.mtnLoop = "once"; model.face = "smile"; model.head = "tilt"; model.eye = "close";
-  model.symName = "ParamX"; model.symValue = 0.3f; model.breath = "b"; model.ear = "e"; model.tail = "t";
-  model.hair = "h"; model.opaValue = 0.9f;
+  model.id = 4;
+  model.name = "ruri";
+  model.pose = "casual";
+  model.visible = true;
+  model.posX = -1.5f;
+  model.posY = 2;
+  model.posZ = 3;
+  model.scale = 1.25f;
+  model.ang = 0.5f;
+  model.fintime = 0.75f;
+  model.idle = "i";
+  model.mtn = "wave";
+  model.mtnLoop = "once";
+  model.face = "smile";
+  model.head = "tilt";
+  model.eye = "close";
+  model.symName = "ParamX";
+  model.symValue = 0.3f;
+  model.breath = "b";
+  model.ear = "e";
+  model.tail = "t";
+  model.hair = "h";
+  model.opaValue = 0.9f;
   // A float column holds a real: each value comes back as the same float.
   Put(*ds, model);
   EXPECT_EQ(ds->story().GetCutL2DModel(4), model);
@@ -92,8 +111,8 @@ TEST_F(StoryQueries, LastModelRowSkipsTheOtherCharacter) {
     std::string who;
     int expected;  // -1: none
   };
-  const Case cases[] = {{8, "mori", 2}, {8, "ruri", 8}, {20, "mori", 9}, {4, "ruri", -1}, {1, "mori", -1},
-                        {20, "Mori", -1}, {20, "", -1}};
+  const Case cases[] = {{8, "mori", 2},  {8, "ruri", 8},   {20, "mori", 9}, {4, "ruri", -1},
+                        {1, "mori", -1}, {20, "Mori", -1}, {20, "", -1}};
   for (const auto& c : cases) {
     auto row = ds->story().GetLastCutL2DModel(c.cut, c.who);
     EXPECT_EQ(row ? row->id : -1, c.expected) << c.who << " at " << c.cut;

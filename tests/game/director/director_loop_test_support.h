@@ -90,7 +90,8 @@ class DirectorLoopTest : public ::testing::Test {
     const tools::CompileResult compiled = tools::CompileStory({{"test.story", story}});
     ASSERT_TRUE(compiled.errors.empty()) << compiled.errors.front().ToString();
     tools::WriteStoryDatabase(compiled.story, game() / "gamedata.db", kTestKey);
-    for (const auto& [name, seconds] : voices) dir.Write("game/Sound/Voice/" + name + ".wav", engine::testing::WavBytes(seconds));
+    for (const auto& [name, seconds] : voices)
+      dir.Write("game/Sound/Voice/" + name + ".wav", engine::testing::WavBytes(seconds));
     dir.Write("game/Sound/BGM/theme.wav", engine::testing::WavBytes(30));
     dir.Write("game/Sound/SE/knock.wav", engine::testing::WavBytes(0.5));
     dir.Write("game/scenes/gamestart.xml", std::string(R"(<scene>

@@ -17,8 +17,8 @@
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
 #include "engine/video/video_player.h"
-#include "game/data/register_data_components.h"
 #include "game/data/player/cg_collection_recorder.h"
+#include "game/data/register_data_components.h"
 #include "game/director/director_ctrl.h"
 #include "game/stage/picture_fader.h"
 #include "game/stage/register_stage_components.h"
@@ -66,10 +66,14 @@ struct TestPicture {
   Rgb color;
 };
 inline const std::vector<TestPicture> kTestPictures = {
-    {"bg", "bg_a", 48, 27, {200, 40, 40}},          {"bg", "bg_b", 32, 18, {40, 40, 200}},
-    {"bg", "part_cloud", 96, 12, {230, 230, 230}},  {"bg", "shade_dusk", 16, 9, {250, 150, 60}},
-    {"cg", "ev_0a", 64, 36, {30, 160, 60}},         {"cg", "ev_0b", 64, 36, {160, 30, 160}},
-    {"image/FrontShade", "vignette", 20, 10, {10, 10, 10}}, {"image/SDObj", "petal", 8, 8, {250, 180, 200}},
+    {"bg", "bg_a", 48, 27, {200, 40, 40}},
+    {"bg", "bg_b", 32, 18, {40, 40, 200}},
+    {"bg", "part_cloud", 96, 12, {230, 230, 230}},
+    {"bg", "shade_dusk", 16, 9, {250, 150, 60}},
+    {"cg", "ev_0a", 64, 36, {30, 160, 60}},
+    {"cg", "ev_0b", 64, 36, {160, 30, 160}},
+    {"image/FrontShade", "vignette", 20, 10, {10, 10, 10}},
+    {"image/SDObj", "petal", 8, 8, {250, 180, 200}},
 };
 
 inline std::vector<uint8_t> PngOf(int w, int h, Rgb c) {
@@ -156,7 +160,8 @@ class DirectorTest : public StageTest {
       dir.Write((packed ? "pictures/" + folder : "game/" + folder) + "/" + p.name + ".png",
                 PngOf(p.width, p.height, p.color));
     }
-    const tools::PackResult packed = tools::PackPictures(dir.path() / "pictures", dir.path() / "game/rsinfo.db", kTestKey);
+    const tools::PackResult packed =
+        tools::PackPictures(dir.path() / "pictures", dir.path() / "game/rsinfo.db", kTestKey);
     ASSERT_TRUE(packed.errors.empty());
     dir.Write("game/scenes/story.xml", kStageScene);
     fs::create_directories(dir.path() / "data");

@@ -77,7 +77,8 @@ TEST_F(CameraSteps, TheParticleStepStartsTheRainWhenEnabledAndStopsItOtherwise) 
     bool emittingBefore, isEnable;
     const char* particleType;
   };
-  for (const Case c : {Case{false, true, "rain"}, Case{true, true, ""}, Case{true, false, "rain"}, Case{false, false, ""}}) {
+  for (const Case c :
+       {Case{false, true, "rain"}, Case{true, true, ""}, Case{true, false, "rain"}, Case{false, false, ""}}) {
     if (c.emittingBefore) rain->Play();
     else rain->Stop();
     Frames(5);
@@ -96,13 +97,11 @@ TEST_F(CameraSteps, UnreasonableRecordsAreTakenAndTheStoryGoesOn) {
     std::string image;
     float time, amount;
   };
-  for (const Values& v : {Values{"missing names", "no_such_picture", 1, 1},
-                         Values{"empty names", "", 1, 1},
-                         Values{"paths leaving the game", "../../../etc/passwd", 1, 1},
-                         Values{"zero times", "bg_a", 0, 0},
-                         Values{"negative times", "ev_0a", -5, -3},
-                         Values{"huge values", "bg_b", 1e30f, 1e30f},
-                         Values{"infinite values", "vignette", inf, inf}}) {
+  for (const Values& v :
+       {Values{"missing names", "no_such_picture", 1, 1}, Values{"empty names", "", 1, 1},
+        Values{"paths leaving the game", "../../../etc/passwd", 1, 1}, Values{"zero times", "bg_a", 0, 0},
+        Values{"negative times", "ev_0a", -5, -3}, Values{"huge values", "bg_b", 1e30f, 1e30f},
+        Values{"infinite values", "vignette", inf, inf}}) {
     SCOPED_TRACE(v.name);
     directorBackGround bg{0, v.image, true};
     directorEffBGMovePart part{0, true, v.image, true, v.amount};

@@ -66,12 +66,12 @@ TEST_P(AdvanceFramesTest, TheNewLinesFirstCharacterShowsOnTheFrameAfterTheReques
   EXPECT_LT(Text().size(), std::string(kNextLine).size()) << "the line is typed, not shown whole";
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, AdvanceFramesTest,
-                         ::testing::Values(AdvanceRequest{"ClickOnTheBoard", &AdvanceFramesTest::ClickTheBoard},
-                                           AdvanceRequest{"Return", &AdvanceFramesTest::PressReturn},
-                                           AdvanceRequest{"WheelTowardsThePlayer",
-                                                          &AdvanceFramesTest::TurnTheWheelTowardsThePlayer}),
-                         [](const ::testing::TestParamInfo<AdvanceRequest>& paramInfo) { return std::string(paramInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Requests, AdvanceFramesTest,
+    ::testing::Values(AdvanceRequest{"ClickOnTheBoard", &AdvanceFramesTest::ClickTheBoard},
+                      AdvanceRequest{"Return", &AdvanceFramesTest::PressReturn},
+                      AdvanceRequest{"WheelTowardsThePlayer", &AdvanceFramesTest::TurnTheWheelTowardsThePlayer}),
+    [](const ::testing::TestParamInfo<AdvanceRequest>& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 }  // namespace koma::game::testing

@@ -129,9 +129,15 @@ TEST_F(SoundStepsTest, AModelVoiceStillPlayingCountsAfterTheUnseenSpeakerEnded) 
 }
 
 TEST_F(SoundStepsTest, TheRestoreSetsEverySourceToItsSetting) {
-  EXPECT_FLOAT_EQ(Source("BGM")->volume(), 0.01f * engine->scene()->FindWithTag("DataBase")->GetComponent<SysSettingLink>()->GetSysInfoByName("SliderBGMVol"));
-  const float voice = 0.01f * engine->scene()->FindWithTag("DataBase")->GetComponent<SysSettingLink>()->GetSysInfoByName("SliderVoiceVol");
-  for (const char* tag : {"CharaVoice", "L2DM_mori", "L2DM_ruri", "ReplayVoice"}) EXPECT_FLOAT_EQ(Source(tag)->volume(), voice) << tag;
+  EXPECT_FLOAT_EQ(
+      Source("BGM")->volume(),
+      0.01f *
+          engine->scene()->FindWithTag("DataBase")->GetComponent<SysSettingLink>()->GetSysInfoByName("SliderBGMVol"));
+  const float voice =
+      0.01f *
+      engine->scene()->FindWithTag("DataBase")->GetComponent<SysSettingLink>()->GetSysInfoByName("SliderVoiceVol");
+  for (const char* tag : {"CharaVoice", "L2DM_mori", "L2DM_ruri", "ReplayVoice"})
+    EXPECT_FLOAT_EQ(Source(tag)->volume(), voice) << tag;
 }
 
 }  // namespace

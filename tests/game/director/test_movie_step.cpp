@@ -2,8 +2,8 @@
 // skippable up to its first playing frame, finished by a key, by the end of the clip, by a
 // disabled record, or at once when the clip cannot be played.
 #include "engine/core/keys.h"
-#include "tests/game/director/director_test_support.h"
 #include "tests/engine/video/video_test_support.h"
+#include "tests/game/director/director_test_support.h"
 
 namespace koma::game::testing {
 namespace {

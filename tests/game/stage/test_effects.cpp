@@ -165,7 +165,7 @@ TEST_F(FrameAnimations, EachPictureIsHeldForTheIntervalAndTheLastForOneStepMore)
   auto* layer = o->AddComponent<engine::PictureLayer>();
   auto* anim = o->AddComponent<LoadingAnimationCtrl>();
   engine->time.fixedDeltaTime = kDt;  // one fixed step per frame
-  Frames(1);  // starts (showing the first picture) and takes its first step
+  Frames(1);                          // starts (showing the first picture) and takes its first step
   ASSERT_EQ(anim->texAll.size(), 3u);
   std::vector<int> shown = {Shown(*layer)};
   for (int i = 0; i < 25; ++i) {
@@ -245,9 +245,9 @@ TEST_F(LayerCameras, TheDecorativeObjectCameraIsOffBeyondTheStageOrWhenTranspare
     float x, y, alpha;
     bool on;
   };
-  for (const Case c : {Case{0, 0, 1, true}, Case{1000, 500, 1, true}, Case{1000.5f, 0, 1, false},
-                       Case{-1001, 0, 1, false}, Case{0, 501, 1, false}, Case{0, -500.5f, 1, false},
-                       Case{-999, -499, 1, true}, Case{0, 0, 0, false}}) {
+  for (const Case c :
+       {Case{0, 0, 1, true}, Case{1000, 500, 1, true}, Case{1000.5f, 0, 1, false}, Case{-1001, 0, 1, false},
+        Case{0, 501, 1, false}, Case{0, -500.5f, 1, false}, Case{-999, -499, 1, true}, Case{0, 0, 0, false}}) {
     object->gameObject().localPosition = {c.x, c.y, 0};
     object->fadeColor.a = c.alpha;
     Frames(1);
@@ -313,7 +313,8 @@ TEST_F(PictureFades, AssetsAreLookedUpInsideTheGameFolderOnly) {
   EXPECT_TRUE(LoadAsset(layer, engine->assets(), "image/FrontShade/soft"));
   const auto shown = layer->texture();
   EXPECT_EQ(shown->size(), (engine::IntSize{6, 4}));
-  for (const char* path : {"image/FrontShade/none", "../outside", "/etc/passwd", "image/FrontShade/../../../outside", ""})
+  for (const char* path :
+       {"image/FrontShade/none", "../outside", "/etc/passwd", "image/FrontShade/../../../outside", ""})
     EXPECT_FALSE(LoadAsset(layer, engine->assets(), path)) << path;
   EXPECT_EQ(layer->texture(), shown);
   EXPECT_TRUE(LoadAsset(layer, engine->assets(), "image/FrontShade/soft"));

@@ -55,9 +55,9 @@ TEST(BoundedStep, MovesByTheBoundAndLandsOnTheTargetWithinReach) {
     float bound;
     Vec2 expected;
   };
-  for (const Case c : {Case{{0, 0}, {3, 4}, 1, {0.6f, 0.8f}}, Case{{0, 0}, {3, 4}, 5, {3, 4}},
-                       Case{{0, 0}, {3, 4}, INFINITY, {3, 4}}, Case{{2, 2}, {2, 2}, 0, {2, 2}},
-                       Case{{10, 0}, {0, 0}, 2.5f, {7.5f, 0}}}) {
+  for (const Case c :
+       {Case{{0, 0}, {3, 4}, 1, {0.6f, 0.8f}}, Case{{0, 0}, {3, 4}, 5, {3, 4}}, Case{{0, 0}, {3, 4}, INFINITY, {3, 4}},
+        Case{{2, 2}, {2, 2}, 0, {2, 2}}, Case{{10, 0}, {0, 0}, 2.5f, {7.5f, 0}}}) {
     const Vec2 r = BoundedStep(c.from, c.to, c.bound);
     EXPECT_NEAR(r.x, c.expected.x, 1e-5);
     EXPECT_NEAR(r.y, c.expected.y, 1e-5);

@@ -46,16 +46,15 @@ TEST_F(StoryScene, EveryTaggedLayerIsThereWithWhatTheDirectorDrivesOnIt) {
     bool picture;
     const char* camera;  // the layer camera that draws it
   };
-  for (const Layer& l : {Layer{"BackGround", true, "MainCamera"}, Layer{"BgForFade", true, "MainCamera"},
-                         Layer{"EffBgMovePart", true, "MainCamera"}, Layer{"EffBgShade", true, "MainCamera"},
-                         Layer{"EffSDObj", true, "MainCamera/SDOCamera"},
-                         Layer{"EffFgShade", true, "MainCamera/FrontCamera"},
-                         Layer{"EffFgMoveShade", true, "MainCamera/FrontCamera"},
-                         Layer{"EffFgMoveShadeColor", true, "MainCamera/FrontCamera"},
-                         Layer{"EffCG", true, "MainCamera/CGCamera"}, Layer{"EffCGForFade", true, "MainCamera/CGCamera"},
-                         Layer{"EffMainViewShade", true, "MainCamera/TopCamera"},
-                         Layer{"EffRain", false, "MainCamera/TopCamera"}, Layer{"EffDust", false, nullptr},
-                         Layer{"FullScreenMov", true, "MovCamera"}}) {
+  for (const Layer& l :
+       {Layer{"BackGround", true, "MainCamera"}, Layer{"BgForFade", true, "MainCamera"},
+        Layer{"EffBgMovePart", true, "MainCamera"}, Layer{"EffBgShade", true, "MainCamera"},
+        Layer{"EffSDObj", true, "MainCamera/SDOCamera"}, Layer{"EffFgShade", true, "MainCamera/FrontCamera"},
+        Layer{"EffFgMoveShade", true, "MainCamera/FrontCamera"},
+        Layer{"EffFgMoveShadeColor", true, "MainCamera/FrontCamera"}, Layer{"EffCG", true, "MainCamera/CGCamera"},
+        Layer{"EffCGForFade", true, "MainCamera/CGCamera"}, Layer{"EffMainViewShade", true, "MainCamera/TopCamera"},
+        Layer{"EffRain", false, "MainCamera/TopCamera"}, Layer{"EffDust", false, nullptr},
+        Layer{"FullScreenMov", true, "MovCamera"}}) {
     engine::GameObject* o = scene().FindWithTag(l.tag);
     ASSERT_NE(o, nullptr) << l.tag;
     EXPECT_EQ(o->GetComponent<engine::PictureLayer>() != nullptr, l.picture) << l.tag;
@@ -77,10 +76,10 @@ TEST_F(StoryScene, EveryTaggedLayerIsThereWithWhatTheDirectorDrivesOnIt) {
 TEST_F(StoryScene, TheDirectorHasFoundItsStageAndSwitchedTheMovieCameraOff) {
   DirectorCtrl& d = *stage.director;
   const StageLayers& layers = d.stage();
-  for (const auto* layer : {layers.backGroundRes, layers.bgForFadeRes, layers.bgMovePartRes, layers.bgShadeRes,
-                            layers.effSDObjRes, layers.effFgShadeRes, layers.effFgMoveShadeRes,
-                            layers.effFgMoveShadeColorRes, layers.effCGRes, layers.effCGForFadeRes,
-                            layers.effMainViewShadeRes})
+  for (const auto* layer :
+       {layers.backGroundRes, layers.bgForFadeRes, layers.bgMovePartRes, layers.bgShadeRes, layers.effSDObjRes,
+        layers.effFgShadeRes, layers.effFgMoveShadeRes, layers.effFgMoveShadeColorRes, layers.effCGRes,
+        layers.effCGForFadeRes, layers.effMainViewShadeRes})
     EXPECT_NE(layer, nullptr);
   EXPECT_NE(d.sound().soundBGMRes(), nullptr);
   EXPECT_NE(layers.effRain, nullptr);
@@ -101,8 +100,8 @@ TEST_F(StoryScene, DrawingOrderPutsTheBackAtTheBackAndTheMovieAboveAll) {
   for (size_t i = 1; i < std::size(back); ++i)
     EXPECT_LT(Order(scene().FindWithTag(back[i - 1])), Order(scene().FindWithTag(back[i]))) << back[i];
   // The layer cameras after it, by depth: object, foreground shades, CG, top, movie.
-  const char* cameras[] = {"MainCamera", "MainCamera/SDOCamera", "MainCamera/FrontCamera", "MainCamera/CGCamera",
-                           "MainCamera/TopCamera", "MovCamera"};
+  const char* cameras[] = {"MainCamera",          "MainCamera/SDOCamera", "MainCamera/FrontCamera",
+                           "MainCamera/CGCamera", "MainCamera/TopCamera", "MovCamera"};
   for (size_t i = 1; i < std::size(cameras); ++i)
     EXPECT_LT(scene().Find(cameras[i - 1])->GetComponent<engine::Camera>()->depth,
               scene().Find(cameras[i])->GetComponent<engine::Camera>()->depth)

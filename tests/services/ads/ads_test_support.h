@@ -45,7 +45,7 @@ class InputFeeder : public engine::Component {
 };
 
 struct AdSceneOptions {
-  bool identifiers = true;  // the objects tagged "ExtraA_A" and "ExtraObj_A"
+  bool identifiers = true;                                     // the objects tagged "ExtraA_A" and "ExtraObj_A"
   std::shared_ptr<services::ads::RewardedVideoClient> client;  // none: the one the settings name
 };
 

@@ -8,8 +8,8 @@
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/render/camera.h"
 #include "services/ads/local_rewarded_video_client.h"
-#include "tests/services/ads/ads_test_support.h"
 #include "tests/engine/video/video_test_support.h"
+#include "tests/services/ads/ads_test_support.h"
 
 namespace koma::game {
 namespace {
@@ -27,8 +27,8 @@ void MakeHouseVideo(const fs::path& gameDir) {
 }
 
 const std::vector<std::string> kWatchedToTheEnd = {
-    "HandleRewardBasedVideoLoaded event received",       "HandleRewardBasedVideoOpened event received",
-    "HandleRewardBasedVideoStarted event received",      "HandleRewardBasedVideoRewarded event received for 1 house",
+    "HandleRewardBasedVideoLoaded event received",  "HandleRewardBasedVideoOpened event received",
+    "HandleRewardBasedVideoStarted event received", "HandleRewardBasedVideoRewarded event received for 1 house",
     "HandleRewardBasedVideoClosed event received",
 };
 
@@ -174,13 +174,13 @@ TEST_P(FailedLoads, SetTheRewardedFlagAndLogTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     AdsClients, FailedLoads,
-    ::testing::Values(
-        FailedLoadCase{"NoAdsSetting", nullptr, true, true, "no rewarded-video service in this game"},
-        FailedLoadCase{"None", "none", true, true, "no rewarded-video service in this game"},
-        FailedLoadCase{"UnknownClient", "cloud", true, true, "unknown rewarded-video client \"cloud\" (none or local)"},
-        FailedLoadCase{"LocalWithoutVideo", "local", false, true,
-                       "no house video \"Video/house_ad\" in the game folder"},
-        FailedLoadCase{"LocalWithoutAdUnit", "local", true, false, "no ad unit identifier"}),
+    ::testing::Values(FailedLoadCase{"NoAdsSetting", nullptr, true, true, "no rewarded-video service in this game"},
+                      FailedLoadCase{"None", "none", true, true, "no rewarded-video service in this game"},
+                      FailedLoadCase{"UnknownClient", "cloud", true, true,
+                                     "unknown rewarded-video client \"cloud\" (none or local)"},
+                      FailedLoadCase{"LocalWithoutVideo", "local", false, true,
+                                     "no house video \"Video/house_ad\" in the game folder"},
+                      FailedLoadCase{"LocalWithoutAdUnit", "local", true, false, "no ad unit identifier"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(DemoHouseVideo, PlaysToItsRewardInFourSecondsOfGameTime) {

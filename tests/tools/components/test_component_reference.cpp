@@ -91,7 +91,8 @@ class DefaultReader : public engine::FieldVisitor {
     const FieldDoc& field = doc_.fields[next_++];
     EXPECT_EQ(field.name, name) << doc_.type;
     T read{};
-    ASSERT_TRUE(engine::ParseField(field.defaultValue, read)) << doc_.type << "." << name << ": \"" << field.defaultValue << "\"";
+    ASSERT_TRUE(engine::ParseField(field.defaultValue, read))
+        << doc_.type << "." << name << ": \"" << field.defaultValue << "\"";
     EXPECT_TRUE(read == value) << doc_.type << "." << name << ": \"" << field.defaultValue << "\" reads back otherwise";
   }
   const ComponentDoc& doc_;
@@ -156,10 +157,12 @@ TEST(ComponentReference, DescribesEachFieldTypeByNameTypeAndText) {
   EXPECT_EQ(docs[0].type, "EveryFieldType");
   EXPECT_EQ(docs[0].description, "Has one field of each type.");
   const std::vector<std::vector<std::string>> expected = {
-      {"flag", "bool", "true"},          {"count", "int", "-3"},          {"ratio", "float", "0.1"},
-      {"seconds", "double", "2.5"},      {"text", "string", "a|b"},       {"pivot", "Vec2", "0.5 -1"},
-      {"where", "Vec3", "1 2 3"},        {"tint", "Color", "1 0.5 0 0.25"}, {"area", "Rect", "-10 20 300 40"},
-      {"steps", "int list", "1, 2"},     {"weights", "float list", "0.25"}, {"names", "string list", "x, y"},
+      {"flag", "bool", "true"},          {"count", "int", "-3"},
+      {"ratio", "float", "0.1"},         {"seconds", "double", "2.5"},
+      {"text", "string", "a|b"},         {"pivot", "Vec2", "0.5 -1"},
+      {"where", "Vec3", "1 2 3"},        {"tint", "Color", "1 0.5 0 0.25"},
+      {"area", "Rect", "-10 20 300 40"}, {"steps", "int list", "1, 2"},
+      {"weights", "float list", "0.25"}, {"names", "string list", "x, y"},
       {"none", "string list", ""}};
   ASSERT_EQ(docs[0].fields.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {

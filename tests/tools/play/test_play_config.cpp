@@ -14,8 +14,9 @@ using koma::testing::TempDir;
 
 TEST(PlayConfig, ReadsTheGamesKeysBesideTheEngines) {
   TempDir dir;
-  dir.Write("g/game.ini", "[game]\nid = my-game\ntitle = My Game\ndb_key = a;b#c=d\nads = local\n"
-                          "policy_page = privacy.html\n");
+  dir.Write("g/game.ini",
+            "[game]\nid = my-game\ntitle = My Game\ndb_key = a;b#c=d\nads = local\n"
+            "policy_page = privacy.html\n");
   PlayConfig config;
   std::string error;
   ASSERT_TRUE(PlayConfig::Load(dir.path() / "g", config, error)) << error;

@@ -142,10 +142,12 @@ TEST(StoryCompiler, EveryErrorIsReportedWithFileAndLine) {
        {"a.story:1: \"en:\" belongs to a cut", "a.story:2: an element line before the first cut needs id=",
         "a.story:5: dialog_en is already given at a.story:4", "a.story:6: dialog_en is already given at a.story:4"}},
       {"syntax",
-       {{"a.story", "*\nall: \"not closed\nname: a | b\nbg image=\"x\"y\nwho: x\n| lonely\n*\nscene 1 a-b p\npass soon\n"}},
+       {{"a.story",
+         "*\nall: \"not closed\nname: a | b\nbg image=\"x\"y\nwho: x\n| lonely\n*\nscene 1 a-b p\npass soon\n"}},
        {"a.story:2: quoted text is not closed", "a.story:3: name takes one text for every language or four",
         "a.story:4: a space must follow the quoted value", "a.story:5: unknown text line \"who:\"",
-        "a.story:6: a \"|\" line continues the text line", "a.story:8: a scene name or picture cannot contain \"-\"", "a.story:9: pass takes the pass time"}},
+        "a.story:6: a \"|\" line continues the text line", "a.story:8: a scene name or picture cannot contain \"-\"",
+        "a.story:9: pass takes the pass time"}},
       {"continuation after a blank-free break is refused",
        {{"a.story", "* a b\n| x\n"}},
        {"a.story:1: a cut has one label", "a.story:2: a \"|\" line continues the text line"}},
@@ -159,17 +161,18 @@ TEST(StoryCompiler, EveryErrorIsReportedWithFileAndLine) {
     auto result = Compile(c.files);
     std::string all = Errors(result.errors);
     EXPECT_EQ(result.errors.size(), c.expected.size()) << c.what << "\n" << all;
-    for (const auto& e : c.expected) EXPECT_NE(all.find(e), std::string::npos) << c.what << ": missing " << e << "\n" << all;
+    for (const auto& e : c.expected)
+      EXPECT_NE(all.find(e), std::string::npos) << c.what << ": missing " << e << "\n" << all;
   }
 }
 
 // What a character's first model row stands for where its line leaves keys out, written out
 // here as the story format documents it.
 const std::vector<std::pair<std::string, std::string>> kFirstModelRow = {
-    {"pose", "miko"}, {"visible", "1"},  {"posX", "0"},   {"posY", "0"},  {"posZ", "0"},     {"scale", "1"},
-    {"ang", "0"},     {"fintime", "0"},  {"idle", "idle"}, {"mtn", ""},   {"mtnLoop", "idle"}, {"face", "nor"},
-    {"head", "nor"},  {"eye", "nor"},    {"symName", ""}, {"symValue", "0"}, {"breath", "nor"}, {"ear", "nor"},
-    {"tail", "nor"},  {"hair", "nor"},   {"opaValue", "1"}};
+    {"pose", "miko"}, {"visible", "1"}, {"posX", "0"},    {"posY", "0"},     {"posZ", "0"},       {"scale", "1"},
+    {"ang", "0"},     {"fintime", "0"}, {"idle", "idle"}, {"mtn", ""},       {"mtnLoop", "idle"}, {"face", "nor"},
+    {"head", "nor"},  {"eye", "nor"},   {"symName", ""},  {"symValue", "0"}, {"breath", "nor"},   {"ear", "nor"},
+    {"tail", "nor"},  {"hair", "nor"},  {"opaValue", "1"}};
 
 std::string ValueText(const game::SqlValue& value) {
   if (auto* i = std::get_if<int64_t>(&value)) return std::to_string(*i);
@@ -186,7 +189,8 @@ std::string ValueText(const game::SqlValue& value) {
 std::string ModelRowText(const StoryRow& row) {
   const auto& table = StoryTables()[size_t(StoryTableIndex("directorL2DModel"))].table;
   std::string text = std::to_string(row.id()) + " " + TextOf(row, 1);
-  for (size_t c = 2; c < table.columns.size(); ++c) text += " " + table.columns[c].name + "=" + ValueText(row.values[c]);
+  for (size_t c = 2; c < table.columns.size(); ++c)
+    text += " " + table.columns[c].name + "=" + ValueText(row.values[c]);
   return text;
 }
 
@@ -238,21 +242,29 @@ TEST(StoryCompiler, ModelLinesLeaveOutWhatKeepsThePreviousRowOfTheCharacter) {
         {2, "mori", "posX=-300 face=smile eye=close visible=0"},
         {3, "mori", "posX=-300 face=smile eye=close"}}},
       {"each character carries its own rows",
-       {{"a.story", "*\nmodel name=mori posX=-300 face=smile\n*\nmodel name=ruri eye=wink\n*\nmodel name=mori tail=wag\n"}},
+       {{"a.story",
+         "*\nmodel name=mori posX=-300 face=smile\n*\nmodel name=ruri eye=wink\n*\nmodel name=mori tail=wag\n"}},
        {{0, "mori", "posX=-300 face=smile"}, {1, "ruri", "eye=wink"}, {2, "mori", "posX=-300 face=smile tail=wag"}}},
       {"rows follow the cut numbers over the files, not the order of the lines",
-       {{"a.story", "* id=5\nmodel name=mori eye=close\n"}, {"b.story", "* id=2\nmodel name=mori posX=-100 face=laugh\n"}},
+       {{"a.story", "* id=5\nmodel name=mori eye=close\n"},
+        {"b.story", "* id=2\nmodel name=mori posX=-100 face=laugh\n"}},
        {{2, "mori", "posX=-100 face=laugh"}, {5, "mori", "posX=-100 face=laugh eye=close"}}},
       {"a row placed with id= carries too",
        {{"a.story", "*\nall: a\n*\nall: b\nmodel name=mori hair=wind\nmodel id=0 name=mori scale=0.5\n"}},
        {{0, "mori", "scale=0.5"}, {1, "mori", "scale=0.5 hair=wind"}}},
       {"a hidden character stays hidden until a row shows it",
-       {{"a.story", "*\nmodel name=mori visible=false posX=50\n*\nmodel name=mori face=smile\n*\nmodel name=mori visible=1\n"}},
-       {{0, "mori", "visible=0 posX=50"}, {1, "mori", "visible=0 posX=50 face=smile"}, {2, "mori", "posX=50 face=smile"}}},
+       {{"a.story",
+         "*\nmodel name=mori visible=false posX=50\n*\nmodel name=mori face=smile\n*\nmodel name=mori visible=1\n"}},
+       {{0, "mori", "visible=0 posX=50"},
+        {1, "mori", "visible=0 posX=50 face=smile"},
+        {2, "mori", "posX=50 face=smile"}}},
       {"values written on purpose are kept and carried, empty ones too",
-       {{"a.story", "*\nmodel name=mori face=smile opaValue=0.3\n*\nmodel name=mori face=\"\" mtnLoop=\"\" symName=\"\"\n"
-                    "*\nmodel name=mori\n"}},
-       {{0, "mori", "face=smile opaValue=0.3"}, {1, "mori", "face= mtnLoop= opaValue=0.3"}, {2, "mori", "face= opaValue=0.3"}}},
+       {{"a.story",
+         "*\nmodel name=mori face=smile opaValue=0.3\n*\nmodel name=mori face=\"\" mtnLoop=\"\" symName=\"\"\n"
+         "*\nmodel name=mori\n"}},
+       {{0, "mori", "face=smile opaValue=0.3"},
+        {1, "mori", "face= mtnLoop= opaValue=0.3"},
+        {2, "mori", "face= opaValue=0.3"}}},
   };
   for (const auto& c : cases) {
     auto result = Compile(c.files);

@@ -36,32 +36,42 @@ TEST(StoryLinter, EachProblemAtItsLine) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"missing pictures", "*\nbg image=nope\nbgpart image=nope2\nbgshade image=bg_ok\n*\nbg image=b\ncg image=zz_0a\n" STORY_END,
+      {"missing pictures",
+       "*\nbg image=nope\nbgpart image=nope2\nbgshade image=bg_ok\n*\nbg image=b\ncg image=zz_0a\n" STORY_END,
        {"s.story:2: picture \"nope\" is not in RsBGInfo", "s.story:3: picture \"nope2\" is not in RsBGInfo",
         "s.story:7: picture \"zz_0a\" is not in RsCGInfo"}},
-      {"missing assets", "* l2dvoice=missing_v\nbgm clip=missing_bgm\nse clip=ok\nse2 clip=missing2\nfgshade image=missing\n"
-                         "sdobj image=missing\nfullmov mov=missing\nviewshade image=ok\nfgmove image=missing_fly\n" STORY_END,
+      {"missing assets",
+       "* l2dvoice=missing_v\nbgm clip=missing_bgm\nse clip=ok\nse2 clip=missing2\nfgshade image=missing\n"
+       "sdobj image=missing\nfullmov mov=missing\nviewshade image=ok\nfgmove image=missing_fly\n" STORY_END,
        {"s.story:1: asset \"Sound/Voice/missing_v\"", "s.story:2: asset \"Sound/BGM/missing_bgm\"",
         "s.story:4: asset \"Sound/SE/missing2\"", "s.story:5: asset \"image/FrontShade/missing\"",
         "s.story:6: asset \"image/SDObj/missing\"", "s.story:7: asset \"Video/missing\"",
         "s.story:9: asset \"image/SDObj/missing_fly\""}},
-      {"CG names", "*\ncg image=ev_0a\n*\ncg image=ev_x\n*\ncg image=evA_1a\n*\ncg image=ev_a_2a\n*\ncg image=ev_3b\n" STORY_END,
+      {"CG names",
+       "*\ncg image=ev_0a\n*\ncg image=ev_x\n*\ncg image=evA_1a\n*\ncg image=ev_a_2a\n*\ncg image=ev_3b\n" STORY_END,
        {"s.story:4: CG name \"ev_x\"", "s.story:6: CG name \"evA_1a\"", "s.story:8: CG name \"ev_a_2a\"",
         "s.story:10: CG group 3 follows group 0", "s.story:10: CG group 3 has no page \"a\""}},
-      {"markers that do not parse", "*\nall: SCENEINFO-x-A-title\n*\nall: pass-soon\n*\nall: x-CutToGo hi\n*\nzhs: pass-1\nen: hi\n" STORY_END,
+      {"markers that do not parse",
+       "*\nall: SCENEINFO-x-A-title\n*\nall: pass-soon\n*\nall: x-CutToGo hi\n*\nzhs: pass-1\nen: hi\n" STORY_END,
        {"s.story:1: scene marker", "s.story:3: pass marker", "s.story:5: jump marker",
         "s.story:7: the languages of this cut do not carry the same marker"}},
-      {"scene numbers", "*\nscene 0 A title\n*\nscene 65535 B title\n*\nscene 65534 C title\n" STORY_END,
+      {"scene numbers",
+       "*\nscene 0 A title\n*\nscene 65535 B title\n*\nscene 65534 C title\n" STORY_END,
        {"s.story:1: scene number 0 is outside", "s.story:3: scene number 65535 is outside"}},
-      {"jump out of range and cycle", "* a\nall: x\n*\nall: 9-CutToGo far\n*\nall: y\ngoto: a\n",
+      {"jump out of range and cycle",
+       "* a\nall: x\n*\nall: 9-CutToGo far\n*\nall: y\ngoto: a\n",
        {"s.story:3: jump target 9 is outside the cuts 0 to 2", "s.story:5: jump cycle: the story returns to cut 0"}},
-      {"text numbers out of order", "*\nall: a\n* textNo=5\nall: b\n* textNo=5\nall: c\n" STORY_END,
+      {"text numbers out of order",
+       "*\nall: a\n* textNo=5\nall: b\n* textNo=5\nall: c\n" STORY_END,
        {"s.story:3: text number 5 where 1 comes next", "s.story:5: text number 5 where 6 comes next"}},
-      {"no cut 0 and gaps", "* id=2\nall: a\n* id=7\nall: b\n",
+      {"no cut 0 and gaps",
+       "* id=2\nall: a\n* id=7\nall: b\n",
        {"s.story:1: the story has no cut 0", "s.story:3: cuts 3 to 6 are missing"}},
-      {"a story that reads on to its last cut", "*\nall: a\n*\nall: b\n",
+      {"a story that reads on to its last cut",
+       "*\nall: a\n*\nall: b\n",
        {"s.story:3: the story reaches its last cut here without an end marker"}},
-      {"a jump past the end marker to the last cut", "*\nall: a\ngoto: z\n*\nend\n* z\nall: b\n",
+      {"a jump past the end marker to the last cut",
+       "*\nall: a\ngoto: z\n*\nend\n* z\nall: b\n",
        {"s.story:6: the story reaches its last cut here without an end marker"}},
       {"model rows the player ignores, does not draw or does not apply",
        "*\nmodel name=mory\n"
@@ -74,7 +84,8 @@ TEST(StoryLinter, EachProblemAtItsLine) {
        "*\nmodel name=ruri opaValue=0.3\n"
        "*\nmodel name=mori visible=false\n"
        "*\nmodel name=mori visible=true opaValue=0.5\n" STORY_END,
-       {"s.story:2: model row for \"mory\", which is no character (mori, ruri)", "s.story:4: mori is shown with opaValue 0.4",
+       {"s.story:2: model row for \"mory\", which is no character (mori, ruri)",
+        "s.story:4: mori is shown with opaValue 0.4",
         "s.story:8: this symValue changes nothing: ParamSweat is the parameter last set for ruri",
         "s.story:20: mori is shown with opaValue 0.5"}},
   };
@@ -82,7 +93,8 @@ TEST(StoryLinter, EachProblemAtItsLine) {
     std::string found = Lint(c.source);
     size_t lines = size_t(std::count(found.begin(), found.end(), '\n'));
     EXPECT_EQ(lines, c.expected.size()) << c.what << "\n" << found;
-    for (const auto& e : c.expected) EXPECT_NE(found.find(e), std::string::npos) << c.what << ": missing " << e << "\n" << found;
+    for (const auto& e : c.expected)
+      EXPECT_NE(found.find(e), std::string::npos) << c.what << ": missing " << e << "\n" << found;
   }
 }
 

@@ -165,10 +165,35 @@ class RandomStory {
  private:
   int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
   std::string Text(int64_t id) {
-    static const std::vector<std::string> pieces = {
-        "a", "Mori", " ", "  ", "\n", "\r", "\t", "\"", "\\", "|", "#", "*", ":", "=", "-", "null", "森", "おは",
-        "SCENEINFO-", "pass-", "-CutToGo", "clear", "exit", "\x02", "name: x", "all:", "goto: cut1", "12",
-        std::to_string(id)};
+    static const std::vector<std::string> pieces = {"a",
+                                                    "Mori",
+                                                    " ",
+                                                    "  ",
+                                                    "\n",
+                                                    "\r",
+                                                    "\t",
+                                                    "\"",
+                                                    "\\",
+                                                    "|",
+                                                    "#",
+                                                    "*",
+                                                    ":",
+                                                    "=",
+                                                    "-",
+                                                    "null",
+                                                    "森",
+                                                    "おは",
+                                                    "SCENEINFO-",
+                                                    "pass-",
+                                                    "-CutToGo",
+                                                    "clear",
+                                                    "exit",
+                                                    "\x02",
+                                                    "name: x",
+                                                    "all:",
+                                                    "goto: cut1",
+                                                    "12",
+                                                    std::to_string(id)};
     std::string text;
     int n = Pick(0, 6);
     if (Pick(0, 4) == 0) text = std::to_string(Pick(-1, 30)) + "-CutToGo";

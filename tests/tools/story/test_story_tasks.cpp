@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "game/data/data_service.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tools/story/story_test_support.h"
 #include "tools/story/picture_packer.h"
 #include "tools/story/story_db.h"
 #include "tools/story/story_tasks.h"
-#include "tests/support/temp_dir.h"
 
 namespace koma::tools {
 namespace {
@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 
 // A PNG of 3 × 2 pixels: signature, IHDR, one IDAT and IEND.
 const std::vector<uint8_t> kPng = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0x12, 0x16, 0xf1, 0x4d, 0x00, 0x00, 0x00,
-    0x0f, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x44, 0x0c, 0x50, 0x00, 0x00, 0x2c,
-    0x06, 0x02, 0xfe, 0xa4, 0x5a, 0x0e, 0x1e, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0x12, 0x16, 0xf1, 0x4d, 0x00, 0x00, 0x00, 0x0f, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x44, 0x0c, 0x50, 0x00, 0x00, 0x2c, 0x06, 0x02, 0xfe,
+    0xa4, 0x5a, 0x0e, 0x1e, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 // The start of a baseline JPEG of 640 × 480: SOI, an APP0 segment, then SOF0.
-const std::vector<uint8_t> kJpegHead = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 0x00, 0x00, 0xff, 0xc0, 0x00, 0x11,
-                                        0x08, 0x01, 0xe0, 0x02, 0x80, 0x03, 0x01, 0x22, 0x00};
+const std::vector<uint8_t> kJpegHead = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 0x00, 0x00, 0xff, 0xc0, 0x00,
+                                        0x11, 0x08, 0x01, 0xe0, 0x02, 0x80, 0x03, 0x01, 0x22, 0x00};
 
 using TempFolder = koma::testing::TempDir;
 
@@ -31,12 +31,13 @@ const fs::path kComplete = fs::path(KOMA_SOURCE_DIR) / "tests/tools/story/storie
 // The complete test story's game folder: its sources and game.ini, pictures and assets.
 void MakeCompleteGame(const TempFolder& game) {
   fs::copy(kComplete, game.path(), fs::copy_options::recursive);
-  for (const char* bg : {"bg_dawn", "bg_clouds", "bg_haze", "bg_night"}) game.Write(std::string("pictures/bg/") + bg + ".png", kPng);
+  for (const char* bg : {"bg_dawn", "bg_clouds", "bg_haze", "bg_night"})
+    game.Write(std::string("pictures/bg/") + bg + ".png", kPng);
   for (const char* cg : {"ev_0a", "ev_0b", "ev_1a"}) game.Write(std::string("pictures/cg/") + cg + ".png", kPng);
-  for (const char* asset : {"Sound/Voice/mori_001.ogg", "Sound/Voice/ruri_001.ogg", "Sound/BGM/theme.ogg",
-                            "Sound/SE/door.wav", "Sound/SE/wind.ogg", "image/FrontShade/vignette.png",
-                            "image/FrontShade/flash.png", "image/SDObj/bird.png", "image/SDObj/sweat.png",
-                            "Video/ending.webm"})
+  for (const char* asset :
+       {"Sound/Voice/mori_001.ogg", "Sound/Voice/ruri_001.ogg", "Sound/BGM/theme.ogg", "Sound/SE/door.wav",
+        "Sound/SE/wind.ogg", "image/FrontShade/vignette.png", "image/FrontShade/flash.png", "image/SDObj/bird.png",
+        "image/SDObj/sweat.png", "Video/ending.webm"})
     game.Write(asset, "");
 }
 
@@ -59,9 +60,11 @@ TEST(StoryTasks, CompleteStoryBuildsPacksLintsAndRoundTrips) {
   MakeCompleteGame(game);
   std::string error;
   ASSERT_EQ(ReadKeyFrom(game.path() / "game.ini", error), kKey) << error;
-  auto built = Capture([&](auto& o, auto& e) { return BuildTask({game.path() / "story"}, game.path() / "gamedata.db", kKey, o, e); });
+  auto built = Capture(
+      [&](auto& o, auto& e) { return BuildTask({game.path() / "story"}, game.path() / "gamedata.db", kKey, o, e); });
   ASSERT_EQ(built.code, 0) << built.err;
-  auto packed = Capture([&](auto& o, auto& e) { return PackTask(game.path() / "pictures", game.path() / "rsinfo.db", kKey, o, e); });
+  auto packed = Capture(
+      [&](auto& o, auto& e) { return PackTask(game.path() / "pictures", game.path() / "rsinfo.db", kKey, o, e); });
   ASSERT_EQ(packed.code, 0) << packed.err;
   EXPECT_NE(packed.out.find("4 background pictures, 3 CG pictures"), std::string::npos) << packed.out;
   auto linted = Capture([&](auto& o, auto& e) { return LintTask(game.path(), kKey, o, e); });
@@ -97,7 +100,9 @@ TEST(StoryTasks, CompleteStoryBuildsPacksLintsAndRoundTrips) {
   auto dumped = Capture([&](auto& o, auto& e) { return DumpTask(game.path() / "gamedata.db", kKey, o, e); });
   ASSERT_EQ(dumped.code, 0) << dumped.err;
   game.Write("dump/all.story", dumped.out);
-  auto rebuilt = Capture([&](auto& o, auto& e) { return BuildTask({game.path() / "dump/all.story"}, game.path() / "again.db", kKey, o, e); });
+  auto rebuilt = Capture([&](auto& o, auto& e) {
+    return BuildTask({game.path() / "dump/all.story"}, game.path() / "again.db", kKey, o, e);
+  });
   ASSERT_EQ(rebuilt.code, 0) << rebuilt.err << dumped.out;
   Story again = ReadStoryDatabase(game.path() / "again.db", kKey, problems);
   EXPECT_EQ(testing::RowsText(again), testing::RowsText(story));
@@ -110,11 +115,15 @@ TEST(StoryTasks, DatabaseRoundTripOfGeneratedRowsThroughFiles) {
   dir.Write("a.story", std::string("* id=-2 textNo=9\nall: \"  x\\n\"\ncamera posX=-0 posY=1e-300 size=inf\n"
                                    "*\nen: |\nbg isFadeIn=7 image=null\nanime frameInteval=2.5\n"
                                    "CGNumInfo id=4 CGName=ev_0a CGIdx=0 CGSubIdx=a\n"));
-  ASSERT_EQ(Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "a.story"}, dir.path() / "a.db", kKey, o, e); }).code, 0);
+  ASSERT_EQ(Capture([&](auto& o, auto& e) {
+              return BuildTask({dir.path() / "a.story"}, dir.path() / "a.db", kKey, o, e);
+            }).code,
+            0);
   auto dumped = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "a.db", kKey, o, e); });
   ASSERT_EQ(dumped.code, 0) << dumped.err;
   dir.Write("b.story", dumped.out);
-  auto rebuilt = Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "b.story"}, dir.path() / "b.db", kKey, o, e); });
+  auto rebuilt =
+      Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "b.story"}, dir.path() / "b.db", kKey, o, e); });
   ASSERT_EQ(rebuilt.code, 0) << rebuilt.err;
   std::vector<Diagnostic> problems;
   EXPECT_EQ(testing::RowsText(ReadStoryDatabase(dir.path() / "b.db", kKey, problems)),
@@ -126,10 +135,12 @@ TEST(StoryTasks, BrokenSourcesReportEveryErrorAndWriteNothing) {
   TempFolder dir;
   dir.Write("story/one.story", std::string("*\nbg image=a\nbg image=b\n* x\ngoto: y\n"));
   dir.Write("story/two.story", std::string("* x\nfoo bar=1\n"));
-  auto run = Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "story"}, dir.path() / "out.db", kKey, o, e); });
+  auto run =
+      Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "story"}, dir.path() / "out.db", kKey, o, e); });
   EXPECT_NE(run.code, 0);
-  for (const char* expected : {"two.story:1: label \"x\" is already used at", "two.story:2: unknown table \"foo\"",
-                               "one.story:5: undefined label \"y\"", "one.story:3: directorBackGround already has a row with id 0"})
+  for (const char* expected :
+       {"two.story:1: label \"x\" is already used at", "two.story:2: unknown table \"foo\"",
+        "one.story:5: undefined label \"y\"", "one.story:3: directorBackGround already has a row with id 0"})
     EXPECT_NE(run.err.find(expected), std::string::npos) << "missing " << expected << "\n" << run.err;
   EXPECT_FALSE(fs::exists(dir.path() / "out.db"));
   for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_NE(entry.path().extension(), ".db");
@@ -138,7 +149,10 @@ TEST(StoryTasks, BrokenSourcesReportEveryErrorAndWriteNothing) {
 TEST(StoryTasks, WrongKeyAndDamagedFilesAreReportedNamingTheFile) {
   TempFolder dir;
   dir.Write("a.story", std::string("*\nall: x\n"));
-  ASSERT_EQ(Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "a.story"}, dir.path() / "a.db", kKey, o, e); }).code, 0);
+  ASSERT_EQ(Capture([&](auto& o, auto& e) {
+              return BuildTask({dir.path() / "a.story"}, dir.path() / "a.db", kKey, o, e);
+            }).code,
+            0);
   if (game::SqlConnection::KeyedBuild()) {
     auto wrongKey = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "a.db", "other key", o, e); });
     EXPECT_NE(wrongKey.code, 0);
@@ -169,7 +183,8 @@ TEST(StoryTasks, PackerReadsSizesAndRefusesBadPictures) {
   dir.Write("pics/bg/room.png", kPng);
   dir.Write("pics/bg/sub/room.jpg", kJpegHead);
   dir.Write("pics/cg/ev_0a.png", std::string("not a picture"));
-  auto run = Capture([&](auto& o, auto& e) { return PackTask(dir.path() / "pics", dir.path() / "rsinfo.db", kKey, o, e); });
+  auto run =
+      Capture([&](auto& o, auto& e) { return PackTask(dir.path() / "pics", dir.path() / "rsinfo.db", kKey, o, e); });
   EXPECT_NE(run.code, 0);
   EXPECT_NE(run.err.find("is also the name of"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("ev_0a.png: not a PNG or JPEG picture"), std::string::npos) << run.err;
@@ -178,7 +193,10 @@ TEST(StoryTasks, PackerReadsSizesAndRefusesBadPictures) {
   fs::remove(dir.path() / "pics/bg/sub/room.jpg");
   dir.Write("pics/cg/ev_0a.jpg", kJpegHead);
   fs::remove(dir.path() / "pics/cg/ev_0a.png");
-  ASSERT_EQ(Capture([&](auto& o, auto& e) { return PackTask(dir.path() / "pics", dir.path() / "rsinfo.db", kKey, o, e); }).code, 0);
+  ASSERT_EQ(Capture([&](auto& o, auto& e) {
+              return PackTask(dir.path() / "pics", dir.path() / "rsinfo.db", kKey, o, e);
+            }).code,
+            0);
   game::DataServiceSetup setup;
   setup.persistentDataPath = dir.path();
   setup.keyText = kKey;

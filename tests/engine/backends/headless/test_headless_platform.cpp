@@ -73,8 +73,12 @@ TEST(HeadlessPlatform, SoundEndsWhenItsLengthHasPassedInFrameTime) {
   HeadlessRun run;
   // A WAV of 0.5 s: 4000 samples of 8-bit mono at 8 kHz.
   std::string wav = "RIFF";
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff); };
-  auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto u16 = [&](uint16_t v) {
+    for (int i = 0; i < 2; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
   u32(36 + 4000);
   wav += "WAVEfmt ";
   u32(16), u16(1), u16(1), u32(8000), u32(8000), u16(1), u16(8);

@@ -46,7 +46,9 @@ TEST(InputScript, EveryStepParses) {
        [](const ScriptStep& s) { EXPECT_EQ(s.text, "BtnDirectorBtm/BtnSave"); }},
       {R"({"right_click": "Panel"})", StepKind::kRightClick, [](const ScriptStep& s) { EXPECT_EQ(s.text, "Panel"); }},
       {R"({"click_xy": [960, 540.5]})", StepKind::kClickXY,
-       [](const ScriptStep& s) { EXPECT_EQ(s.point, (Vec2{960, 540.5f})); }},
+       [](const ScriptStep& s) {
+         EXPECT_EQ(s.point, (Vec2{960, 540.5f}));
+       }},
       {R"({"wheel": -3})", StepKind::kWheel, [](const ScriptStep& s) { EXPECT_EQ(s.wheel, -3); }},
       {R"({"type": "名前 abc"})", StepKind::kType, [](const ScriptStep& s) { EXPECT_EQ(s.text, "名前 abc"); }},
       {R"({"type": ""})", StepKind::kType, [](const ScriptStep& s) { EXPECT_EQ(s.text, ""); }},
@@ -71,7 +73,8 @@ TEST(InputScript, EveryStepParses) {
          EXPECT_EQ(s.condition.text, "saved");
          EXPECT_EQ(s.seconds, 2);
        }},
-      {R"({"screenshot": "title-1"})", StepKind::kScreenshot, [](const ScriptStep& s) { EXPECT_EQ(s.text, "title-1"); }},
+      {R"({"screenshot": "title-1"})", StepKind::kScreenshot,
+       [](const ScriptStep& s) { EXPECT_EQ(s.text, "title-1"); }},
       {R"({"report": "after save"})", StepKind::kReport, [](const ScriptStep& s) { EXPECT_EQ(s.text, "after save"); }},
       {R"({"quit": true})", StepKind::kQuit, [](const ScriptStep&) {}},
       {R"({"exit": 3})", StepKind::kExit, [](const ScriptStep& s) { EXPECT_EQ(s.count, 3); }},
@@ -131,8 +134,8 @@ TEST(InputScript, AnUnknownConditionListsTheFormsWithTheGamesAliases) {
 TEST(InputScript, KeepsLineNumbersAcrossBlankLines) {
   InputScript script;
   std::string error;
-  ASSERT_TRUE(InputScript::Parse("{\"frames\": 1}\n\n   \r\n{\"key\": \"A\"}\r\n{\"exit\": 0}", "in.jsonl", {}, script,
-                                 error))
+  ASSERT_TRUE(
+      InputScript::Parse("{\"frames\": 1}\n\n   \r\n{\"key\": \"A\"}\r\n{\"exit\": 0}", "in.jsonl", {}, script, error))
       << error;
   ASSERT_EQ(script.steps.size(), 3u);
   EXPECT_EQ(script.steps[0].line, 1);
@@ -185,14 +188,16 @@ TEST(InputScript, BadLinesAreRefusedWithTheirLine) {
       {R"({"until": {"volume": "loud"}})", "\"volume\" must be a number"},
       {R"({"until": {"label": 3}})", "the label must be a text"},
       {R"({"until": {"playing": 1}})", "\"playing\" must be true or false"},
-      {R"({"until": {"field": "cutNoNow"}})", "\"field\" takes {\"component\": TYPE, \"name\": FIELD, \"equals\": VALUE}"},
+      {R"({"until": {"field": "cutNoNow"}})",
+       "\"field\" takes {\"component\": TYPE, \"name\": FIELD, \"equals\": VALUE}"},
       {R"({"until": {"field": {"name": "cutNoNow"}}})", "\"field\" takes {"},
       {R"({"until": {"field": {"equals": 1}}})", "\"field\" takes {"},
       {R"({"until": {"field": {"name": "", "equals": 1}}})", "\"name\" takes a field name"},
       {R"({"until": {"field": {"name": "a", "equals": 1, "component": 2}}})", "\"component\" takes a component type"},
       {R"({"until": {"field": {"name": "a", "equals": null}}})", "\"equals\" takes a number, a text, true or false"},
       {R"({"until": {"field": {"name": "a", "equals": [1]}}})", "\"equals\" takes a number, a text, true or false"},
-      {R"({"until": {"field": {"name": "a", "equals": 1, "type": "X"}}})", "unexpected \"type\" in a \"field\" condition"},
+      {R"({"until": {"field": {"name": "a", "equals": 1, "type": "X"}}})",
+       "unexpected \"type\" in a \"field\" condition"},
       {R"({"screenshot": "../escape"})", "\"screenshot\" takes a plain file name"},
       {R"({"report": "a/b"})", "\"report\" takes a plain file name"},
       {R"({"report": ".hidden"})", "\"report\" takes a plain file name"},

@@ -154,8 +154,8 @@ class Gauge : public Component {
   KOMA_COMPONENT(Gauge)
 
  public:
-  float level = 0;   // frame / 10, as a float
-  double total = 0;  // frame / 2
+  float level = 0;    // frame / 10, as a float
+  double total = 0;   // frame / 2
   bool done = false;  // from frame 4
   std::string label;  // "frame N"
   void Update() override {
@@ -223,7 +223,8 @@ TEST(ScriptRunner, FailuresEndTheRunNamingTheStepsLine) {
       {"{\"frames\": 1}\n\n{\"until\": {\"scene\": \"never\"}, \"timeout\": 0.5}",
        "s.jsonl:3: until scene \"never\": timed out after 0.5 s", 3},
       {"{\"until\": {\"cut\": 99}, \"timeout\": 1}", "s.jsonl:1: until cut 99: timed out after 1 s", 4},
-      {"{\"until\": {\"log\": \"never\"}, \"timeout\": 0.25}", "s.jsonl:1: until log \"never\": timed out after 0.25 s", 1},
+      {"{\"until\": {\"log\": \"never\"}, \"timeout\": 0.25}", "s.jsonl:1: until log \"never\": timed out after 0.25 s",
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);

@@ -20,7 +20,8 @@ using null::RecordingRenderDevice;
 using null::ScriptedPlatform;
 using testing::TempDir;
 
-constexpr Vertex kTriangle[3] = {{0, 0, 0, 0, 255, 0, 0, 255}, {4, 0, 1, 0, 0, 255, 0, 255}, {0, 4, 0, 1, 0, 0, 255, 128}};
+constexpr Vertex kTriangle[3] = {
+    {0, 0, 0, 0, 255, 0, 0, 255}, {4, 0, 1, 0, 0, 255, 0, 255}, {0, 4, 0, 1, 0, 0, 255, 128}};
 constexpr int kIndices[3] = {0, 1, 2};
 
 // One of each call, in an order a frame might make them.
@@ -46,13 +47,12 @@ TEST(RecordingRenderDevice, KeepsEveryCallInOrderWithItsArguments) {
   OneOfEach(device);
   EXPECT_EQ(device.OutputSize(), (IntSize{320, 180}));
   EXPECT_EQ(device.CallLines(),
-            (std::vector<std::string>{
-                "create 2x1", "upload 1", "create 8x8 target", "target 2", "viewport 1 2 3 4",
-                "clear 0.000000 0.500000 1.000000 1.000000",
-                "draw 1 (0.000000,0.000000,0.000000,0.000000,255,0,0,255) "
-                "(4.000000,0.000000,1.000000,0.000000,0,255,0,255) "
-                "(0.000000,4.000000,0.000000,1.000000,0,0,255,128) 0 1 2",
-                "read", "target 0", "destroy 2", "present"}));
+            (std::vector<std::string>{"create 2x1", "upload 1", "create 8x8 target", "target 2", "viewport 1 2 3 4",
+                                      "clear 0.000000 0.500000 1.000000 1.000000",
+                                      "draw 1 (0.000000,0.000000,0.000000,0.000000,255,0,0,255) "
+                                      "(4.000000,0.000000,1.000000,0.000000,0,255,0,255) "
+                                      "(0.000000,4.000000,0.000000,1.000000,0,0,255,128) 0 1 2",
+                                      "read", "target 0", "destroy 2", "present"}));
   ASSERT_EQ(device.draws().size(), 1u);
   EXPECT_EQ(device.draws()[0].texture, 1u);
   EXPECT_EQ(device.draws()[0].indices, (std::vector<int>{0, 1, 2}));

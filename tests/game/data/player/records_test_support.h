@@ -131,9 +131,7 @@ class RecordsWorld {
     cursor().SetSceneInfo(sceneNo, sceneName);
   }
 
-  int LinesLogged(const std::string& line) const {
-    return static_cast<int>(std::count(log.begin(), log.end(), line));
-  }
+  int LinesLogged(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
 
   DataFixture f;
   std::unique_ptr<engine::headless::HeadlessPlatform> platform;

@@ -20,8 +20,11 @@ TEST(ScreenShotPathDefine, NamesPadTheIndexToFourDigits) {
   struct Case {
     int index;
     const char* name;
-  } cases[] = {{0, "ScreenShot0000.jpg"}, {7, "ScreenShot0007.jpg"}, {999, "ScreenShot0999.jpg"},
-               {1234, "ScreenShot1234.jpg"}, {12345, "ScreenShot12345.jpg"}};
+  } cases[] = {{0, "ScreenShot0000.jpg"},
+               {7, "ScreenShot0007.jpg"},
+               {999, "ScreenShot0999.jpg"},
+               {1234, "ScreenShot1234.jpg"},
+               {12345, "ScreenShot12345.jpg"}};
   for (const auto& c : cases)
     EXPECT_EQ(ScreenShotPathDefine::FileName(ScreenShotPathDefine::screenShotNamePrefix, c.index), c.name);
 }

@@ -171,7 +171,7 @@ TEST_F(UserIOLinkTest, UnlockingACgOnEveryVisitStoresItOnce) {
 TEST_F(UserIOLinkTest, IdsOfZeroOrLessAreLoggedAndReplaced) {
   w.link().AddSaveInfo();  // slot 1
   w.At(8, 1, "Gate");
-  w.link().AddAchievedInfo("bg_gate");  // scene 1
+  w.link().AddAchievedInfo("bg_gate");                                      // scene 1
   auto idOf = [](const auto& record) { return record ? record->id : -1; };  // -1: none
   struct Case {
     const char* what;

@@ -127,8 +127,9 @@ TEST_P(AutoResume, AutoModeComesBackTwoSecondsAfterThePanelClosesIfItWasOn) {
   EXPECT_FALSE(uiRoot->autoStateReg);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnOrOff, AutoResume, ::testing::Bool(),
-                         [](const auto& paramInfo) { return paramInfo.param ? std::string("On") : std::string("Off"); });
+INSTANTIATE_TEST_SUITE_P(OnOrOff, AutoResume, ::testing::Bool(), [](const auto& paramInfo) {
+  return paramInfo.param ? std::string("On") : std::string("Off");
+});
 
 TEST_F(UIRootTest, TheAutoButtonSwitchesAutoModeAndItsLookWhileCoveringKeepsTheLook) {
   EXPECT_FLOAT_EQ(AutoLook(), 0);

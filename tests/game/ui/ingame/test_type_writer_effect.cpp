@@ -33,10 +33,8 @@ class TypeWriterTest : public InGameUiTest {
   static std::vector<std::pair<std::string, int>> RunsOf(const std::vector<std::string>& shown) {
     std::vector<std::pair<std::string, int>> runs;
     for (const std::string& s : shown) {
-      if (!runs.empty() && runs.back().first == s)
-        ++runs.back().second;
-      else
-        runs.emplace_back(s, 1);
+      if (!runs.empty() && runs.back().first == s) ++runs.back().second;
+      else runs.emplace_back(s, 1);
     }
     return runs;
   }
