@@ -23,8 +23,9 @@ packages=(
   ffmpeg sox espeak-ng xvfb xauth
   # the demo characters' pictures (vector shapes drawn with cairo)
   python3-cairo
-  # fonts with Chinese and Japanese glyphs
-  fonts-wqy-microhei fonts-dejavu-core
+  # fonts with Chinese and Japanese glyphs: the toolkit's test fonts, the demo's UI fonts (Noto
+  # Sans CJK faces taken out of their collections with fonttools, Smiley Sans for titles)
+  fonts-wqy-microhei fonts-dejavu-core fonts-noto-cjk fonts-smiley-sans python3-fonttools
 )
 
 missing=()

@@ -22,7 +22,7 @@ class Screenshots : public InGameUiTest, public ::testing::WithParamInterface<Wi
   void PrepareGame() override {
     WriteStagePicture(game() / "image" / "bg" / "stage.png", 1920, 1080);
     fs::create_directories(game() / "Fonts");
-    for (const char* font : {"NotoSansHans-Regular.ttc", "GenJyuuGothic-Bold.ttc"})
+    for (const char* font : {"NotoSansHans-Regular.otf", "GenJyuuGothic-Bold.otf"})
       fs::copy_file(BuiltDemoGame() / "Fonts" / font, game() / "Fonts" / font);
   }
 
