@@ -10,6 +10,7 @@
 #include "game/characters/l2d_chara_define.h"
 #include "game/data/player/player_records.h"
 #include "game/data/story/dialog_markers.h"
+#include "toolkit/package/translation_check.h"
 #include "tools/story/model_rows.h"
 #include "tools/story/source_text.h"
 #include "tools/story/story_compiler.h"
@@ -345,6 +346,37 @@ std::set<std::string> PictureNames(game::SqlConnection& db, const char* table) {
   return names;
 }
 
+// The in-game UI's package and the translation sources of its languages ("UI/UILangCont_en"),
+// as the game loads them from its folder.
+constexpr const char* kUiPackageFolder = "AVGUI";
+constexpr const char* kTranslationFolder = "UI";
+constexpr std::string_view kTranslationPrefix = "UILangCont_";
+
+// Each translation source of the game folder checked against the in-game UI's package.
+void LintTranslations(const std::filesystem::path& gameDir, std::vector<Diagnostic>& errors) {
+  const auto packageDir = gameDir / kUiPackageFolder;
+  if (!std::filesystem::is_directory(packageDir)) return;
+  std::map<std::string, toolkit::ComponentDesc> parsed;
+  for (const auto& file : std::filesystem::directory_iterator(packageDir)) {
+    if (file.path().extension() != ".xml") continue;
+    const std::string name = file.path().stem().string();
+    const toolkit::ComponentDesc& desc = parsed[name] = toolkit::ParseComponentFile(file.path(), name);
+    if (!desc.error.empty()) errors.push_back({{}, desc.error});
+  }
+  std::map<std::string, const toolkit::ComponentDesc*> components;
+  for (const auto& [name, desc] : parsed) components[name] = &desc;
+  const engine::Assets assets(gameDir);
+  for (const std::string& source : assets.List(kTranslationFolder, engine::AssetKind::kText)) {
+    const std::string_view fileName = std::string_view(source).substr(source.rfind('/') + 1);
+    if (fileName.substr(0, kTranslationPrefix.size()) != kTranslationPrefix) continue;
+    const auto file = assets.Resolve(source, engine::AssetKind::kText);
+    const auto text = assets.LoadText(source);
+    if (!file || !text) continue;
+    for (const toolkit::TranslationProblem& p : toolkit::CheckTranslations(*text, components))
+      errors.push_back({{file->string(), p.line}, p.message});
+  }
+}
+
 }  // namespace
 
 std::vector<Diagnostic> LintStory(const Story& story, const LintWorld& world) { return Linter(story, world).Run(); }
@@ -389,6 +421,7 @@ std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std
   };
   auto found = LintStory(story, world);
   errors.insert(errors.end(), found.begin(), found.end());
+  LintTranslations(gameDir, errors);
   return errors;
 }
 

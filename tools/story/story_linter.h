@@ -26,7 +26,8 @@ struct LintWorld {
 std::vector<Diagnostic> LintStory(const Story& story, const LintWorld& world);
 
 // Lints DIR: its story (story/*.story when present, else gamedata.db), rsinfo.db and assets,
-// keyed with `keyText`. Problems reading the folder are reported as errors too.
+// keyed with `keyText`, and the in-game UI's translation sources (UI/UILangCont_*.xml) against
+// its package (AVGUI/). Problems reading the folder are reported as errors too.
 std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std::string& keyText);
 
 }  // namespace koma::tools

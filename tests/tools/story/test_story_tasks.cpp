@@ -108,6 +108,47 @@ TEST(StoryTasks, CompleteStoryBuildsPacksLintsAndRoundTrips) {
   EXPECT_EQ(testing::RowsText(again), testing::RowsText(story));
 }
 
+TEST(StoryTasks, LintReportsTranslationEntriesOutOfStepWithTheUIPackage) {
+  TempFolder game;
+  MakeCompleteGame(game);
+  auto built = Capture(
+      [&](auto& o, auto& e) { return BuildTask({game.path() / "story"}, game.path() / "gamedata.db", kKey, o, e); });
+  ASSERT_EQ(built.code, 0) << built.err;
+  auto packed = Capture(
+      [&](auto& o, auto& e) { return PackTask(game.path() / "pictures", game.path() / "rsinfo.db", kKey, o, e); });
+  ASSERT_EQ(packed.code, 0) << packed.err;
+  game.Write("AVGUI/QuitPanel.xml", std::string(R"(<component size="800,400">
+  <text name="Title" size="800,60" text="Quit Game"/>
+  <button name="BtnOk" src="QuitPanel" title="OK"/>
+</component>
+)"));
+  const std::string complete = R"(<translations>
+  <component name="QuitPanel">
+    <text element="Title">ゲーム終了</text>
+    <text element="BtnOk">はい</text>
+  </component>
+</translations>
+)";
+  game.Write("UI/UILangCont_jp.xml", complete);
+  auto clean = Capture([&](auto& o, auto& e) { return LintTask(game.path(), kKey, o, e); });
+  EXPECT_EQ(clean.code, 0) << clean.err;
+
+  game.Write("UI/UILangCont_en.xml", std::string(R"(<translations>
+  <component name="QuitPanel">
+    <text element="Title">Quit Game</text>
+    <text element="Message">Close the game now?</text>
+  </component>
+</translations>
+)"));
+  auto linted = Capture([&](auto& o, auto& e) { return LintTask(game.path(), kKey, o, e); });
+  EXPECT_NE(linted.code, 0);
+  for (const char* expected :
+       {"UILangCont_en.xml:4: \"Message\" of component \"QuitPanel\" is no element that shows a text of its own",
+        "UILangCont_en.xml: no translation of \"BtnOk\" of component \"QuitPanel\""})
+    EXPECT_NE(linted.err.find(expected), std::string::npos) << "missing " << expected << "\n" << linted.err;
+  EXPECT_EQ(linted.err.find("UILangCont_jp"), std::string::npos) << linted.err;
+}
+
 TEST(StoryTasks, DatabaseRoundTripOfGeneratedRowsThroughFiles) {
   // Values pass through SQLite's column types on the way: the dump of a database and the
   // database built from it hold the same values.
