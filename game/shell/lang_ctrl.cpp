@@ -16,6 +16,13 @@ namespace {
 
 constexpr int kEnglish = 2;
 
+// The resources of one UI language, by asset path without extension.
+struct UILanguageRow {
+  const char* translationSource;
+  const char* titleFont;    // registered as kUiTitleFontFamily
+  const char* defaultFont;  // registered as kUiDefaultFontFamily
+};
+
 // Traditional Chinese registers the traditional face under both families: the simplified face
 // would draw simplified glyph forms for shared characters, and the display face has no
 // traditional glyphs at all.
@@ -25,6 +32,12 @@ constexpr std::array<UILanguageRow, 4> kLanguageTable = {{
     {"UI/UILangCont_en", "Fonts/GenJyuuGothic-Bold", "Fonts/NotoSansHans-Regular"},
     {"UI/UILangCont_jp", "Fonts/GenJyuuGothic-Bold", "Fonts/GenJyuuGothic-Bold"},
 }};
+
+// The row of a language index; any index outside the table takes the English row.
+const UILanguageRow& UILanguageRowOf(int langIdx) {
+  bool inRange = langIdx >= 0 && langIdx < int(kLanguageTable.size());
+  return kLanguageTable[size_t(inRange ? langIdx : kEnglish)];
+}
 
 void RegisterFont(engine::Engine& engine, toolkit::FontRegistry& fonts, const char* asset, const char* family) {
   std::string error;
@@ -46,12 +59,10 @@ void LoadTranslations(engine::Engine& engine, toolkit::TranslationTable& table, 
 
 }  // namespace
 
-const UILanguageRow& UILanguageRowOf(int langIdx) {
-  bool inRange = langIdx >= 0 && langIdx < int(kLanguageTable.size());
-  return kLanguageTable[size_t(inRange ? langIdx : kEnglish)];
+void LangCtrl::Start() {
+  StoreLangOfThePlayCommand();
+  ResetLang();
 }
-
-void LangCtrl::Start() { UILangInit(StoredLangIdx()); }
 
 void LangCtrl::SetLang(int langIdx_i) {
   UILangInit(langIdx_i);
@@ -71,16 +82,19 @@ void LangCtrl::UILangInit(int langIdx_i) {
   if (auto* transfer = gameObject().GetComponent<DataTransfer>()) transfer->SetLangIdxForTransfer(langIdx_i);
 }
 
-int LangCtrl::StoredLangIdx() {
-  auto* settings = gameObject().GetComponent<SysSettingLink>();
+void LangCtrl::StoreLangOfThePlayCommand() {
   auto given = engine().settings.find(pref_keys::kRunLang);
-  if (given != engine().settings.end()) {
-    int langIdx = 0;
-    const std::string& text = given->second;
-    if (settings && std::from_chars(text.data(), text.data() + text.size(), langIdx).ec == std::errc())
-      settings->UpdateSysInfoByName(pref_keys::kLangIdx, langIdx);
-    engine().settings.erase(given);
-  }
+  if (given == engine().settings.end()) return;
+  int langIdx = 0;
+  const std::string& text = given->second;
+  auto* settings = gameObject().GetComponent<SysSettingLink>();
+  if (settings && std::from_chars(text.data(), text.data() + text.size(), langIdx).ec == std::errc())
+    settings->UpdateSysInfoByName(pref_keys::kLangIdx, langIdx);
+  engine().settings.erase(given);
+}
+
+int LangCtrl::StoredLangIdx() const {
+  auto* settings = gameObject().GetComponent<SysSettingLink>();
   return settings ? settings->GetSysInfoByName(pref_keys::kLangIdx) : 0;
 }
 

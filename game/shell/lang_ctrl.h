@@ -19,16 +19,6 @@ namespace koma::game {
 inline constexpr const char* kUiTitleFontFamily = "站酷快乐体2016修订版";
 inline constexpr const char* kUiDefaultFontFamily = "Noto Sans S Chinese Regular";
 
-// The resources of one UI language, by asset path without extension.
-struct UILanguageRow {
-  const char* translationSource;
-  const char* titleFont;    // registered as kUiTitleFontFamily
-  const char* defaultFont;  // registered as kUiDefaultFontFamily
-};
-
-// The row of a language index (0 to 3); any other index takes the English row.
-const UILanguageRow& UILanguageRowOf(int langIdx);
-
 class LangCtrl : public engine::Component, public UILanguage {
   KOMA_COMPONENT(LangCtrl)
  public:
@@ -36,13 +26,15 @@ class LangCtrl : public engine::Component, public UILanguage {
   void Start() override;
 
   // Applies `langIdx_i`, then restarts the current scene when the object has a scene switch.
+  // An index outside 0 to 3 applies English and is handed over as given.
   void SetLang(int langIdx_i);
   void ResetLang() override;
 
  private:
   void UILangInit(int langIdx_i);
-  // The setting "langIdx" after storing the play command's language, which is used once.
-  int StoredLangIdx();
+  // Stores the language the play command was given (--lang) as the setting, once.
+  void StoreLangOfThePlayCommand();
+  int StoredLangIdx() const;
 };
 
 }  // namespace koma::game
