@@ -213,13 +213,15 @@ class DemoFixture {
     return args;
   }
 
-  // A headless run of `playthrough` with the options `more`.
-  PlaythroughResult Run(const Playthrough& playthrough, std::vector<std::string> more) {
+  // A headless run of `playthrough` with the options `more` and the variables `environment`
+  // (NAME=VALUE) added to this process's.
+  PlaythroughResult Run(const Playthrough& playthrough, std::vector<std::string> more,
+                        const std::vector<std::string>& environment = {}) {
     more.insert(more.begin(), "--headless");
     const auto script = dir_.path() / ("script-" + std::to_string(++runs_) + ".jsonl");
     koma::testing::ChildWait wait;
     wait.limitSeconds = 120;
-    return koma::testing::RunPlaythrough(playthrough, script, Play(more), out(), wait);
+    return koma::testing::RunPlaythrough(playthrough, script, Play(more), out(), wait, environment);
   }
 
  private:

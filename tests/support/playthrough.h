@@ -97,7 +97,7 @@ inline nlohmann::json ReadJson(const std::filesystem::path& file) {
 // and `--input` the script, waiting for it as `wait` says (by default killed after 60 s).
 inline PlaythroughResult RunPlaythrough(const Playthrough& playthrough, const std::filesystem::path& scriptFile,
                                         std::vector<std::string> args, const std::filesystem::path& outputFolder,
-                                        const ChildWait& wait = {}) {
+                                        const ChildWait& wait = {}, const std::vector<std::string>& environment = {}) {
   const std::string script = playthrough.Script();
   std::filesystem::create_directories(scriptFile.parent_path());
   PlaythroughResult result;
@@ -107,7 +107,7 @@ inline PlaythroughResult RunPlaythrough(const Playthrough& playthrough, const st
   }
   args.insert(args.begin(), (std::filesystem::path(KOMA_BINARY_DIR) / "koma").string());
   args.insert(args.end(), {"--input", scriptFile.string()});
-  static_cast<ChildResult&>(result) = ChildProcess::Start(args).Wait(wait);
+  static_cast<ChildResult&>(result) = ChildProcess::Start(args, ChildOutput::kCollect, environment).Wait(wait);
   for (const std::string& name : playthrough.reports())
     result.reports[name] = ReadJson(outputFolder / (name + ".json"));
   return result;

@@ -100,7 +100,10 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   engine.settings[game::pref_keys::kRunAutoplay] = options.autoplay ? "1" : "0";
   if (options.autoplay) engine.SetService<game::StoryDriver>(std::make_shared<AutoplayDriver>(engine.app));
   engine.settings[game::pref_keys::kRunHeadless] = options.headless ? "1" : "0";
-  if (options.lang) engine.prefs.SetInt(game::pref_keys::kLangIdx, *options.lang);
+  if (options.lang) {
+    engine.prefs.SetInt(game::pref_keys::kLangIdx, *options.lang);
+    engine.settings[game::pref_keys::kRunLang] = std::to_string(*options.lang);
+  }
   // The cut hand-over the story scene takes when it starts. The scene number and name are
   // handed over empty: the story's restore takes them from the scene the cut lies in.
   if (options.cut) {

@@ -30,6 +30,9 @@ inline constexpr const char* kSliderVoiceVol = "SliderVoiceVol";
 // The run settings of the play command ("1" or "0").
 inline constexpr const char* kRunAutoplay = "run.autoplay";
 inline constexpr const char* kRunHeadless = "run.headless";
+// The language index the play command was given (--lang): stored as the setting "langIdx" by
+// the first UI language that starts, then removed.
+inline constexpr const char* kRunLang = "run.lang";
 
 // The entries of game.ini the game reads, as the engine's settings name them ("section.key").
 inline constexpr const char* kGameAds = "game.ads";

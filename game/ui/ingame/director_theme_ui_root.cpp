@@ -8,7 +8,6 @@
 #include "game/data/story/db_rs_load_link.h"
 #include "game/director/director_text_ctrl_links.h"
 #include "game/director/type_writer_effect.h"
-#include "game/ui/ingame/ingame_fonts.h"
 #include "game/ui/ingame/ingame_ui_peers.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_toolkit.h"
@@ -40,8 +39,6 @@ void DirectorThemeUIRoot::Reflect(engine::FieldVisitor& v) {
 void DirectorThemeUIRoot::Start() {
   FindLinks();
   ImgTexture = engine::Texture::Create(1, 1);
-  toolkit::UIToolkit& ui = toolkit::UIToolkit::Of(engine());
-  EnsureUiFonts(ui.fonts(), engine().assets());
 
   mainPanel = UIPanelRootOf(gameObject());
   if (mainPanel) {

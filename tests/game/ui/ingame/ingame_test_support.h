@@ -126,6 +126,8 @@ class InGameUiTest : public ::testing::Test {
     <component type="SysSettingLink"/>
     <component type="DBRsLoadLink"/>
     <component type="UserIOLink"/>
+    <component type="DataTransfer"/>
+    <component type="LangCtrl"/>
     <component type="FakeSceneSwitch"/>
   </object>
   <object name="DirectorSystem" tag="DirectorSystem"><component type="FakeDirector"/></object>

@@ -1,0 +1,13 @@
+// Registers the shell's components (scene flow and UI language) so that scene files can create
+// them by name.
+#pragma once
+
+namespace koma::engine {
+class Registry;
+}
+
+namespace koma::game {
+
+void RegisterShellComponents(engine::Registry& registry);
+
+}  // namespace koma::game
