@@ -5,6 +5,7 @@
 #include "game/data/register_data_components.h"
 #include "game/director/register_director_components.h"
 #include "game/shell/ads/register_ads_components.h"
+#include "game/shell/register_shell_components.h"
 #include "game/stage/register_stage_components.h"
 #include "game/ui/ingame/register_ingame_ui_components.h"
 
@@ -15,6 +16,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterStageComponents(registry);
   RegisterDirectorComponents(registry);
   RegisterAdsComponents(registry);
+  RegisterShellComponents(registry);
   RegisterCharacterComponents(registry);
   RegisterInGameUiComponents(registry);
 }

@@ -1,0 +1,14 @@
+// The registration of the shell's scene-flow components.
+#include "game/shell/register_shell_components.h"
+
+#include "engine/core/registry.h"
+#include "game/shell/scene_switch_ctrl.h"
+
+namespace koma::game {
+
+void RegisterShellComponents(engine::Registry& registry) {
+  registry.Register<SceneSwitchCtrl>(
+      "The scene changes of the title and the story, and the restart of the current scene through the loading scene.");
+}
+
+}  // namespace koma::game
