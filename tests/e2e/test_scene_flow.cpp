@@ -2,22 +2,18 @@
 // (written when missing or broken, left alone when sound) and opens the title about a second
 // later, or the scene handed over when it is the story, else the title; a new edition of the
 // packaged story replaces the player's copy at the next start.
-#include <sys/stat.h>
-
 #include <fstream>
 #include <string>
 
 #include "tests/e2e/demo_story.h"
+#include "tests/support/file_inode.h"
 
 namespace koma::e2e {
 namespace {
 
-namespace fs = std::filesystem;
+using koma::testing::InodeOf;
 
-ino_t InodeOf(const fs::path& file) {
-  struct stat info {};
-  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
-}
+namespace fs = std::filesystem;
 
 // From the start to the title, with a report in each.
 PlaythroughResult RunToTheTitle(DemoFixture& fx) {

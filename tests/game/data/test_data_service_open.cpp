@@ -1,16 +1,17 @@
-// Opening the databases: the log lines, the first copy of packaged files, keying, and the
-// failures of a wrong key, a damaged file and an unreadable packaged file.
-#include <sys/stat.h>
-
+// Opening the databases: the log lines, the copy of packaged files and its refresh, keying, and
+// the failures of a wrong key, a damaged file and an unreadable packaged file.
 #include <chrono>
 #include <fstream>
 
 #include "game/data/key_derivation.h"
 #include "game/data/packaged_copy.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/support/file_inode.h"
 
 namespace koma::game {
 namespace {
+
+using koma::testing::InodeOf;
 
 using testing::DataFixture;
 
@@ -71,11 +72,6 @@ void ReplaceStory(const std::filesystem::path& file, const std::string& line) {
   std::filesystem::remove(file);
   MakeStory(file, testing::kTestKey, line);
   std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
-}
-
-ino_t InodeOf(const std::filesystem::path& file) {
-  struct stat info {};
-  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 std::string FirstLine(DataFixture& f) {

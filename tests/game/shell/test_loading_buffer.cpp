@@ -1,8 +1,6 @@
 // LoadingBuffer on the loading scene: the packaged databases put in place before the switch (a
 // missing or broken copy written, a sound one left alone), the switch about a second later, and
 // the scene it opens for each hand-over target; a game without its pictures ends the run.
-#include <sys/stat.h>
-
 #include <fstream>
 
 #include "engine/core/engine.h"
@@ -11,16 +9,14 @@
 #include "game/data/player/pref_keys.h"
 #include "game/shell/loading_buffer.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/support/file_inode.h"
 
 namespace koma::game {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using koma::testing::InodeOf;
 
-ino_t InodeOf(const std::filesystem::path& file) {
-  struct stat info {};
-  return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
-}
+constexpr double kFrame = 1.0 / 60;
 
 class LoadingBufferTest : public ::testing::Test {
  protected:
