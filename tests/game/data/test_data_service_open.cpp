@@ -14,11 +14,7 @@ namespace {
 using koma::testing::InodeOf;
 
 using testing::DataFixture;
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::ReadAll;
 
 // Makes a keyed story database with one dialogue row at `file`.
 void MakeStory(const std::filesystem::path& file, const std::string& key, const std::string& line) {

@@ -1,7 +1,9 @@
 // LoadingBuffer on the loading scene: the packaged databases put in place before the switch (a
 // missing or broken copy written, a sound one left alone), the switch about a second later, and
 // the scene it opens for each hand-over target; a game without its pictures ends the run.
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "game/data/packaged_copy.h"
@@ -15,6 +17,7 @@ namespace koma::game {
 namespace {
 
 using koma::testing::InodeOf;
+using testing::ReadAll;
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -65,6 +68,22 @@ TEST_F(LoadingBufferTest, FirstLaunchWritesTheCopiesThenOpensTheTitleAboutASecon
   EXPECT_EQ(SceneAt(0.95), "loadingscene");
   EXPECT_EQ(SceneAt(1.1), "opentheme");
   EXPECT_EQ(engine.error(), "");
+}
+
+TEST_F(LoadingBufferTest, AWindowedRunKeepsDrawingFramesWhileTheWorkerCopies) {
+  engine.settings[pref_keys::kRunHeadless] = "0";
+  auto& buffer = Start();
+  // The worker's pace is the machine's: frames go on, a millisecond apart, until it is done.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!buffer.androidResLoaded && engine.error().empty() && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine.Frame(kFrame);
+  }
+  ASSERT_TRUE(buffer.androidResLoaded) << engine.error();
+  EXPECT_EQ(ReadAll(Copy()), ReadAll(f.gameDir() / "rsinfo.db"));
+  const double ready = engine.time.time;
+  EXPECT_EQ(SceneAt(ready + 0.9), "loadingscene");
+  EXPECT_EQ(SceneAt(ready + 1.1), "opentheme");
 }
 
 TEST_F(LoadingBufferTest, AFiveByteCopyIsReplacedBeforeTheTitle) {
