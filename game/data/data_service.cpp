@@ -1,11 +1,9 @@
-// DataService: opening a database, with the first copy of a packaged one.
+// DataService: opening a database, with the refresh of a packaged one's copy.
 #include "game/data/data_service.h"
 
-#include <fstream>
-
-#include "engine/core/assets.h"
 #include "engine/core/engine.h"
 #include "game/data/data_base_path_define.h"
+#include "game/data/packaged_copy.h"
 #include "game/data/story/rs_path_define.h"
 
 namespace koma::game {
@@ -13,18 +11,6 @@ namespace {
 
 bool IsPackaged(const std::string& name) {
   return name == DataBasePathDefine::GAME_DATA_BASE_NAME || name == RSPathDefine::RS_DATA_NAME;
-}
-
-// Copies the packaged database into the data directory; a file that cannot be read writes
-// nothing, so a later start does not keep an empty copy.
-void CopyPackaged(const std::filesystem::path& from, const std::filesystem::path& to) {
-  auto bytes = engine::ReadFileBytes(from);
-  if (!bytes) throw DataServiceError("Could not read the packaged database file: " + from.string());
-  std::error_code ec;
-  std::filesystem::create_directories(to.parent_path(), ec);
-  std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  if (!engine::WriteFileAtomically(to, view))
-    throw DataServiceError("Could not write the database file: " + to.string());
 }
 
 // The player's files are written often and must survive a crash at any moment. The write-ahead
@@ -49,7 +35,7 @@ std::unique_ptr<SqlConnection> OpenConnection(const DataServiceSetup& setup, con
   std::filesystem::path path = setup.persistentDataPath / name;
   bool present = std::filesystem::exists(path);
   if (IsPackaged(name)) {
-    if (!present) CopyPackaged(setup.gameFolder / name, path);
+    RefreshPackagedCopy({setup.gameFolder / name, path, setup.keyText});
     log("Database written");
   } else if (!present) {
     log("Database not in Persistent path");

@@ -1,10 +1,10 @@
 // DataService: one open database of the game (the story script gamedata.db, the resource
-// pictures rsinfo.db, the player records userinfo.db or the settings sysinfo.db). Opening copies
-// a packaged database into the data directory the first time, then opens the copy keyed with
-// the game's key text. The queries of each database live in its own class over the one
-// connection (StoryQueries, ResourceQueries, PlayerQueries, SettingsQueries), reached from here;
-// every query binds its values and runs a statement prepared once for the life of the
-// connection. Records are handed out as new values.
+// pictures rsinfo.db, the player records userinfo.db or the settings sysinfo.db). Opening a
+// packaged database first brings its copy in the data directory in step with the game folder's
+// file (RefreshPackagedCopy), then opens the copy keyed with the game's key text. The queries of each database live in
+// its own class over the one connection (StoryQueries, ResourceQueries, PlayerQueries, SettingsQueries), reached from
+// here; every query binds its values and runs a statement prepared once for the life of the connection. Records are
+// handed out as new values.
 //
 // Errors of the database layer (a file that cannot be opened, a wrong key, a failed statement)
 // throw DataServiceError; nothing here catches them. Main thread only.

@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/kv_store.h"
 #include "game/data/data_service.h"
+#include "game/data/story/story_records.h"
 #include "tests/support/temp_dir.h"
 
 namespace koma::game::testing {
@@ -43,6 +46,12 @@ struct DataFixture {
   }
 };
 
+// A whole file's bytes; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // Writes `record` with its own id into its table, creating the table first.
 template <class R>
 void Put(DataService& ds, const R& record) {
@@ -65,6 +74,22 @@ inline directorText Line(int id, int textNo, std::string name, std::string dialo
   t.name = t.name_zht = t.name_en = t.name_jp = name;
   t.dialog = t.dialog_zht = t.dialog_en = t.dialog_jp = dialog;
   return t;
+}
+
+// The packaged story of `f`'s game folder: `rows` dialogue rows and the extra rows `more` writes.
+inline void WriteStory(DataFixture& f, int rows, const std::function<void(DataService&)>& more = {}) {
+  auto setup = f.setup();
+  setup.persistentDataPath = f.gameDir();
+  DataService ds(setup, "userinfo.db");  // any name that is not copied: written in place
+  TableQueries tables(ds.connection());
+  tables.CreateTable<directorText>();
+  ForEachElementRecord([&]<class R>() { tables.CreateTable<R>(); });
+  ds.connection().InTransaction([&] {
+    for (int i = 0; i < rows; ++i) Put(ds, Line(i, i, "Mori", "line " + std::to_string(i), "v" + std::to_string(i)));
+    if (more) more(ds);
+  });
+  ds.Close();
+  std::filesystem::rename(f.gameDir() / "userinfo.db", f.gameDir() / "gamedata.db");
 }
 
 }  // namespace koma::game::testing

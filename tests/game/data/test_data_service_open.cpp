@@ -1,19 +1,20 @@
-// Opening the databases: the log lines, the first copy of packaged files, keying, and the
-// failures of a wrong key, a damaged file and an unreadable packaged file.
+// Opening the databases: the log lines, the copy of packaged files and its refresh, keying, and
+// the failures of a wrong key, a damaged file and an unreadable packaged file.
+#include <chrono>
 #include <fstream>
 
 #include "game/data/key_derivation.h"
+#include "game/data/packaged_copy.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/support/file_inode.h"
 
 namespace koma::game {
 namespace {
 
-using testing::DataFixture;
+using koma::testing::InodeOf;
 
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing::DataFixture;
+using testing::ReadAll;
 
 // Makes a keyed story database with one dialogue row at `file`.
 void MakeStory(const std::filesystem::path& file, const std::string& key, const std::string& line) {
@@ -60,18 +61,66 @@ TEST(DataServiceOpen, LogLinesForEachKindOfFile) {
   }
 }
 
-TEST(DataServiceOpen, PackagedFileIsCopiedOnceAndNeverReplaced) {
+// A new edition of the package, as a later install brings it: the file clock is coarse, so the
+// test moves its time on as an install would.
+void ReplaceStory(const std::filesystem::path& file, const std::string& line) {
+  const auto before = std::filesystem::last_write_time(file);
+  std::filesystem::remove(file);
+  MakeStory(file, testing::kTestKey, line);
+  std::filesystem::last_write_time(file, before + std::chrono::seconds(1));
+}
+
+std::string FirstLine(DataFixture& f) {
+  DataService ds(f.setup(), "gamedata.db");
+  return ds.story().GetCutText(0) ? ds.story().GetCutText(0)->dialog : "(none)";
+}
+
+TEST(DataServiceOpen, PackagedFileIsCopiedOnceWhileThePackageStaysTheSame) {
   DataFixture f;
   MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "first edition");
-  {
-    DataService ds(f.setup(), "gamedata.db");
-    ASSERT_TRUE(ds.story().GetCutText(0));
-    EXPECT_EQ(ds.story().GetCutText(0)->dialog, "first edition");
+  EXPECT_EQ(FirstLine(f), "first edition");
+  const auto copy = f.dataDir() / "gamedata.db";
+  const auto inode = InodeOf(copy);
+  const auto written = std::filesystem::last_write_time(copy);
+  EXPECT_EQ(FirstLine(f), "first edition");
+  EXPECT_EQ(std::filesystem::last_write_time(copy), written);
+  EXPECT_EQ(InodeOf(copy), inode);
+  EXPECT_TRUE(std::filesystem::exists(SourceRecordOf(copy)));
+}
+
+TEST(DataServiceOpen, ChangedPackagedFileReplacesTheCopyAtTheNextOpen) {
+  DataFixture f;
+  MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "first edition");
+  EXPECT_EQ(FirstLine(f), "first edition");
+  ReplaceStory(f.gameDir() / "gamedata.db", "second edition");
+  EXPECT_EQ(FirstLine(f), "second edition");
+}
+
+TEST(DataServiceOpen, DamagedOrForeignCopyIsMadeAgainFromThePackage) {
+  DataFixture f;
+  MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "packaged");
+  const auto copy = f.dataDir() / "gamedata.db";
+  const std::vector<std::pair<std::string, std::function<void()>>> damages = {
+      {"five bytes", [&] { std::ofstream(copy, std::ios::binary | std::ios::trunc) << "12345"; }},
+      {"no record of its source", [&] { std::filesystem::remove(SourceRecordOf(copy)); }},
+      {"another key",
+       [&] {
+         std::filesystem::remove(copy);
+         MakeStory(copy, "another key", "foreign");
+       }},
+      {"overwritten header",
+       [&] {
+         std::fstream file(copy, std::ios::binary | std::ios::in | std::ios::out);
+         file << std::string(64, 'x');
+       }},
+  };
+  for (const auto& [name, damage] : damages) {
+    SCOPED_TRACE(name);
+    if (name == "another key" && !SqlConnection::KeyedBuild()) continue;  // keys mean nothing on plain SQLite
+    EXPECT_EQ(FirstLine(f), "packaged");
+    damage();
+    EXPECT_EQ(FirstLine(f), "packaged");
   }
-  std::filesystem::remove(f.gameDir() / "gamedata.db");
-  MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "second edition");
-  DataService ds(f.setup(), "gamedata.db");
-  EXPECT_EQ(ds.story().GetCutText(0)->dialog, "first edition");
 }
 
 TEST(DataServiceOpen, UnreadablePackagedFileFailsAndWritesNothing) {

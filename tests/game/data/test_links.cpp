@@ -22,21 +22,7 @@ class Links : public ::testing::Test {
   }
 
   // The packaged story: `rows` dialogue rows and the extra rows `more` writes.
-  void Story(int rows, const std::function<void(DataService&)>& more = {}) {
-    auto setup = f.setup();
-    setup.persistentDataPath = f.gameDir();
-    DataService ds(setup, "userinfo.db");  // any name that is not copied: written in place
-    TableQueries tables(ds.connection());
-    tables.CreateTable<directorText>();
-    ForEachElementRecord([&]<class R>() { tables.CreateTable<R>(); });
-    ds.connection().InTransaction([&] {
-      for (int i = 0; i < rows; ++i)
-        testing::Put(ds, Line(i, i, "Mori", "line " + std::to_string(i), "v" + std::to_string(i)));
-      if (more) more(ds);
-    });
-    ds.Close();
-    std::filesystem::rename(f.gameDir() / "userinfo.db", f.gameDir() / "gamedata.db");
-  }
+  void Story(int rows, const std::function<void(DataService&)>& more = {}) { testing::WriteStory(f, rows, more); }
 
   // A scene with the key holder and the shared data object, started by one frame.
   engine::GameObject& Scene(const std::string& name, const std::string& key = testing::kTestKey) {

@@ -1,0 +1,126 @@
+// Refreshing the copy of a packaged database from its source record, its soundness and the
+// package's content hash.
+#include "game/data/packaged_copy.h"
+
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "game/data/sql_connection.h"
+
+namespace koma::game {
+namespace {
+
+// A copy shorter than this cannot even hold a database header.
+constexpr uintmax_t kSmallestSoundCopy = 10;
+
+struct SourceRecord {
+  uintmax_t size = 0;
+  long long modified = 0;  // the file clock's ticks
+  std::string hash;        // SHA-256 of the content, in hexadecimal
+
+  bool SameFile(const SourceRecord& other) const { return size == other.size && modified == other.modified; }
+};
+
+std::string HashOf(const std::vector<uint8_t>& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  static const char* hex = "0123456789abcdef";
+  std::string text;
+  for (unsigned int i = 0; i < length; ++i) {
+    text += hex[digest[i] >> 4];
+    text += hex[digest[i] & 15];
+  }
+  return text;
+}
+
+std::optional<SourceRecord> StatOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  SourceRecord record;
+  record.size = std::filesystem::file_size(file, ec);
+  if (ec) return std::nullopt;
+  const auto modified = std::filesystem::last_write_time(file, ec);
+  if (ec) return std::nullopt;
+  record.modified = static_cast<long long>(modified.time_since_epoch().count());
+  return record;
+}
+
+std::optional<SourceRecord> ReadSourceRecord(const std::filesystem::path& copy) {
+  std::ifstream in(SourceRecordOf(copy));
+  SourceRecord record;
+  if (!(in >> record.size >> record.modified >> record.hash)) return std::nullopt;
+  return record;
+}
+
+void WriteSourceRecord(const std::filesystem::path& copy, const SourceRecord& record) {
+  std::ostringstream text;
+  text << record.size << '\n' << record.modified << '\n' << record.hash << '\n';
+  if (!engine::WriteFileAtomically(SourceRecordOf(copy), text.str()))
+    throw DataServiceError("Could not write the database file: " + SourceRecordOf(copy).string());
+}
+
+// Whether the copy is whole (the size it was made with) and opens with the game's key.
+bool CopyIsSound(const PackagedCopy& job, const SourceRecord& made) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(job.copy, ec);
+  if (ec || size < kSmallestSoundCopy || size != made.size) return false;
+  try {
+    SqlOpenOptions options;
+    options.keyText = job.keyText;
+    SqlConnection(job.copy, options).Close();
+    return true;
+  } catch (const DataServiceError&) {
+    return false;
+  }
+}
+
+std::vector<uint8_t> ReadPackaged(const std::filesystem::path& packaged) {
+  auto bytes = engine::ReadFileBytes(packaged);
+  if (!bytes) throw DataServiceError("Could not read the packaged database file: " + packaged.string());
+  return std::move(*bytes);
+}
+
+void WriteCopy(const std::filesystem::path& copy, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(copy.parent_path(), ec);
+  std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!engine::WriteFileAtomically(copy, view))
+    throw DataServiceError("Could not write the database file: " + copy.string());
+}
+
+}  // namespace
+
+std::filesystem::path SourceRecordOf(const std::filesystem::path& copy) {
+  std::filesystem::path record = copy;
+  record += ".source";
+  return record;
+}
+
+CopyOutcome RefreshPackagedCopy(const PackagedCopy& job) {
+  std::optional<SourceRecord> package = StatOf(job.packaged);
+  if (!package) {
+    if (std::filesystem::exists(job.copy)) return CopyOutcome::kKept;
+    throw DataServiceError("Could not read the packaged database file: " + job.packaged.string());
+  }
+  const std::optional<SourceRecord> made = ReadSourceRecord(job.copy);
+  const bool sound = made && CopyIsSound(job, *made);
+  if (sound && made->SameFile(*package)) return CopyOutcome::kKept;
+
+  const std::vector<uint8_t> bytes = ReadPackaged(job.packaged);
+  package->hash = HashOf(bytes);
+  // A package touched but not changed keeps its copy; only the record learns the new time.
+  if (sound && made->hash == package->hash) {
+    WriteSourceRecord(job.copy, *package);
+    return CopyOutcome::kKept;
+  }
+  WriteCopy(job.copy, bytes);
+  WriteSourceRecord(job.copy, *package);
+  return CopyOutcome::kWritten;
+}
+
+}  // namespace koma::game

@@ -1,0 +1,96 @@
+// End-to-end runs of the demo's start-up: the loading scene puts rsinfo.db in the data directory
+// (written when missing or broken, left alone when sound) and opens the title about a second
+// later, or the scene handed over when it is the story, else the title; a new edition of the
+// packaged story replaces the player's copy at the next start.
+#include <fstream>
+#include <string>
+
+#include "tests/e2e/demo_story.h"
+#include "tests/support/file_inode.h"
+
+namespace koma::e2e {
+namespace {
+
+using koma::testing::InodeOf;
+
+namespace fs = std::filesystem;
+
+// From the start to the title, with a report in each.
+PlaythroughResult RunToTheTitle(DemoFixture& fx) {
+  return fx.Run(Playthrough().Frames(1).Report("loading").UntilScene("opentheme", 5).Report("title"),
+                {"--fixed-dt", "0.125"});
+}
+
+// The title opens one second after the copy is in place. A headless run takes the copy within
+// its first frames, and with a frame of an eighth of a second the switch falls at 1.25 s, the
+// report up to two frames after it.
+void ExpectTheTitleAfterASecond(const PlaythroughResult& r) {
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(r.reports.at("loading")["scene"], "loadingscene");
+  EXPECT_EQ(r.reports.at("title")["scene"], "opentheme");
+  EXPECT_GE(r.reports.at("title")["time"].get<double>(), 1.0);
+  EXPECT_LE(r.reports.at("title")["time"].get<double>(), 1.5);
+}
+
+TEST(SceneFlow, FirstLaunchWritesTheCopyThenOpensTheTitle) {
+  DemoFixture fx;
+  ASSERT_FALSE(fs::exists(fx.data() / "rsinfo.db"));
+  const PlaythroughResult r = RunToTheTitle(fx);
+  ExpectTheTitleAfterASecond(r);
+  EXPECT_EQ(ReadText(fx.data() / "rsinfo.db"), ReadText(fx.game() / "rsinfo.db"));
+}
+
+TEST(SceneFlow, AFiveByteCopyIsReplacedBeforeTheTitle) {
+  DemoFixture fx;
+  fx.Write("data/rsinfo.db", "12345");
+  ExpectTheTitleAfterASecond(RunToTheTitle(fx));
+  EXPECT_EQ(ReadText(fx.data() / "rsinfo.db"), ReadText(fx.game() / "rsinfo.db"));
+}
+
+TEST(SceneFlow, ASoundCopyIsNotTouched) {
+  DemoFixture fx;
+  ExpectTheTitleAfterASecond(RunToTheTitle(fx));
+  const ino_t inode = InodeOf(fx.data() / "rsinfo.db");
+  const auto written = fs::last_write_time(fx.data() / "rsinfo.db");
+  ExpectTheTitleAfterASecond(RunToTheTitle(fx));
+  EXPECT_EQ(InodeOf(fx.data() / "rsinfo.db"), inode);
+  EXPECT_EQ(fs::last_write_time(fx.data() / "rsinfo.db"), written);
+}
+
+TEST(SceneFlow, ATargetOtherThanTheTitleOrTheStoryOpensTheTitle) {
+  for (const char* target : {"loadingscene", "nowhere"}) {
+    SCOPED_TRACE(target);
+    DemoFixture fx;
+    fx.Write("data/prefs.json", std::string("{\"LoadingScene\": \"") + target + "\"}");
+    ExpectTheTitleAfterASecond(RunToTheTitle(fx));
+  }
+}
+
+TEST(SceneFlow, AStoryTargetOpensTheStoryAtTheCutHandedOver) {
+  DemoFixture fx;
+  fx.Write("data/prefs.json", "{\"LoadingScene\": \"gamestart\", \"CutNo\": 40, \"SceneNo\": 0, \"SceneName\": \"\"}");
+  const PlaythroughResult r =
+      fx.Run(Playthrough().UntilScene("gamestart", 5).Frames(2).Report("story"), {"--fixed-dt", "0.125"});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(Field(r.reports.at("story"), "DataBase", "DataLink", "CutNo"), 40);
+}
+
+TEST(SceneFlow, ANewEditionOfTheStoryShowsAtTheNextStart) {
+  DemoFixture fx;
+  const Playthrough storyStart = Playthrough().Frames(2).Report("story");
+  const PlaythroughResult first = fx.Run(storyStart, {"--scene", "gamestart"});
+  ASSERT_EQ(first.exitCode, 0) << Describe(first);
+  EXPECT_EQ(Field(first.reports.at("story"), "DataBase", "DataLink", "maxCutNo"), ReadStoryOutline().count() - 1);
+  const fs::path source = fx.Write("short.story",
+                                   "*\nscene 1 Start bg_dusk\n*\ntext: The first line.\n"
+                                   "*\ntext: The last line.\n");
+  const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
+                                       "--key-from", (fx.game() / "game.ini").string()});
+  ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  const PlaythroughResult r = fx.Run(storyStart, {"--scene", "gamestart"});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(Field(r.reports.at("story"), "DataBase", "DataLink", "maxCutNo"), 2);
+}
+
+}  // namespace
+}  // namespace koma::e2e
