@@ -19,6 +19,23 @@ std::string DateTime::ToString() const {
   return text;
 }
 
+std::string DateTime::ToShortText(int langIdx) const {
+  char text[64];
+  const bool morning = hour < 12;
+  const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+  switch (langIdx) {
+    case 0: std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d", year, month, day, hour, minute); break;
+    case 1:
+      std::snprintf(text, sizeof text, "%d/%d/%d %s %02d:%02d", year, month, day, morning ? "上午" : "下午", hour12,
+                    minute);
+      break;
+    case 3: std::snprintf(text, sizeof text, "%d/%02d/%02d %d:%02d", year, month, day, hour, minute); break;
+    default:
+      std::snprintf(text, sizeof text, "%d/%d/%d %d:%02d %s", month, day, year, hour12, minute, morning ? "AM" : "PM");
+  }
+  return text;
+}
+
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
   if (text.size() != 19) return std::nullopt;
   static constexpr std::string_view kPattern = "dddd-dd-dd dd:dd:dd";

@@ -251,5 +251,22 @@ TEST(DateTimeText, FormatAndParse) {
     EXPECT_FALSE(DateTime::Parse(bad)) << bad;
 }
 
+// Midnight and noon are where twelve-hour clocks go wrong.
+TEST(DateTimeText, ShortFormOfEachUiLanguage) {
+  const DateTime morning{2024, 3, 9, 0, 5, 1}, afternoon{2026, 12, 26, 12, 30, 0};
+  const struct {
+    int lang;
+    const char *morning, *afternoon;
+  } cases[] = {
+      {0, "2024/3/9 0:05", "2026/12/26 12:30"},        {1, "2024/3/9 上午 12:05", "2026/12/26 下午 12:30"},
+      {2, "3/9/2024 12:05 AM", "12/26/2026 12:30 PM"}, {3, "2024/03/09 0:05", "2026/12/26 12:30"},
+      {9, "3/9/2024 12:05 AM", "12/26/2026 12:30 PM"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(morning.ToShortText(c.lang), c.morning) << c.lang;
+    EXPECT_EQ(afternoon.ToShortText(c.lang), c.afternoon) << c.lang;
+  }
+}
+
 }  // namespace
 }  // namespace koma::game
