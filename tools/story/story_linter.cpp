@@ -3,6 +3,7 @@
 #include "tools/story/story_linter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -265,7 +266,7 @@ void Linter::CGNames() {
     pagesOfGroup[*group].insert(page);
     firstRowOfGroup.emplace(*group, &row);
   }
-  int expected = 0;
+  int64_t expected = 0;  // wide, since the last group may be the largest int
   for (const auto& [group, pages] : pagesOfGroup) {
     if (group != expected)
       Report(t, *firstRowOfGroup[group],
@@ -273,7 +274,7 @@ void Linter::CGNames() {
                  ": groups are numbered 0, 1, 2, ... without gaps");
     if (!pages.count("a") && !pages.count("A"))
       Report(t, *firstRowOfGroup[group], "CG group " + std::to_string(group) + " has no page \"a\"");
-    expected = group + 1;
+    expected = int64_t{group} + 1;
   }
 }
 

@@ -226,6 +226,9 @@ ScriptStep ParseLine(std::string_view line, const ConditionAliases& aliases) {
     // nlohmann prefixes "[json.exception.parse_error.101] parse error at line 1, "
     if (auto at = what.find("column "); at != std::string::npos) what = what.substr(at);
     throw LineError{"not valid JSON: " + what};
+  } catch (const Json::out_of_range&) {
+    // The reader refuses numbers beyond a double's range, such as 1e400.
+    throw LineError{"a number on this line is too large"};
   }
   if (!object.is_object() || object.empty()) throw LineError{"a step is a JSON object such as {\"frames\": 10}"};
   std::optional<StepKind> kind;

@@ -50,9 +50,11 @@ const std::optional<directorText>& DataLink::Kept(KeptRow& kept, int key,
   return kept.row;
 }
 
-int DataLink::Clamp(int cutNo) const { return std::min(std::max(cutNo, 0), maxCutNo); }
+int DataLink::Clamp(int64_t cutNo) const {
+  return static_cast<int>(std::min<int64_t>(std::max<int64_t>(cutNo, 0), maxCutNo));
+}
 
-int DataLink::CutNoAdd(int addNum) { return CutNo = Clamp(CutNo + addNum); }
+int DataLink::CutNoAdd(int addNum) { return CutNo = Clamp(int64_t{CutNo} + addNum); }
 int DataLink::SetCutNo(int LoadCutNo) { return CutNo = Clamp(LoadCutNo); }
 
 void DataLink::SetSceneInfo(int sceneNoInput, const std::string& sceneNameInput) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,7 +115,7 @@ class DataLink : public engine::Component {
   const std::optional<directorText>& ByTextNo(int textNo) {
     return Kept(keptTextNo_, textNo, &StoryQueries::GetCutTextByTextNo);
   }
-  int Clamp(int cutNo) const;
+  int Clamp(int64_t cutNo) const;  // wide, so that a sum of two cut numbers cannot overflow
 
   std::unique_ptr<DataService> ds;
   KeptRow keptCut_, keptTextNo_;

@@ -1,6 +1,8 @@
 // The link components on a scene: the cut cursor and its hand-over, the backlog buffer and
 // page arithmetic, the settings link, the picture link, the hand-over values, and what a
 // database that cannot be opened does to the run.
+#include <limits>
+
 #include "engine/core/engine.h"
 #include "game/data/player/data_transfer.h"
 #include "game/data/player/pref_keys.h"
@@ -53,6 +55,11 @@ TEST_F(Links, CursorStaysWithinTheStory) {
   EXPECT_EQ(link.SetCutNo(-3), 0);
   link.SetCutNo(2);
   EXPECT_EQ(link.CutNoAdd(-5), 0);
+  // Steps as large as an int can hold saturate rather than wrap.
+  link.SetCutNo(499);
+  EXPECT_EQ(link.CutNoAdd(std::numeric_limits<int>::max()), 499);
+  link.SetCutNo(0);
+  EXPECT_EQ(link.CutNoAdd(std::numeric_limits<int>::min()), 0);
   link.SetCutNo(7);
   EXPECT_EQ(link.GetDialText(), "line 7");
   EXPECT_EQ(link.GetCharaName(), "Mori");

@@ -166,6 +166,8 @@ TEST(InputScript, BadLinesAreRefusedWithTheirLine) {
       {R"({"frames": 18446744073709551615})", "\"frames\" must be from 0 to "},
       {R"({"wait": -1})", "\"wait\" may not be negative"},
       {R"({"wait": "1"})", "\"wait\" must be a number"},
+      {R"({"wait": 1e400})", "a number on this line is too large"},
+      {R"({"click_xy": [-1e999, 0]})", "a number on this line is too large"},
       {R"({"key": "Hyper"})", "unknown key \"Hyper\""},
       {R"({"key": 13})", "\"key\" takes a key name such as \"Return\""},
       {R"({"down": ""})", "\"down\" takes a key name such as \"Return\""},
