@@ -77,11 +77,13 @@ void Linter::Report(size_t table, const StoryRow& row, const std::string& messag
 void Linter::CutNumbering() {
   const auto& rows = story_.rows[kTextTable];
   const std::string noStart = "the story has no cut 0, where a new game starts";
+  const bool hasStart = std::any_of(rows.begin(), rows.end(), [](const StoryRow& row) { return row.id() == 0; });
   if (rows.empty()) errors_.push_back({{world_.databaseName, 0}, noStart});
-  else if (rows.front().id() != 0) Report(kTextTable, rows.front(), noStart);
+  else if (!hasStart) Report(kTextTable, rows.front(), noStart);
   for (size_t i = 0; i < rows.size(); ++i) {
     int64_t expected = i == 0 ? 0 : rows[i - 1].id() + 1;
-    if (rows[i].id() < 0) Report(kTextTable, rows[i], "cut numbers start at 0");
+    if (rows[i].id() < 0)
+      Report(kTextTable, rows[i], "cut " + std::to_string(rows[i].id()) + ": cut numbers start at 0");
     else if (i > 0 && rows[i].id() > expected)
       Report(kTextTable, rows[i],
              "cuts " + std::to_string(expected) + " to " + std::to_string(rows[i].id() - 1) +

@@ -76,6 +76,10 @@ int DumpTask(const std::filesystem::path& database, const std::string& keyText, 
   std::vector<Diagnostic> problems;
   try {
     Story story = ReadStoryDatabase(database, keyText, problems);
+    // An empty or foreign database would dump as a header alone, a story of nothing.
+    if (!story.present[size_t(kTextTable)])
+      problems.push_back({{database.filename().string(), 0},
+                          "holds no story: there is no table " + StoryTables()[size_t(kTextTable)].table.name});
     std::string text = DumpStory(story, problems);
     if (Report(problems, errors)) return 1;
     source << text;

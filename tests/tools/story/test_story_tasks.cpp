@@ -204,6 +204,11 @@ TEST(StoryTasks, WrongKeyAndDamagedFilesAreReportedNamingTheFile) {
   auto damaged = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "damaged.db", kKey, o, e); });
   EXPECT_NE(damaged.code, 0);
   EXPECT_NE(damaged.err.find("damaged.db"), std::string::npos) << damaged.err;
+  dir.Write("empty.db", std::string());
+  auto empty = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "empty.db", kKey, o, e); });
+  EXPECT_NE(empty.code, 0);
+  EXPECT_NE(empty.err.find("empty.db: holds no story"), std::string::npos) << empty.err;
+  EXPECT_TRUE(empty.out.empty());
   auto missing = Capture([&](auto& o, auto& e) { return DumpTask(dir.path() / "none.db", kKey, o, e); });
   EXPECT_NE(missing.code, 0);
   EXPECT_FALSE(fs::exists(dir.path() / "none.db"));
