@@ -2,6 +2,7 @@
 #include "engine/core/assets.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,11 +127,44 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& file) {
   return bytes;
 }
 
+namespace {
+
+constexpr std::string_view kTemporarySuffix = ".tmp";  // followed by the writer's process id
+
+// The id of the process that wrote a temporary file of this name; nothing for other names.
+std::optional<pid_t> TemporaryFileWriter(const std::string& name) {
+  const size_t at = name.rfind(kTemporarySuffix);
+  if (at == std::string::npos || at == 0) return std::nullopt;
+  const std::string digits = name.substr(at + kTemporarySuffix.size());
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return static_cast<pid_t>(std::stol(digits));
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const fs::path& folder, int maxDepth, int maxEntries) {
+  int removed = 0, seen = 0;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
+  for (; !ec && it != end && seen < maxEntries; it.increment(ec), ++seen) {
+    if (it.depth() >= maxDepth) it.disable_recursion_pending();
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    const std::optional<pid_t> writer = TemporaryFileWriter(it->path().filename().string());
+    if (!writer || *writer == ::getpid() || ProcessRuns(*writer)) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
+}
+
 bool WriteFileAtomically(const fs::path& file, std::string_view bytes) {
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   fs::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid());
+  temp += std::string(kTemporarySuffix) + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t written = 0;

@@ -55,5 +55,10 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& f
 // Writes a whole file so that a crash midway leaves either the old file or the new one:
 // a temporary file beside it, flushed to disk, then renamed over it.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+// Removes the temporary files WriteFileAtomically left in `folder` and its subfolders (down to
+// `maxDepth` levels, at most `maxEntries` entries looked at) when the process that wrote them
+// no longer runs: a process killed between write and rename leaves one behind. Returns how many
+// were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, int maxDepth = 3, int maxEntries = 100000);
 
 }  // namespace koma::engine

@@ -9,9 +9,15 @@ Log::~Log() {
   if (file_) std::fclose(file_);
 }
 
-bool Log::OpenFile(const std::filesystem::path& file) {
+bool Log::OpenFile(const std::filesystem::path& file, std::uintmax_t rotateAt) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size >= rotateAt) {
+    std::filesystem::path kept = file;
+    kept += ".1";
+    std::filesystem::rename(file, kept, ec);  // a failed rotation only lets the log grow on
+  }
   std::FILE* f = std::fopen(file.c_str(), "a");
   if (!f) return false;
   if (file_) std::fclose(file_);

@@ -2,6 +2,7 @@
 // file. Listeners see every line (the headless runner waits on them). Nothing else is logged.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -19,7 +20,10 @@ class Log {
   Log& operator=(const Log&) = delete;
 
   // Appends to this file from now on (its folder is created); false if it cannot be opened.
-  bool OpenFile(const std::filesystem::path& file);
+  // A file grown to `rotateAt` bytes is kept as "<file>.1" (replacing the one kept before)
+  // and a new one begins, so the log of a game played for years stays small.
+  static constexpr std::uintmax_t kRotateAt = 1 << 20;
+  bool OpenFile(const std::filesystem::path& file, std::uintmax_t rotateAt = kRotateAt);
   void SetStderr(bool on) { toStderr_ = on; }
   void Write(std::string_view line);
   using Listener = std::function<void(std::string_view)>;

@@ -89,6 +89,9 @@ std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, const
 
 // The engine's files, the game's settings and what the command line asks of the game.
 void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& setup, std::ostream& err) {
+  // What runs killed between a write and its rename left in the player's own folder (a
+  // --screenshot-dir elsewhere may hold files of others, and is left alone).
+  engine::RemoveStaleTemporaryFiles(setup.dataDir);
   if (!engine.log.OpenFile(setup.dataDir / "koma.log"))
     err << "koma play: " << (setup.dataDir / "koma.log").string() << ": cannot be opened; logging to stderr only\n";
   engine.prefs.Open(setup.dataDir / "prefs.json");

@@ -2,6 +2,7 @@
 // process killed in the middle of writing loses no value that was confirmed before.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/kv_store.h"
+#include "engine/core/log.h"
 #include "tests/engine/core/engine_test_support.h"
 #include "tests/support/child_process.h"
 
@@ -95,6 +97,59 @@ TEST(WriteFileAtomically, ReplacesContentWholeAndLeavesNoTemporaryFile) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(file.parent_path())) (void)e, ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// The id of a process that has ended (and been reaped): what a killed writer leaves.
+pid_t EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+TEST(RemoveStaleTemporaryFiles, RemovesOnlyWhatEndedWritersLeft) {
+  TempDir dir;
+  const std::string ended = std::to_string(EndedProcessId());
+  const std::string running = std::to_string(::getppid());
+  const std::string self = std::to_string(::getpid());
+  for (const std::string& name :
+       {"userinfo.db.tmp" + ended, "screenshots/s.jpg.tmp" + ended, "sysinfo.db.tmp" + running, "prefs.json.tmp" + self,
+        std::string("notes.tmp"), "a.tmpx" + ended, ".tmp" + ended})
+    ASSERT_TRUE(WriteFileAtomically(dir.path() / name, "x")) << name;
+  EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path()), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / ("userinfo.db.tmp" + ended)));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "screenshots" / ("s.jpg.tmp" + ended)));
+  for (const std::string& kept : {"sysinfo.db.tmp" + running, "prefs.json.tmp" + self, std::string("notes.tmp"),
+                                  "a.tmpx" + ended, ".tmp" + ended})
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / kept)) << kept;
+}
+
+TEST(LogFile, AFullLogIsKeptAsideAndANewOneBegins) {
+  TempDir dir;
+  const auto file = dir.path() / "koma.log";
+  {
+    Log log;
+    log.SetStderr(false);
+    ASSERT_TRUE(log.OpenFile(file, 16));
+    log.Write("a line of twenty chars");
+  }
+  Log log;
+  log.SetStderr(false);
+  ASSERT_TRUE(log.OpenFile(file, 16));
+  log.Write("next");
+  auto kept = ReadFileBytes(dir.path() / "koma.log.1");
+  auto current = ReadFileBytes(file);
+  ASSERT_TRUE(kept && current);
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), "a line of twenty chars\n");
+  EXPECT_EQ(std::string(current->begin(), current->end()), "next\n");
+  // Below the limit the log goes on in the same file.
+  Log again;
+  again.SetStderr(false);
+  ASSERT_TRUE(again.OpenFile(file, 16));
+  again.Write("more");
+  current = ReadFileBytes(file);
+  EXPECT_EQ(std::string(current->begin(), current->end()), "next\nmore\n");
 }
 
 }  // namespace
