@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <system_error>
 
@@ -69,6 +70,14 @@ std::optional<fs::path> Assets::Resolve(std::string_view relativePath, AssetKind
   return std::nullopt;
 }
 
+bool Assets::Contains(const fs::path& file) const { return Inside(canonicalRoot_, file); }
+
+bool LiesInside(const fs::path& folder, const fs::path& file) {
+  std::error_code ec;
+  const fs::path root = fs::canonical(folder, ec);
+  return !ec && Inside(root, file);
+}
+
 std::optional<std::vector<uint8_t>> Assets::LoadBytes(std::string_view relativePath, AssetKind kind) const {
   auto file = Resolve(relativePath, kind);
   if (!file) return std::nullopt;
@@ -102,27 +111,57 @@ std::vector<std::string> Assets::List(std::string_view folder, AssetKind kind) c
   return found;
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  // Read in large blocks (a voice line or a picture is read whole each time it is used); the
-  // size is only the first block's length, and the read goes on to the end of the file.
+namespace {
+
+std::string SizeInWords(uint64_t bytes) {
+  if (bytes >= (uint64_t{1} << 20) && bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::optional<std::vector<uint8_t>> Refuse(std::string* why, std::string reason) {
+  if (why) *why = std::move(reason);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& file, uint64_t maxBytes, std::string* why) {
+  // Non-blocking, so that opening a FIFO cannot stall the run; the type is checked at once.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Refuse(why, std::string("cannot be read (") + std::strerror(errno) + ")");
   struct stat info {};
-  const size_t hint = ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-  std::vector<uint8_t> bytes(hint + 1);
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return Refuse(why, "is not a regular file");
+  }
+  const uint64_t size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  if (size > maxBytes) {
+    ::close(fd);
+    return Refuse(why, "is larger than " + SizeInWords(maxBytes));
+  }
+  // Read in large blocks (a voice line or a picture is read whole each time it is used); the
+  // size is only the first block's length, and the read goes on to the end of the file, which
+  // may have grown, though never past the limit.
+  std::vector<uint8_t> bytes(static_cast<size_t>(size) + 1);
   size_t used = 0;
   for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    if (used == bytes.size()) {
+      if (used > maxBytes) break;
+      bytes.resize(static_cast<size_t>(std::min<uint64_t>(uint64_t{bytes.size()} * 2, maxBytes + 1)));
+    }
     const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int error = errno;
       ::close(fd);
-      return std::nullopt;
+      return Refuse(why, std::string("cannot be read (") + std::strerror(error) + ")");
     }
     if (n == 0) break;
     used += static_cast<size_t>(n);
   }
   ::close(fd);
+  if (used > maxBytes) return Refuse(why, "is larger than " + SizeInWords(maxBytes));
   bytes.resize(used);
   return bytes;
 }

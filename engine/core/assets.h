@@ -39,6 +39,9 @@ class Assets {
   std::optional<std::string> LoadText(std::string_view relativePath) const;
   // Relative paths (without extension, sorted by name) of every asset of `kind` in a folder.
   std::vector<std::string> List(std::string_view folder, AssetKind kind) const;
+  // Whether `file` (any path), with every symbolic link followed, lies inside this folder:
+  // the check every reader of the game folder makes before it opens a file there.
+  bool Contains(const std::filesystem::path& file) const;
 
   static const std::vector<std::string>& Extensions(AssetKind kind);
 
@@ -50,8 +53,17 @@ class Assets {
   std::unique_ptr<TextureCache> textureCache_;
 };
 
-// Reads a whole file; nothing if it cannot be read.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& file);
+// Whether `file`, with every symbolic link followed, lies inside `folder` (also followed).
+bool LiesInside(const std::filesystem::path& folder, const std::filesystem::path& file);
+
+// The most bytes a whole-file read takes unless its caller says less: a game folder is
+// untrusted, and a file that never ends (a device) or a huge one must not exhaust memory.
+inline constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
+// Reads a whole regular file of at most `maxBytes`; nothing if it cannot be read, and then
+// `why` (when given) says why in words that follow the file's name: "is not a regular file",
+// "is larger than 16 MB", "cannot be read (…)". A FIFO or a device is refused, never waited on.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& file, uint64_t maxBytes = kMaxFileBytes,
+                                                  std::string* why = nullptr);
 // Writes a whole file so that a crash midway leaves either the old file or the new one:
 // a temporary file beside it, flushed to disk, then renamed over it.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);

@@ -52,6 +52,12 @@ std::filesystem::path Engine::SceneFile(const std::string& name) const {
 void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
 
 bool Engine::LoadSceneNow(const std::string& name) {
+  // A scene name comes from the command line, game.ini, scene files and the player's own
+  // records alike; whichever it is, it names a file inside scenes/ and nothing else.
+  if (!IsPlainFileName(name)) {
+    Fail("the scene name \"" + name + "\" is not a plain name of a file in " + (paths_.gameFolder / "scenes").string());
+    return false;
+  }
   // The old scene goes first: its components close what the new scene's will open again.
   scene_.reset();
   SceneLoadResult result = LoadSceneFile(*this, SceneFile(name), name);

@@ -66,9 +66,11 @@ bool IniFile::Parse(std::string_view text, const std::string& fileName, std::str
 }
 
 bool IniFile::Load(const std::filesystem::path& file, std::string& error) {
-  auto bytes = ReadFileBytes(file);
+  static constexpr uint64_t kMaxIniBytes = uint64_t{1} << 20;
+  std::string why;
+  auto bytes = ReadFileBytes(file, kMaxIniBytes, &why);
   if (!bytes) {
-    error = file.string() + ": cannot be read";
+    error = file.string() + ": " + why;
     return false;
   }
   return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), error);

@@ -4,12 +4,14 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/source_error.h"
+#include "engine/core/xml_depth.h"
 
 namespace koma::engine {
 namespace {
@@ -87,18 +89,30 @@ class Loader {
     std::string text;
   };
   static constexpr int kMaxIncludeDepth = 8;
+  // Objects nest this deep at most within one file, each include adding its own depth.
+  static constexpr int kMaxElementDepth = 64;
+  static constexpr uint64_t kMaxSceneFileBytes = uint64_t{16} << 20;
 
   bool LoadFile(Scene& scene, const std::filesystem::path& file, GameObject* parent) {
-    auto bytes = ReadFileBytes(file);
-    if (!bytes) {
-      if (!sources_.empty()) return Fail(includeNode_, "included file " + file.string() + " not found");
-      error_ = FormatSourceError({file.string()}, "scene \"" + scene.name() + "\" not found");
-      return false;
-    }
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return FailOpening(scene, file, "not found");
+    if (!engine_.assets().Contains(file)) return FailOpening(scene, file, "lies outside the game folder");
+    std::string why;
+    auto bytes = ReadFileBytes(file, kMaxSceneFileBytes, &why);
+    if (!bytes) return FailOpening(scene, file, why);
     sources_.push_back({file, std::string(bytes->begin(), bytes->end())});
     const bool ok = ParseSource(scene, parent);
     if (ok) sources_.pop_back();  // on failure the message names the innermost file
     return ok;
+  }
+
+  // A scene file or an include that cannot be read: the include's line names it, or the
+  // message is the scene's own.
+  bool FailOpening(Scene& scene, const std::filesystem::path& file, const std::string& why) {
+    if (!sources_.empty()) return Fail(includeNode_, "included file " + file.string() + " " + why);
+    error_ = FormatSourceError(
+        {file.string()}, why == "not found" ? "scene \"" + scene.name() + "\" not found" : "the scene file " + why);
+    return false;
   }
 
   bool ParseSource(Scene& scene, GameObject* parent) {
@@ -106,6 +120,8 @@ class Loader {
     const std::string& text = sources_.back().text;
     auto parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) return FailAt(parsed.offset, std::string("malformed XML: ") + parsed.description());
+    if (auto deep = FirstElementDeeperThan(doc, kMaxElementDepth))
+      return Fail(deep, "elements nested more than " + std::to_string(kMaxElementDepth) + " deep");
     if (!SubstituteSettings(doc)) return false;
     auto root = doc.child("scene");
     if (!root) return FailAt(0, "the file has no <scene> element");

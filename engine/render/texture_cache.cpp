@@ -25,9 +25,11 @@ std::shared_ptr<Texture> TextureCache::Load(const fs::path& file, std::string* e
   if (auto it = entries_.find(key); it != entries_.end() && it->second.modified == modified && it->second.size == size)
     if (auto texture = it->second.texture.lock()) return texture;
 
-  auto bytes = ReadFileBytes(file);
+  static constexpr uint64_t kMaxPictureFileBytes = uint64_t{256} << 20;
+  std::string why;
+  auto bytes = ReadFileBytes(file, kMaxPictureFileBytes, &why);
   if (!bytes) {
-    if (error) *error = "cannot be read";
+    if (error) *error = why;
     return nullptr;
   }
   auto texture = std::make_shared<Texture>();

@@ -93,6 +93,11 @@ const BadCase kCases[] = {
        return fx.Headless({"--input", (fx.game() / "missing.jsonl").string()});
      },
      2, [](const PlayFixture& fx) { return InGame(fx, "missing.jsonl") + ": the input script cannot be read"; }},
+    {"input script that never ends",
+     [](const PlayFixture& fx) {
+       return fx.Headless({"--input", "/dev/zero"});
+     },
+     2, [](const PlayFixture&) { return std::string("/dev/zero: the input script is not a regular file"); }},
     {"missing game folder",
      [](const PlayFixture& fx) {
        return std::vector<std::string>{"play", "--game", (fx.game() / "nowhere").string(), "--headless"};

@@ -147,6 +147,24 @@ TEST_F(PackageTest, MissingPackageAndComponentAreErrorsNotCrashes) {
   EXPECT_NE(error.find("not inside the game folder"), std::string::npos) << error;
 }
 
+// A package comes with a game folder from anyone: its files must lie in its folder, and its
+// trees be shallow enough to walk.
+TEST_F(PackageTest, HostileFilesAreNotReadOrWalked) {
+  std::string deep = "<component>\n";
+  for (int i = 0; i < 10000; ++i) deep += "<group>";
+  for (int i = 0; i < 10000; ++i) deep += "</group>";
+  const auto nested = dir.Write("Hostile/Deep.xml", deep + "\n</component>");
+  const auto outside = dir.Write("elsewhere/Stolen.xml", "<component size=\"1,1\"/>");
+  std::filesystem::create_symlink(outside, dir.path() / "Hostile/Stolen.xml");
+  dir.Write("Hostile/Good.xml", "<component size=\"10,10\"/>");
+  UIPackage* p = toolkit->packages().AddPackage(dir.path() / "Hostile");
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->errors().size(), 1u);
+  EXPECT_EQ(p->errors()[0], nested.string() + ":2: elements nested more than 64 deep");
+  EXPECT_EQ(p->Find("Stolen"), nullptr) << "a file linked from outside the folder is not read";
+  EXPECT_NE(toolkit->packages().CreateObject("Hostile", "Good"), nullptr);
+}
+
 TEST_F(PackageTest, RemovingAllPackagesLeavesMadeComponentsWorking) {
   LoadTestPackage();
   auto pop = Create("PopPanel");

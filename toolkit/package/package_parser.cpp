@@ -10,6 +10,7 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/fields.h"
 #include "engine/core/source_error.h"
+#include "engine/core/xml_depth.h"
 #include "toolkit/package/package_desc.h"
 
 namespace koma::toolkit {
@@ -412,6 +413,14 @@ ComponentDesc ParseComponentText(std::string_view xml, const std::filesystem::pa
     out.error = engine::FormatSourceError({file.string(), engine::LineAt(xml, result.offset)}, result.description());
     return out;
   }
+  // The parser walks the tree recursively: a file nested deeper than any designed panel is
+  // refused before it is walked.
+  static constexpr int kMaxElementDepth = 64;
+  if (auto deep = engine::FirstElementDeeperThan(doc, kMaxElementDepth)) {
+    out.error = engine::FormatSourceError({file.string(), engine::LineAt(xml, deep.offset_debug())},
+                                          "elements nested more than " + std::to_string(kMaxElementDepth) + " deep");
+    return out;
+  }
   try {
     ComponentParser parser(out, xml);
     parser.Run(doc.document_element());
@@ -426,13 +435,14 @@ ComponentDesc ParseComponentText(std::string_view xml, const std::filesystem::pa
 }
 
 ComponentDesc ParseComponentFile(const std::filesystem::path& file, std::string name) {
-  std::string text;
-  if (auto bytes = engine::ReadFileBytes(file)) text.assign(bytes->begin(), bytes->end());
+  static constexpr uint64_t kMaxComponentFileBytes = uint64_t{16} << 20;
+  std::string text, why;
+  if (auto bytes = engine::ReadFileBytes(file, kMaxComponentFileBytes, &why)) text.assign(bytes->begin(), bytes->end());
   else {
     ComponentDesc out;
     out.name = std::move(name);
     out.file = file;
-    out.error = file.string() + ": cannot be read";
+    out.error = file.string() + ": " + why;
     return out;
   }
   return ParseComponentText(text, file, std::move(name));

@@ -39,8 +39,16 @@ std::shared_ptr<engine::Texture> UIPackage::Picture(std::string_view picture) {
   if (IsPlainName(picture)) {
     for (const char* ext : {".png", ".jpg", ".jpeg"}) {
       const auto file = folder_ / (std::string(picture) + ext);
-      auto bytes = engine::ReadFileBytes(file);
-      if (!bytes) continue;
+      std::error_code ec;
+      if (!std::filesystem::exists(file, ec)) continue;
+      static constexpr uint64_t kMaxPictureBytes = uint64_t{64} << 20;
+      std::string why = "lies outside the package's folder";
+      auto bytes =
+          engine::LiesInside(folder_, file) ? engine::ReadFileBytes(file, kMaxPictureBytes, &why) : std::nullopt;
+      if (!bytes) {
+        std::fprintf(stderr, "koma: UI package \"%s\": picture %s %s\n", name_.c_str(), file.c_str(), why.c_str());
+        break;
+      }
       auto t = std::make_shared<engine::Texture>();
       std::string error;
       if (t->LoadImage(*bytes, &error)) texture = t;
@@ -68,7 +76,8 @@ UIPackage* UIPackages::AddPackage(const std::filesystem::path& folder, std::stri
   package->folder_ = folder;
   std::vector<std::filesystem::path> files;
   for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".xml") files.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".xml" && engine::LiesInside(folder, entry.path()))
+      files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     ComponentDesc desc = ParseComponentFile(file, file.stem().string());

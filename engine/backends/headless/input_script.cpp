@@ -288,9 +288,11 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, cons
 
 bool InputScript::Load(const std::filesystem::path& file, const ConditionAliases& aliases, InputScript& out,
                        std::string& error) {
-  auto bytes = ReadFileBytes(file);
+  static constexpr uint64_t kMaxScriptBytes = uint64_t{64} << 20;
+  std::string why;
+  auto bytes = ReadFileBytes(file, kMaxScriptBytes, &why);
   if (!bytes) {
-    error = file.string() + ": the input script cannot be read";
+    error = file.string() + ": the input script " + why;
     return false;
   }
   return Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file.string(), aliases,

@@ -1,5 +1,6 @@
 // Scene files: objects, transforms, component fields, and errors that name file and line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_loader.h"
@@ -197,6 +198,52 @@ TEST_F(SceneLoaderTest, IncludeErrorsNameTheFileAndLineWhereTheyArise) {
 
   dir.Write("game/scenes/up.xml", "<scene>\n<include file=\"../secret.xml\"/>\n</scene>");
   EXPECT_NE(errorOf("up").find("inside the scene's folder"), std::string::npos);
+}
+
+// A game folder comes from anyone: what its scene files name must stay inside it and be files
+// of a bounded size and depth, each refusal naming the file and line.
+TEST_F(SceneLoaderTest, HostileSceneFilesAreRefusedNamingTheFileAndLine) {
+  auto errorOf = [&](const std::string& name) {
+    SceneLoadResult result = LoadSceneFile(*engine, engine->SceneFile(name), name);
+    EXPECT_EQ(result.scene, nullptr) << name;
+    return result.error;
+  };
+  const auto outside = dir.Write("elsewhere/x.xml", "<scene><object name=\"Stolen\"/></scene>");
+  std::filesystem::create_directories(dir.path() / "game/scenes/parts");
+  std::filesystem::create_symlink(outside, dir.path() / "game/scenes/parts/link.xml");
+  const auto link = dir.Write("game/scenes/link.xml", "<scene>\n<include file=\"parts/link.xml\"/>\n</scene>");
+  EXPECT_EQ(errorOf("link"), link.string() + ":2: included file " +
+                                 (dir.path() / "game/scenes/parts/link.xml").string() +
+                                 " lies outside the game folder");
+  std::filesystem::create_symlink(outside, dir.path() / "game/scenes/linked.xml");
+  EXPECT_NE(errorOf("linked").find("linked.xml: the scene file lies outside the game folder"), std::string::npos);
+
+  ASSERT_EQ(::mkfifo((dir.path() / "game/scenes/parts/fifo.xml").c_str(), 0600), 0);
+  const auto fifo = dir.Write("game/scenes/fifo.xml", "<scene>\n\n<include file=\"parts/fifo.xml\"/>\n</scene>");
+  EXPECT_EQ(errorOf("fifo").rfind(fifo.string() + ":3: included file", 0), 0u) << errorOf("fifo");
+  EXPECT_NE(errorOf("fifo").find("is not a regular file"), std::string::npos);
+
+  std::string deep = "<scene>\n";
+  for (int i = 0; i < 10000; ++i) deep += "<object>";
+  for (int i = 0; i < 10000; ++i) deep += "</object>";
+  const auto nested = dir.Write("game/scenes/deep.xml", deep + "\n</scene>");
+  EXPECT_EQ(errorOf("deep"), nested.string() + ":2: elements nested more than 64 deep");
+
+  std::string flat = "<scene>";  // 64 elements deep with the <scene> itself: the most allowed
+  for (int i = 0; i < 63; ++i) flat += "<object>";
+  for (int i = 0; i < 63; ++i) flat += "</object>";
+  dir.Write("game/scenes/flat.xml", flat + "</scene>");
+  EXPECT_TRUE(engine->LoadSceneNow("flat")) << engine->error();
+}
+
+TEST_F(SceneLoaderTest, ASceneNameThatIsNoPlainFileNameLoadsNothing) {
+  dir.Write("outside.xml", "<scene/>");
+  for (const char* name : {"../outside", "parts/x", "", ".hidden"}) {
+    auto fresh = MakeEngine(dir);
+    EXPECT_FALSE(fresh->LoadSceneNow(name)) << name;
+    EXPECT_NE(fresh->error().find("is not a plain name"), std::string::npos) << fresh->error();
+    EXPECT_EQ(fresh->scene(), nullptr) << name;
+  }
 }
 
 }  // namespace

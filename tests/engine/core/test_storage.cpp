@@ -2,6 +2,7 @@
 // process killed in the middle of writing loses no value that was confirmed before.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +98,31 @@ TEST(WriteFileAtomically, ReplacesContentWholeAndLeavesNoTemporaryFile) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(file.parent_path())) (void)e, ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+TEST(ReadFileBytes, RefusesWhatIsNoRegularFileOrTooLargeSayingWhy) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(WriteFileAtomically(dir.path() / "big", std::string(2048, 'x')));
+  const struct {
+    std::filesystem::path file;
+    uint64_t limit;
+    const char* why;
+  } cases[] = {
+      {dir.path() / "fifo", kMaxFileBytes, "is not a regular file"},  // opening it must not wait for a writer
+      {"/dev/zero", kMaxFileBytes, "is not a regular file"},
+      {dir.path(), kMaxFileBytes, "is not a regular file"},
+      {dir.path() / "big", 1024, "is larger than 1 KB"},
+      {dir.path() / "none", kMaxFileBytes, "cannot be read (No such file or directory)"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(ReadFileBytes(c.file, c.limit, &why)) << c.file;
+    EXPECT_EQ(why, c.why) << c.file;
+  }
+  auto exact = ReadFileBytes(dir.path() / "big", 2048);
+  ASSERT_TRUE(exact);
+  EXPECT_EQ(exact->size(), 2048u);
 }
 
 // The id of a process that has ended (and been reaped): what a killed writer leaves.

@@ -223,7 +223,7 @@ TEST(InputScript, LoadNamesAFileThatCannotBeRead) {
   InputScript script;
   std::string error;
   EXPECT_FALSE(InputScript::Load("/no/such/input.jsonl", {}, script, error));
-  EXPECT_EQ(error, "/no/such/input.jsonl: the input script cannot be read");
+  EXPECT_EQ(error, "/no/such/input.jsonl: the input script cannot be read (No such file or directory)");
 }
 
 }  // namespace
