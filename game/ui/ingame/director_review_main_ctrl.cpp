@@ -202,13 +202,18 @@ void DirectorReviewMainCtrl::FillCell(const std::string* entry) {
 }
 
 // The cell keeps its width and takes the height of its text with the text's top margin
-// repeated below it; its background "bg" follows.
+// repeated below it; its background "bg" follows. A cell without a line folds away, so that a
+// short page shows no blank cards.
 void DirectorReviewMainCtrl::FitCellToText() {
   if (!reviewTextCell || !reviewText) return;
   reviewText->EnsureLayout();
-  const float height = reviewText->height() + 2 * reviewText->position().y;
+  const bool empty = reviewText->text().empty();
+  const float height = empty ? 0 : reviewText->height() + 2 * reviewText->position().y;
   reviewTextCell->SetSize({reviewTextCell->width(), height});
-  if (toolkit::UIObject* bg = reviewTextCell->GetChild("bg")) bg->SetSize({bg->width(), height});
+  if (toolkit::UIObject* bg = reviewTextCell->GetChild("bg")) {
+    bg->SetSize({bg->width(), height});
+    bg->SetVisible(!empty);
+  }
 }
 
 void DirectorReviewMainCtrl::ReviewPageNoDisplayInput(int pageNoNow, int maxPageNo) {

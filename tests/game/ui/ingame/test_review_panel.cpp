@@ -200,7 +200,7 @@ TEST_F(ReviewPanelTest, TheBacklogGrowsWithTheStoryAndReopensAtItsLastPageWithAn
   EXPECT_EQ(Field()->text(), "");
 }
 
-TEST_F(ReviewPanelTest, APageWithFewerLinesEmptiesTheOtherCellsAndHidesTheirButtons) {
+TEST_F(ReviewPanelTest, APageWithFewerLinesEmptiesAndFoldsTheOtherCellsAndHidesTheirButtons) {
   OpenAt(23);
   Click("ReviewMainPanel/BtnPageDown");  // already the last page: 12..23
   OpenAt(25);
@@ -208,6 +208,8 @@ TEST_F(ReviewPanelTest, APageWithFewerLinesEmptiesTheOtherCellsAndHidesTheirButt
   for (size_t i = 2; i < list->numItems(); ++i) {
     EXPECT_EQ(CellText(i), "") << i;
     EXPECT_FALSE(ReplayButton(i)->visible()) << i;
+    EXPECT_EQ(Cell(i)->height(), 0) << "an empty cell folds away: " << i;
+    EXPECT_FALSE(Cell(i)->GetChild("bg")->visible()) << i;
   }
 }
 
@@ -262,6 +264,8 @@ TEST_F(ReviewPanelTest, EachPageShownPlaysThePanelsAppearanceAgainFromTheListsTo
   OpenAt(30);
   auto* fade = dynamic_cast<toolkit::UIComponent*>(panel)->GetController("fadeCtrl");
   ASSERT_NE(fade, nullptr);
+  Click("ReviewMainPanel/BtnPageUp");  // a full page, longer than the list
+  Wait(0.4);
   list->SetScrollPosition(list->maxScroll());
   ASSERT_GT(list->scrollPosition(), 0);
   Click("ReviewMainPanel/BtnPageUp");
