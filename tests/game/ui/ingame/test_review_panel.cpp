@@ -2,7 +2,8 @@
 // test knows: the last page on opening, the page buttons with their clamping, the typed page
 // number, the counter, cells emptied past a short page, replay buttons only on voiced lines
 // (attached once however often a page is shown), cells that grow with their wrapped text, Page
-// Up/Page Down and the wheel at the list's ends, and the page size a scene sets.
+// Up/Page Down and the wheel at the list's ends, a backlog starting at a later line, and the
+// page size a scene sets.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -307,6 +308,16 @@ TEST_F(ReviewPanelTest, TheWheelScrollsThePageFirstAndTurnsItAtTheListsEnd) {
   EXPECT_EQ(Counter(), "1/3") << "at the top it turns to the earlier page";
   WheelOverList(1);
   EXPECT_EQ(Counter(), "1/3");
+}
+
+TEST_F(ReviewPanelTest, ABacklogStartingLaterCountsItsPagesFromItsFirstLine) {
+  backlog->SetStartTextNoInScene(11);  // cut 11 holds text number 10
+  EXPECT_EQ(backlog->startTextNoInScene, 10);
+  OpenAt(30);
+  EXPECT_EQ(Counter(), "2/2");
+  EXPECT_EQ(Shown(), Range(22, 30));
+  Click("ReviewMainPanel/BtnPageUp");
+  EXPECT_EQ(Shown(), Range(10, 21));
 }
 
 class PageSizeFromTheScene : public ReviewPanelTest {
