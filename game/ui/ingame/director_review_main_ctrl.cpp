@@ -54,7 +54,7 @@ std::optional<int> ReadTyped(std::string_view typed) {
 
 namespace {
 
-const char* kVoiceFolder = "Sound/Voice/";
+constexpr const char* kVoiceFolder = "Sound/Voice/";
 
 // The parts of `entry` between the separators, empty parts dropped.
 std::vector<std::string> SplitEntry(const std::string& entry, const std::string& separator) {
