@@ -1,5 +1,6 @@
 // Registers the components of the story scene's UI object: the text board (DirectorTextCtrl),
-// the typewriter (TypeWriterEffect) and the in-game UI root (DirectorThemeUIRoot).
+// the typewriter (TypeWriterEffect), the in-game UI root (DirectorThemeUIRoot) and the backlog
+// (DirectorReviewMainCtrl).
 #pragma once
 
 namespace koma::engine {

@@ -108,6 +108,8 @@ class InGameUiTest : public ::testing::Test {
   // Called after the game folder is made and before the scene loads. The stage picture is
   // drawn at its own size: 240 × 135 unless replaced here.
   virtual void PrepareGame() {}
+  // More components of the object tagged "DataBase", as scene-file lines.
+  virtual std::string MoreDataBaseComponents() const { return ""; }
 
   void SetUp() override {
     ASSERT_TRUE(fs::is_directory(BuiltDemoGame() / "AVGUI")) << "build the demo game first";
@@ -128,7 +130,7 @@ class InGameUiTest : public ::testing::Test {
     <component type="UserIOLink"/>
     <component type="DataTransfer"/>
     <component type="LangCtrl"/>
-    <component type="FakeSceneSwitch"/>
+    <component type="FakeSceneSwitch"/>)" + MoreDataBaseComponents() + R"(
   </object>
   <object name="DirectorSystem" tag="DirectorSystem"><component type="FakeDirector"/></object>
   <object name="StageCamera" position="0 0 -10">
