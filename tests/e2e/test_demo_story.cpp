@@ -64,8 +64,9 @@ TEST(DemoStory, AutoplayStopsAStoryStuckAtItsLastCutAfterItsLimit) {
 }
 
 TEST(DemoStory, TheCutHandOverStartsTheStorySceneAtThatCut) {
-  const int lastCut = ReadStoryOutline().count() - 1;
-  for (const int cut : {0, 40, lastCut}) {
+  const StoryOutline story = ReadStoryOutline();
+  ASSERT_GT(story.MiddleLine(), 0);
+  for (const int cut : {0, story.MiddleLine(), story.count() - 1}) {
     SCOPED_TRACE("cut " + std::to_string(cut));
     DemoFixture fx;
     // Half a second covers the stage rebuild 0.1 s after the start; nothing advances the

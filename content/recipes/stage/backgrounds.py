@@ -1,5 +1,6 @@
 """The backgrounds of the demo stage, each 1920 x 1080: a summer sky over hills, a dusk over
-rooftops, a room by day and a street at night; and the end picture "fin"."""
+rooftops, a room by day, a street at night and the harbour in the morning; and the end picture
+"fin"."""
 import math
 
 import cairo
@@ -203,6 +204,72 @@ def street_night():
     return s
 
 
+def harbour():
+    s, ctx = surface(W, H)
+    rng = seeded('harbour')
+    vertical_gradient(ctx, W, 0, 640, [(0, rgb('#7fb2e0')), (0.7, rgb('#e6d6c8')), (1, rgb('#f6c9a0'))])
+    glow(ctx, 1380, 560, 480, rgb('#fff0d0'), 0.8)
+    for _ in range(5):
+        cloud(ctx, rng.uniform(0, W), rng.uniform(90, 330), rng.uniform(50, 90), rgb('#ffffff', 0.8), rng)
+    ridge(ctx, W, 640, 560, [(30, 220, 0.8), (10, 70, 2.0)], rgb('#8a9fb8'))  # the far point
+    vertical_gradient(ctx, W, 630, H, [(0, rgb('#9cc4d8')), (0.4, rgb('#5f93b0')), (1, rgb('#2f5f7e'))])
+    for k in range(60):  # glints on the water
+        y = 640 + k ** 1.3 * 3
+        ctx.set_source_rgba(1, 0.97, 0.88, max(0.04, 0.4 - k * 0.006))
+        ctx.rectangle(1380 - 90 + rng.uniform(-160, 160), y, rng.uniform(40, 160), 2.5)
+        ctx.fill()
+    # Warehouses along the quay on the left, their roofs stepping down towards the water.
+    x = -30
+    while x < 760:
+        w, top = rng.uniform(150, 220), rng.uniform(430, 540)
+        ctx.set_source_rgba(*mix(rgb('#6b5a56'), rgb('#8a6f5e'), rng.random()))
+        ctx.rectangle(x, top, w, 760 - top)
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#4a3a40'))
+        ctx.move_to(x - 14, top)
+        ctx.line_to(x + w / 2, top - rng.uniform(50, 80))
+        ctx.line_to(x + w + 14, top)
+        ctx.close_path()
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#3a2f34'))
+        ctx.rectangle(x + w * 0.3, 640, w * 0.4, 120)
+        ctx.fill()
+        x += w + 10
+    ctx.rectangle(0, 740, 880, 60)  # the quay
+    ctx.clip()
+    vertical_gradient(ctx, W, 740, 800, [(0, rgb('#b4a28c')), (1, rgb('#7d6e60'))])
+    ctx.reset_clip()
+    # Boats at their moorings, masts and hulls with their reflections.
+    for bx, scale, colour in ((1050, 1.0, '#c24a3a'), (1350, 0.8, '#f0e6d2'), (1620, 0.65, '#3a6a8a'),
+                              (1820, 0.5, '#e8c24a')):
+        y = 800 + 40 * scale
+        ctx.set_source_rgba(*rgb(colour))
+        ctx.move_to(bx - 130 * scale, y - 40 * scale)
+        ctx.line_to(bx + 150 * scale, y - 40 * scale)
+        ctx.line_to(bx + 110 * scale, y)
+        ctx.line_to(bx - 100 * scale, y)
+        ctx.close_path()
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#f4efe6'))
+        ctx.rectangle(bx - 40 * scale, y - 85 * scale, 70 * scale, 45 * scale)
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#2c2a30'))
+        ctx.rectangle(bx - 3 * scale, y - 300 * scale, 6 * scale, 260 * scale)
+        ctx.fill()
+        ctx.set_source_rgba(*mix(rgb(colour), rgb('#2f5f7e'), 0.6)[:3], 0.5)
+        ctx.rectangle(bx - 100 * scale, y + 4, 210 * scale, 30 * scale)
+        ctx.fill()
+    ctx.set_source_rgba(*rgb('#2c2a30'))  # gulls
+    ctx.set_line_width(3)
+    for _ in range(7):
+        gx, gy, gw = rng.uniform(700, 1800), rng.uniform(150, 420), rng.uniform(14, 26)
+        ctx.move_to(gx - gw, gy)
+        ctx.curve_to(gx - gw / 2, gy - gw / 2, gx - 4, gy - gw / 3, gx, gy)
+        ctx.curve_to(gx + 4, gy - gw / 3, gx + gw / 2, gy - gw / 2, gx + gw, gy)
+        ctx.stroke()
+    return s
+
+
 def fin():
     s, ctx = surface(W, H)
     vertical_gradient(ctx, W, 0, H, [(0, rgb('#0d0f1e')), (1, rgb('#1f2240'))])
@@ -223,4 +290,5 @@ def fin():
     return s
 
 
-PICTURES = {'bg_sky_day': sky_day, 'bg_dusk': dusk, 'bg_room': room, 'bg_street_night': street_night, 'fin': fin}
+PICTURES = {'bg_sky_day': sky_day, 'bg_dusk': dusk, 'bg_room': room, 'bg_street_night': street_night,
+            'bg_harbour': harbour, 'fin': fin}
