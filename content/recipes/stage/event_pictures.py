@@ -154,18 +154,18 @@ def storm_gate(lit):
         ctx.line_to(x, y)
     ctx.stroke()
     glow(ctx, 1540, 260, 420, rgb('#9fb4ff'), 0.25)
-    vertical_gradient(ctx, W, 640, H, [(0, rgb('#1a2436')), (1, rgb('#080a10'))])  # the sea below
+    vertical_gradient(ctx, W, 560, H, [(0, rgb('#1a2436')), (1, rgb('#080a10'))])  # the sea below
     if lit:  # an answering light far out past the point
-        glow(ctx, 1460, 668, 40, rgb('#ffe9a8'), 1)
-        glow(ctx, 1460, 668, 8, (1, 1, 1, 1), 1)
-    ridge(ctx, W, H, 860, [(40, 320, 0.4), (12, 80, 1.7)], rgb('#06080d'))  # the hilltop
-    stone_steps(ctx, 960, 900, H + 40, 300, 900, 7, rgb('#2a2e38'))
-    shrine_gate(ctx, 960, 900, 560, rgb('#4a1612' if not lit else '#8a2a1e'))
+        glow(ctx, 1500, 590, 40, rgb('#ffe9a8'), 1)
+        glow(ctx, 1500, 590, 8, (1, 1, 1, 1), 1)
+    ridge(ctx, W, H, 700, [(30, 320, 0.4), (10, 80, 1.7)], rgb('#06080d'))  # the hilltop
+    stone_steps(ctx, 960, 730, H + 40, 300, 1000, 8, rgb('#2a2e38'))
+    shrine_gate(ctx, 960, 730, 540, rgb('#4a1612' if not lit else '#8a2a1e'))
     # The lantern on its chain under the top beam, swung by the wind.
-    lx, ly = 1000, 520
+    lx, ly = 1000, 360
     ctx.set_source_rgba(0.1, 0.1, 0.12, 1)
     ctx.set_line_width(3)
-    ctx.move_to(960, 380)
+    ctx.move_to(960, 225)
     ctx.line_to(lx, ly)
     ctx.stroke()
     if lit:
@@ -174,23 +174,23 @@ def storm_gate(lit):
         fan.add_color_stop_rgba(0, 1, 0.85, 0.5, 0.35)
         fan.add_color_stop_rgba(1, 1, 0.85, 0.5, 0)
         ctx.move_to(lx, ly + 40)
-        ctx.line_to(W, 560)
-        ctx.line_to(W, 760)
+        ctx.line_to(W, 440)
+        ctx.line_to(W, 640)
         ctx.close_path()
         ctx.set_source(fan)
         ctx.fill()
     lantern(ctx, lx, ly, 2.2, rgb('#e0483a') if lit else rgb('#3a2a2a'), lit=lit)
     # The two keepers under an umbrella beside the left post.
     for fx, fox in ((690, True), (790, False)):
-        keeper_from_behind(ctx, fx, 905, 200, rgb('#05060a'), fox)
+        keeper_from_behind(ctx, fx, 735, 220, rgb('#05060a'), fox)
     ctx.set_source_rgba(*rgb('#2a3550'))
-    ctx.move_to(600, 720)
-    ctx.curve_to(640, 600, 860, 600, 900, 720)
+    ctx.move_to(590, 540)
+    ctx.curve_to(630, 410, 870, 410, 910, 540)
     ctx.close_path()
     ctx.fill()
     ctx.set_line_width(5)
-    ctx.move_to(750, 640)
-    ctx.line_to(760, 820)
+    ctx.move_to(750, 450)
+    ctx.line_to(760, 640)
     ctx.stroke()
     rain(ctx, rng, W, H, 900, 0.5)
     return s
@@ -212,44 +212,44 @@ def top_step(moment):
     rng = seeded('top_step')
     m = STEP_MOMENTS[moment]
     sky, sea = m['sky'], m['sea']
-    vertical_gradient(ctx, W, 0, 560, [(0, rgb(sky[0])), (0.6, rgb(sky[1])), (1, rgb(sky[2]))])
+    vertical_gradient(ctx, W, 0, 440, [(0, rgb(sky[0])), (0.6, rgb(sky[1])), (1, rgb(sky[2]))])
     for _ in range(m['stars']):
-        glow(ctx, rng.uniform(0, W), rng.uniform(0, 380), rng.uniform(1.5, 3.5), rgb('#ffffff'), 0.8)
+        glow(ctx, rng.uniform(0, W), rng.uniform(0, 300), rng.uniform(1.5, 3.5), rgb('#ffffff'), 0.8)
     if m['sun']:
-        glow(ctx, 960, 560, 560, rgb('#ffd59a'), 0.8)
-        ctx.arc(960, 560, 90, math.pi, 2 * math.pi)
+        glow(ctx, 960, 440, 560, rgb('#ffd59a'), 0.8)
+        ctx.arc(960, 440, 90, math.pi, 2 * math.pi)
         ctx.set_source_rgba(*rgb('#fff0c8'))
         ctx.fill()
-    vertical_gradient(ctx, W, 556, H, [(0, rgb(sea[0])), (1, rgb(sea[1]))])
+    vertical_gradient(ctx, W, 436, H, [(0, rgb(sea[0])), (1, rgb(sea[1]))])
     if m['fireworks']:
         fireworks(ctx, seeded('harbour_fireworks'))
     # The town and its harbour far below, lit windows once the sun is down.
     x = 0
     while x < W:
-        w, top = rng.uniform(50, 110), rng.uniform(640, 700)
+        w, top = rng.uniform(50, 110), rng.uniform(520, 570)
         ctx.set_source_rgba(*mix(rgb(sea[1]), (0, 0, 0, 1), 0.5))
-        ctx.rectangle(x, top, w, 760 - top)
+        ctx.rectangle(x, top, w, 620 - top)
         ctx.fill()
         if not m['sun'] and rng.random() < 0.7:
             glow(ctx, x + w / 2, top + 30, 24, rgb('#ffd58a'), 0.9)
         x += w
     # The top step and the hill's edge, the two keepers sitting on it, seen from behind.
     ctx.set_source_rgba(*mix(rgb(sky[0]), (0, 0, 0, 1), 0.6))
-    ctx.move_to(0, 800)
-    ctx.curve_to(500, 760, 1400, 760, W, 800)
+    ctx.move_to(0, 660)
+    ctx.curve_to(500, 620, 1400, 620, W, 660)
     ctx.line_to(W, H)
     ctx.line_to(0, H)
     ctx.close_path()
     ctx.fill()
     ctx.set_source_rgba(*mix(rgb('#6a6470'), rgb(sky[2]), 0.2))
-    ctx.rectangle(520, 850, 880, 40)
+    ctx.rectangle(520, 690, 880, 40)
     ctx.fill()
     shade = mix(rgb(sky[0]), (0, 0, 0, 1), 0.75)
-    keeper_from_behind(ctx, 860, 860, 300, shade, True)
-    keeper_from_behind(ctx, 1060, 860, 280, shade, False)
+    keeper_from_behind(ctx, 860, 700, 300, shade, True)
+    keeper_from_behind(ctx, 1060, 700, 280, shade, False)
     if m['lantern']:  # the gate lantern behind them lights their backs
-        glow(ctx, 1700, 700, 700, rgb('#ffb347'), 0.35)
-        lantern(ctx, 1700, 620, 2.0, rgb('#e0483a'))
+        glow(ctx, 1700, 520, 700, rgb('#ffb347'), 0.35)
+        lantern(ctx, 1700, 440, 2.0, rgb('#e0483a'))
     return s
 
 
