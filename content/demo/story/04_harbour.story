@@ -77,7 +77,7 @@ bgm isEnable=true clip=bgm_home loopEn=true isFadeIn=true
 model name=mori posX=-380 fintime=1 face=nor eye=nor tail=nor
 
 *
-name: 老面包师 | 麵包店老爺爺 | The baker | パン屋のおじいさん
+name: 老面包师 | 麵包店老爺爺 | The baker | パン屋さん
 text: Ah, the girls from the shrine! Tell me, did the fox like his bun?
 se2 isEnable=true clip=se_door loopEn=false
 model name=ruri posX=380 fintime=1 face=nor ear=nor tail=nor
@@ -88,7 +88,7 @@ text: ...The fox said it was very good. Thank you.
 model name=mori mtn=bow mtnLoop=idle face=blush head=down eye=half ear=down
 
 *
-name: 老面包师 | 麵包店老爺爺 | The baker | パン屋のおじいさん
+name: 老面包师 | 麵包店老爺爺 | The baker | パン屋さん
 text: Then ask him to keep his lantern bright tonight. My boy's boat is out past the point,
   | and the sky was red at dawn.
 model name=mori head=nor eye=wide ear=perk face=surprise
