@@ -33,7 +33,8 @@ struct StoryCut {
   std::string label, voice;
   std::array<std::string, 4> names, texts;
   int sceneNo = 0;  // a scene marker's number, 0 when the cut is none
-  std::string sceneName;
+  std::string sceneName, scenePicture;
+  std::string background;  // the picture of a background record
   bool pass = false, end = false;
   std::string movie;                 // the clip of an enabled full-screen movie
   std::optional<std::string> music;  // the clip of an enabled music record, "" for a disabled one
@@ -197,6 +198,9 @@ inline void ReadLine(const std::string& line, StoryOutline& story, Continued& co
   if (starts("scene ") && words.size() >= 4) {
     cut.sceneNo = std::stoi(words[1]);
     cut.sceneName = words[2];
+    cut.scenePicture = words[3];
+  } else if (starts("bg ")) {
+    cut.background = FieldValue(words, "image");
   } else if (starts("pass ")) {
     cut.pass = true;
   } else if (Trim(line) == "end") {
