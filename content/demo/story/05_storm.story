@@ -5,8 +5,8 @@
 
 * storm
 scene 5 Storm title_5
-bg image=bg_room isFadeIn=true
-bgshade isEnable=true image=shade_night startAlpha=0 endAlpha=0.55 fintime=1
+bg image=bg_room_night isFadeIn=true
+bgshade isEnable=true image=shade_night startAlpha=0 endAlpha=0.2 fintime=1
 bgm isEnable=true clip=bgm_rain loopEn=true isFadeIn=true
 se isEnable=true clip=se_rain loopEn=true
 camera isEnable=false posX=0 posY=0 size=7.5 fintime=0
@@ -74,7 +74,7 @@ model name=mori visible=false
 *
 text: Outside, the wind tears at their sleeves. The two hundred and twelve steps have become a waterfall.
 bg image=bg_dusk isFadeIn=true
-bgshade isEnable=true image=shade_night startAlpha=0.55 endAlpha=0.85 fintime=1
+bgshade isEnable=true image=shade_night startAlpha=0.2 endAlpha=0.85 fintime=1
 particle isEnable=true particleType=rain
 shake isEnable=true durationSet=1.2 amplitudeSet=0.3 decFactor=0.9
 model name=mori visible=true posX=-200 hair=wind face=angry eye=half head=down

@@ -1,11 +1,11 @@
 """The backgrounds of the demo stage, each 1920 x 1080: a summer sky over hills, a dusk over
-rooftops, a room by day, a street at night and the harbour in the morning; and the end picture
-"fin"."""
+rooftops, a room by day and the same room on a stormy night, a street at night and the harbour
+in the morning; and the end picture "fin"."""
 import math
 
 import cairo
 
-from paint import cloud, glow, mix, rgb, ridge, rounded_rect, seeded, surface, vertical_gradient
+from paint import cloud, glow, mix, rain, rgb, ridge, rounded_rect, seeded, surface, vertical_gradient
 
 W, H = 1920, 1080
 
@@ -74,7 +74,9 @@ def dusk():
     return s
 
 
-def room():
+def room(night=False):
+    """The room by day, or at night in a storm: dark clouds and rain at the window, the lamp
+    the one warm light."""
     s, ctx = surface(W, H)
     rng = seeded('room')
     vertical_gradient(ctx, W, 0, 760, [(0, rgb('#e9dcc4')), (1, rgb('#d8c6a6'))])
@@ -94,17 +96,21 @@ def room():
     ctx.save()
     ctx.rectangle(wx, wy, ww, wh)
     ctx.clip()
-    vertical_gradient(ctx, W, wy, wy + wh, [(0, rgb('#6aa6e8')), (1, rgb('#cfe8fb'))])
+    sky = (rgb('#0c1226'), rgb('#1e2a48')) if night else (rgb('#6aa6e8'), rgb('#cfe8fb'))
+    vertical_gradient(ctx, W, wy, wy + wh, [(0, sky[0]), (1, sky[1])])
     for _ in range(3):
-        cloud(ctx, rng.uniform(wx + 80, wx + ww - 80), rng.uniform(wy + 60, wy + 200), 45, rgb('#ffffff'), rng)
-    ridge(ctx, W, wy + wh, wy + wh - 60, [(14, 80, 0.4)], rgb('#7fa98a'))
+        cloud(ctx, rng.uniform(wx + 80, wx + ww - 80), rng.uniform(wy + 60, wy + 200), 45,
+              rgb('#2a3348') if night else rgb('#ffffff'), rng)
+    ridge(ctx, W, wy + wh, wy + wh - 60, [(14, 80, 0.4)], rgb('#141c28') if night else rgb('#7fa98a'))
+    if night:
+        rain(ctx, seeded('room_rain'), W, wy + wh, 260, 0.6)
     ctx.restore()
     ctx.set_source_rgba(*rgb('#f4efe6'))
     for rect in ((wx - 24, wy - 24, ww + 48, 24), (wx - 24, wy + wh, ww + 48, 30), (wx - 24, wy, 24, wh),
                  (wx + ww, wy, 24, wh), (wx + ww / 2 - 9, wy, 18, wh), (wx, wy + wh / 2 - 9, ww, 18)):
         ctx.rectangle(*rect)
     ctx.fill()
-    ctx.set_source_rgba(1, 0.97, 0.85, 0.12)  # sunlight on the floor
+    ctx.set_source_rgba(1, 0.97, 0.85, 0 if night else 0.12)  # sunlight on the floor
     ctx.move_to(wx, wy + wh)
     ctx.line_to(wx + ww, wy + wh)
     ctx.line_to(wx + ww + 380, H)
@@ -146,6 +152,10 @@ def room():
     ctx.rectangle(1380, 726, 26, 230)
     ctx.rectangle(1774, 726, 26, 230)
     ctx.fill()
+    if night:  # the dark over everything but the lamp
+        ctx.set_source_rgba(0.04, 0.06, 0.15, 0.6)
+        ctx.paint()
+        glow(ctx, 1700, 620, 520, rgb('#ffc870'), 0.45)
     glow(ctx, 1700, 600, 260, rgb('#ffd890'), 0.5)
     ctx.set_source_rgba(*rgb('#2c2c34'))
     ctx.rectangle(1690, 560, 8, 130)
@@ -290,5 +300,5 @@ def fin():
     return s
 
 
-PICTURES = {'bg_sky_day': sky_day, 'bg_dusk': dusk, 'bg_room': room, 'bg_street_night': street_night,
-            'bg_harbour': harbour, 'fin': fin}
+PICTURES = {'bg_sky_day': sky_day, 'bg_dusk': dusk, 'bg_room': room, 'bg_room_night': lambda: room(night=True),
+            'bg_street_night': street_night, 'bg_harbour': harbour, 'fin': fin}
