@@ -159,23 +159,21 @@ inline int LanguageOf(const std::string& code) {
 }
 
 // A text line of a cut, `name:`, `name.LANG:`, `text:`, `all:` or `LANG:`; `lang` is the
-// language a parallel file gives (-1 in a main file). False when the line is no text line.
-inline bool ReadTextLine(const std::string& line, StoryCut& cut, int lang, Continued& continued) {
+// language a parallel file gives (-1 in a main file). Other lines leave the cut as it is.
+inline void ReadTextLine(const std::string& line, StoryCut& cut, int lang, Continued& continued) {
   const size_t colon = line.find(':');
   const std::string key = colon == std::string::npos ? "" : line.substr(0, colon);
-  if (key.empty() || key.find_first_of(" \t=") != std::string::npos) return false;
+  if (key.empty() || key.find_first_of(" \t=") != std::string::npos) return;
   const std::string value = line.substr(colon + 1);
-  if (key == "name" || key.rfind("name.", 0) == 0) {
-    SetText(cut.names, value, key == "name" ? lang : LanguageOf(key.substr(5)), true);
-    continued.clear();
+  if (key == "name") {
+    SetText(cut.names, value, lang, true);
+  } else if (key.rfind("name.", 0) == 0 && LanguageOf(key.substr(5)) >= 0) {
+    SetText(cut.names, value, LanguageOf(key.substr(5)), false);
   } else if (key == "text" || key == "all") {
     continued = SetText(cut.texts, value, lang, key == "text");
   } else if (LanguageOf(key) >= 0) {
     continued = SetText(cut.texts, value, LanguageOf(key), false);
-  } else {
-    return false;
   }
-  return true;
 }
 
 inline void ReadLine(const std::string& line, StoryOutline& story, Continued& continued) {
