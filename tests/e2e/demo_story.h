@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -20,16 +21,27 @@ namespace koma::e2e {
 
 inline std::filesystem::path DemoGame() { return std::filesystem::path(KOMA_BINARY_DIR) / "games" / "demo"; }
 
-// One cut of the story sources. Texts are the first language cell; continuation lines join
-// with a line break.
+// The story's languages in the order of their language index: the texts of index 0 are in the
+// story's `name` and `dialog` columns, and so on.
+inline constexpr std::array<const char*, 4> kStoryLanguages = {"zhs", "zht", "en", "jp"};
+// A headless run in the tests' environment, which names no system language, shows English.
+inline constexpr int kEnglish = 2;
+
+// One cut of the story sources: the speaker's name and the line in each language (by language
+// index), continuation lines joined with a line break.
 struct StoryCut {
-  std::string label, name, text, voice;
+  std::string label, voice;
+  std::array<std::string, 4> names, texts;
   int sceneNo = 0;  // a scene marker's number, 0 when the cut is none
-  std::string sceneName;
+  std::string sceneName, scenePicture;
+  std::string background;  // the picture of a background record
   bool pass = false, end = false;
   std::string movie;                 // the clip of an enabled full-screen movie
   std::optional<std::string> music;  // the clip of an enabled music record, "" for a disabled one
   std::string jumpLabel;             // the label of a `goto:`
+
+  const std::string& name(int lang = kEnglish) const { return names.at(size_t(lang)); }
+  const std::string& text(int lang = kEnglish) const { return texts.at(size_t(lang)); }
 };
 
 struct StoryOutline {
@@ -48,6 +60,9 @@ struct StoryOutline {
   int NextSceneCut(int after) const {
     return Find(after + 1, [](const StoryCut& c) { return c.sceneNo > 0; });
   }
+  int SceneCount() const {
+    return static_cast<int>(std::count_if(cuts.begin(), cuts.end(), [](const StoryCut& c) { return c.sceneNo > 0; }));
+  }
   // The scene marker the cut lies under; -1 before the first one.
   int SceneCutOf(int cut) const {
     for (int c = cut; c >= 0; --c)
@@ -59,6 +74,13 @@ struct StoryOutline {
     for (int c = cut; c >= 0; --c)
       if (at(c).music) return *at(c).music;
     return "";
+  }
+  // The first spoken line, a named one under music, from the middle of the story on: a cut to
+  // hand over that no count of cuts of the story pins down.
+  int MiddleLine() const {
+    for (int c = count() / 2; c < count(); ++c)
+      if (!at(c).name().empty() && !at(c).text().empty() && !MusicAt(c).empty()) return c;
+    return -1;
   }
 };
 
@@ -77,11 +99,20 @@ inline std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-// The first `|` cell of a text value; a quoted value loses its quotes.
-inline std::string FirstCell(const std::string& value) {
-  std::string cell = Trim(value.substr(0, value.find('|')));
+inline std::string Unquoted(std::string cell) {
   if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
   return cell;
+}
+
+// The `|` cells of a text value, each trimmed; a quoted value loses its quotes.
+inline std::vector<std::string> Cells(const std::string& value) {
+  std::vector<std::string> cells;
+  for (size_t from = 0;;) {
+    const size_t bar = value.find('|', from);
+    cells.push_back(Unquoted(Trim(value.substr(from, bar - from))));
+    if (bar == std::string::npos) return cells;
+    from = bar + 1;
+  }
 }
 
 // The value of `key=` among the words of an element line; empty when absent.
@@ -96,7 +127,56 @@ inline bool IsLabel(const std::string& w) {
   return std::all_of(w.begin(), w.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
-inline void ReadLine(const std::string& line, StoryOutline& story, std::string*& continued) {
+inline bool IsContinuation(const std::string& line) {
+  return !line.empty() && std::isspace(static_cast<unsigned char>(line[0])) && Trim(line).rfind("|", 0) == 0;
+}
+
+// The texts a `|` line goes on: the slots of the text line just before it.
+using Continued = std::vector<std::string*>;
+
+inline void Continue(const std::string& line, const Continued& continued) {
+  for (std::string* text : continued) *text += "\n" + Unquoted(Trim(Trim(line).substr(1)));
+}
+
+// A text line's value for all languages at once (`lang` -1) or for the one language `lang`;
+// `byCell`: a value of four `|` cells gives one per language. Returns the slots it wrote.
+inline Continued SetText(std::array<std::string, 4>& slots, const std::string& value, int lang, bool byCell) {
+  const auto cells = Cells(value);
+  Continued written;
+  for (int l = 0; l < 4; ++l) {
+    if (lang >= 0 && l != lang) continue;
+    slots[size_t(l)] = lang < 0 && byCell && cells.size() == 4 ? cells[size_t(l)] : Unquoted(Trim(value));
+    written.push_back(&slots[size_t(l)]);
+  }
+  return written;
+}
+
+// The language index of a language code; -1 when `code` is none.
+inline int LanguageOf(const std::string& code) {
+  for (int l = 0; l < 4; ++l)
+    if (code == kStoryLanguages[size_t(l)]) return l;
+  return -1;
+}
+
+// A text line of a cut, `name:`, `name.LANG:`, `text:`, `all:` or `LANG:`; `lang` is the
+// language a parallel file gives (-1 in a main file). Other lines leave the cut as it is.
+inline void ReadTextLine(const std::string& line, StoryCut& cut, int lang, Continued& continued) {
+  const size_t colon = line.find(':');
+  const std::string key = colon == std::string::npos ? "" : line.substr(0, colon);
+  if (key.empty() || key.find_first_of(" \t=") != std::string::npos) return;
+  const std::string value = line.substr(colon + 1);
+  if (key == "name") {
+    SetText(cut.names, value, lang, true);
+  } else if (key.rfind("name.", 0) == 0 && LanguageOf(key.substr(5)) >= 0) {
+    SetText(cut.names, value, LanguageOf(key.substr(5)), false);
+  } else if (key == "text" || key == "all") {
+    continued = SetText(cut.texts, value, lang, key == "text");
+  } else if (LanguageOf(key) >= 0) {
+    continued = SetText(cut.texts, value, LanguageOf(key), false);
+  }
+}
+
+inline void ReadLine(const std::string& line, StoryOutline& story, Continued& continued) {
   auto starts = [&](const char* prefix) { return line.rfind(prefix, 0) == 0; };
   if (starts("*")) {
     StoryCut cut;
@@ -105,22 +185,20 @@ inline void ReadLine(const std::string& line, StoryOutline& story, std::string*&
       else if (IsLabel(w)) cut.label = w;
     }
     story.cuts.push_back(cut);
-    continued = nullptr;
+    continued.clear();
     return;
   }
   if (story.cuts.empty()) return;
   StoryCut& cut = story.cuts.back();
   const auto words = Words(line);
-  if (!line.empty() && std::isspace(static_cast<unsigned char>(line[0])) && Trim(line).rfind("|", 0) == 0) {
-    if (continued) *continued += "\n" + FirstCell(Trim(line).substr(1));
-  } else if (starts("name:")) {
-    cut.name = FirstCell(line.substr(5));
-  } else if (starts("text:") || starts("all:")) {
-    cut.text = FirstCell(line.substr(line.find(':') + 1));
-    continued = &cut.text;
-  } else if (starts("scene ") && words.size() >= 4) {
+  if (IsContinuation(line)) return Continue(line, continued);
+  continued.clear();
+  if (starts("scene ") && words.size() >= 4) {
     cut.sceneNo = std::stoi(words[1]);
     cut.sceneName = words[2];
+    cut.scenePicture = words[3];
+  } else if (starts("bg ")) {
+    cut.background = FieldValue(words, "image");
   } else if (starts("pass ")) {
     cut.pass = true;
   } else if (Trim(line) == "end") {
@@ -131,23 +209,59 @@ inline void ReadLine(const std::string& line, StoryOutline& story, std::string*&
     cut.movie = FieldValue(words, "mov");
   } else if (starts("bgm ")) {
     cut.music = FieldValue(words, "isEnable") == "true" ? FieldValue(words, "clip") : "";
+  } else {
+    ReadTextLine(line, cut, -1, continued);
+  }
+}
+
+// The texts of language `lang` that a parallel file gives for the cuts of its main file, which
+// begin at `first`: its `*` lines pair with the main file's in order.
+inline void ReadParallelFile(const std::string& text, int lang, StoryOutline& story, size_t first) {
+  std::istringstream lines(text);
+  size_t cut = first - 1;
+  Continued continued;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("*", 0) == 0) {
+      ++cut;
+      continued.clear();
+    } else if (IsContinuation(line)) {
+      Continue(line, continued);
+    } else if (cut >= first && cut < story.cuts.size()) {
+      continued.clear();
+      ReadTextLine(line, story.cuts[cut], lang, continued);
+    }
   }
 }
 
 }  // namespace story_reading
 
-// The demo's story sources, every *.story file in path order, cuts numbered from 0.
-inline StoryOutline ReadStoryOutline() {
+// The main files of the demo's story sources, in path order; each may have a parallel file
+// per language beside it (01_dusk.zhs.story for 01_dusk.story).
+inline std::vector<std::filesystem::path> DemoStoryFiles() {
   namespace fs = std::filesystem;
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(fs::path(KOMA_SOURCE_DIR) / "content" / "demo" / "story"))
-    if (entry.path().extension() == ".story") files.push_back(entry.path());
+    if (entry.path().extension() == ".story" && entry.path().stem().extension().empty()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  return files;
+}
+
+// The parallel file of language `lang` beside a main story file (which may not be there).
+inline std::filesystem::path ParallelStoryFile(const std::filesystem::path& main, int lang) {
+  return main.parent_path() / (main.stem().string() + "." + kStoryLanguages[size_t(lang)] + ".story");
+}
+
+// The demo's story sources with their parallel files, cuts numbered from 0.
+inline StoryOutline ReadStoryOutline() {
   StoryOutline story;
-  for (const auto& file : files) {
+  for (const auto& file : DemoStoryFiles()) {
+    const size_t first = story.cuts.size();
     std::istringstream lines(ReadText(file));
-    std::string* continued = nullptr;
+    story_reading::Continued continued;
     for (std::string line; std::getline(lines, line);) story_reading::ReadLine(line, story, continued);
+    for (int lang = 0; lang < 4; ++lang)
+      if (std::filesystem::exists(ParallelStoryFile(file, lang)))
+        story_reading::ReadParallelFile(ReadText(ParallelStoryFile(file, lang)), lang, story, first);
   }
   std::map<std::string, int> labels;
   for (int c = 0; c < story.count(); ++c)

@@ -28,12 +28,8 @@ using CastAtCut = std::map<std::string, OnStage>;  // by character, those with a
 // What the model lines of the demo's sources say of every cut, cuts numbered from 0 over the
 // files in path order.
 std::vector<CastAtCut> ReadCast() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(KOMA_SOURCE_DIR) / "content" / "demo" / "story"))
-    if (entry.path().extension() == ".story") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
   std::vector<CastAtCut> cuts;
-  for (const auto& file : files) {
+  for (const auto& file : DemoStoryFiles()) {
     std::istringstream lines(ReadText(file));
     for (std::string line; std::getline(lines, line);) {
       if (line.rfind("*", 0) == 0) cuts.push_back(cuts.empty() ? CastAtCut{} : cuts.back());
@@ -56,7 +52,7 @@ bool Shown(const CastAtCut& cast, const std::string& chara) {
 
 // A cut that stays on its line until the player goes on: no pass, marker, movie or jump.
 bool StaysOnItsLine(const StoryCut& cut) {
-  return !cut.pass && !cut.end && cut.sceneNo == 0 && cut.movie.empty() && cut.jumpLabel.empty() && !cut.text.empty();
+  return !cut.pass && !cut.end && cut.sceneNo == 0 && cut.movie.empty() && cut.jumpLabel.empty() && !cut.text().empty();
 }
 
 // The cuts to restore at, all lines: in every scene, the middle one of those that have both
@@ -88,8 +84,8 @@ TEST(DemoCharacters, ARestoreInMidStoryShowsTheCharactersOnStageThereAndNoOthers
   const std::vector<CastAtCut> cast = ReadCast();
   ASSERT_EQ(static_cast<int>(cast.size()), story.count());
   const std::vector<int> cuts = CutsToCheck(story, cast);
-  // Both on stage in each of the three scenes, mori alone, nobody.
-  ASSERT_EQ(cuts.size(), 5u);
+  // Both on stage in each scene, mori alone, nobody.
+  ASSERT_EQ(static_cast<int>(cuts.size()), story.SceneCount() + 2);
   for (const int cut : cuts) {
     SCOPED_TRACE("cut " + std::to_string(cut));
     DemoFixture fx;

@@ -1,8 +1,12 @@
 // End-to-end runs of the built demo game's story: autoplay plays it from its first cut to its
-// end marker and quits by itself; `--cut N` starts the story scene at cut N.
+// end marker and quits by itself; `--cut N` starts the story scene at cut N. And the pictures
+// its scene markers name: each scene's title board shows a picture of its own.
+#include <set>
 #include <string>
 
+#include "game/data/data_service.h"
 #include "tests/e2e/demo_story.h"
+#include "tools/play/play_config.h"
 
 namespace koma::e2e {
 namespace {
@@ -64,8 +68,9 @@ TEST(DemoStory, AutoplayStopsAStoryStuckAtItsLastCutAfterItsLimit) {
 }
 
 TEST(DemoStory, TheCutHandOverStartsTheStorySceneAtThatCut) {
-  const int lastCut = ReadStoryOutline().count() - 1;
-  for (const int cut : {0, 40, lastCut}) {
+  const StoryOutline story = ReadStoryOutline();
+  ASSERT_GT(story.MiddleLine(), 0);
+  for (const int cut : {0, story.MiddleLine(), story.count() - 1}) {
     SCOPED_TRACE("cut " + std::to_string(cut));
     DemoFixture fx;
     // Half a second covers the stage rebuild 0.1 s after the start; nothing advances the
@@ -104,6 +109,41 @@ TEST(DemoStory, ACutBelowZeroOrNotANumberIsRefusedBeforeTheStart) {
     EXPECT_NE(r.exitCode, 0) << bad;
     EXPECT_NE(r.err.find("--cut"), std::string::npos) << Describe(r);
     EXPECT_FALSE(fs::exists(fx.data() / "gamedata.db")) << bad;
+  }
+}
+
+// The scene boards show the title picture of their marker full screen: one picture per scene,
+// of the design frame's size, none of them a background of the story.
+TEST(DemoStory, EachSceneMarkerNamesATitlePictureOfItsOwn) {
+  const StoryOutline story = ReadStoryOutline();
+  ASSERT_GT(story.SceneCount(), 0);
+  DemoFixture fx;
+  tools::PlayConfig config;
+  std::string error;
+  ASSERT_TRUE(tools::PlayConfig::Load(fx.game(), config, error)) << error;
+  game::DataServiceSetup setup;
+  setup.persistentDataPath = fx.data();
+  setup.gameFolder = fx.game();
+  setup.keyText = config.dbKey;
+  game::DataService pictures(setup, "rsinfo.db");
+  std::set<std::string> backgrounds;  // their bytes
+  for (const StoryCut& cut : story.cuts) {
+    if (cut.background.empty()) continue;
+    if (auto found = pictures.resources().GetRsBGInfo(cut.background))
+      backgrounds.emplace(found->value.begin(), found->value.end());
+  }
+  ASSERT_FALSE(backgrounds.empty());
+  std::set<std::string> titles;
+  for (const StoryCut& cut : story.cuts) {
+    if (cut.sceneNo == 0) continue;
+    SCOPED_TRACE("scene " + std::to_string(cut.sceneNo) + ": " + cut.scenePicture);
+    EXPECT_TRUE(titles.insert(cut.scenePicture).second) << "named by another scene too";
+    const auto title = pictures.resources().GetRsBGInfo(cut.scenePicture);
+    ASSERT_TRUE(title.has_value());
+    EXPECT_EQ(title->w, 1920);
+    EXPECT_EQ(title->h, 1080);
+    EXPECT_FALSE(backgrounds.contains(std::string(title->value.begin(), title->value.end())))
+        << "the title picture is a background of the story";
   }
 }
 

@@ -45,12 +45,12 @@ class LanguageRun : public ::testing::Test {
   DemoFixture fx;
 };
 
-void ExpectTheStoryLineUnderABarIn(const json& report, const std::string& autoButton) {
+void ExpectTheStoryLineUnderABarIn(const json& report, const std::string& autoButton, int lang) {
   EXPECT_EQ(UiEntry(report, "/BtnDirectorBtm/BtnAutoText/title.text"), autoButton);
   const StoryOutline story = ReadStoryOutline();
   const json& cut = Field(report, "DataBase", "DataLink", "CutNo");
   ASSERT_TRUE(cut.is_number()) << report.dump().substr(0, 400);
-  EXPECT_EQ(UiEntry(report, "/BtnDirectorBtm/DirectorText/Text.text"), story.at(cut.get<int>()).text);
+  EXPECT_EQ(UiEntry(report, "/BtnDirectorBtm/DirectorText/Text.text"), story.at(cut.get<int>()).text(lang));
 }
 
 struct LanguageCase {
@@ -64,7 +64,7 @@ class EachLanguage : public LanguageRun, public ::testing::WithParamInterface<La
 TEST_P(EachLanguage, LangOverridesTheSystemLanguage) {
   const LanguageCase& c = GetParam();
   const json report = FirstLine(c.shot, {"--lang", std::to_string(c.lang)}, SystemLanguage("de_DE.UTF-8"));
-  ExpectTheStoryLineUnderABarIn(report, c.autoButton);
+  ExpectTheStoryLineUnderABarIn(report, c.autoButton, c.lang);
   EXPECT_EQ(HandedOver(), c.lang);
 }
 
@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, EachLanguage,
                                            LanguageCase{2, "Auto", "line_en"}, LanguageCase{3, "オート", "line_jp"}));
 
 TEST_F(LanguageRun, TheFirstStartTakesTheSystemLanguageAndLaterStartsTheStoredOne) {
-  ExpectTheStoryLineUnderABarIn(FirstLine("first_start_ja", {}, SystemLanguage("ja_JP.UTF-8")), "オート");
+  ExpectTheStoryLineUnderABarIn(FirstLine("first_start_ja", {}, SystemLanguage("ja_JP.UTF-8")), "オート", 3);
   EXPECT_EQ(HandedOver(), 3);
-  ExpectTheStoryLineUnderABarIn(FirstLine("second_start_de", {}, SystemLanguage("de_DE.UTF-8")), "オート");
+  ExpectTheStoryLineUnderABarIn(FirstLine("second_start_de", {}, SystemLanguage("de_DE.UTF-8")), "オート", 3);
   EXPECT_EQ(HandedOver(), 3);
 }
 

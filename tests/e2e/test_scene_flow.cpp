@@ -67,12 +67,15 @@ TEST(SceneFlow, ATargetOtherThanTheTitleOrTheStoryOpensTheTitle) {
 }
 
 TEST(SceneFlow, AStoryTargetOpensTheStoryAtTheCutHandedOver) {
+  const int cut = ReadStoryOutline().MiddleLine();
+  ASSERT_GT(cut, 0);
   DemoFixture fx;
-  fx.Write("data/prefs.json", "{\"LoadingScene\": \"gamestart\", \"CutNo\": 40, \"SceneNo\": 0, \"SceneName\": \"\"}");
+  fx.Write("data/prefs.json", "{\"LoadingScene\": \"gamestart\", \"CutNo\": " + std::to_string(cut) +
+                                  ", \"SceneNo\": 0, \"SceneName\": \"\"}");
   const PlaythroughResult r =
       fx.Run(Playthrough().UntilScene("gamestart", 5).Frames(2).Report("story"), {"--fixed-dt", "0.125"});
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_EQ(Field(r.reports.at("story"), "DataBase", "DataLink", "CutNo"), 40);
+  EXPECT_EQ(Field(r.reports.at("story"), "DataBase", "DataLink", "CutNo"), cut);
 }
 
 TEST(SceneFlow, ANewEditionOfTheStoryShowsAtTheNextStart) {

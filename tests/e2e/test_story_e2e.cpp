@@ -52,7 +52,7 @@ const char* kAdOffer = "/TopBlock/ADsPanelMain";
 TEST(StoryPlay, HoldingLeftCtrlSkipsTheLinesUpToTheNextSceneBoardAndStopsThere) {
   const StoryOutline story = ReadStoryOutline();
   // From the first line after the first scene's board.
-  const int start = story.Find(story.NextSceneCut(-1) + 1, [](const StoryCut& c) { return !c.name.empty(); });
+  const int start = story.Find(story.NextSceneCut(-1) + 1, [](const StoryCut& c) { return !c.name().empty(); });
   const int board = story.NextSceneCut(start);
   ASSERT_GT(start, 0);
   ASSERT_GT(board, start + 10);
@@ -141,9 +141,9 @@ TEST(StoryPlay, ANewGameStartsAtCutZeroAndClicksAdvanceOnlyOnceTheLineIsTyped) {
   ASSERT_EQ(started.exitCode, 0) << Describe(started);
   EXPECT_EQ(Director(started.Report("first"), "cutNoNow"), 0);
 
-  const int cut = story.Find(1, [](const StoryCut& c) { return !c.text.empty(); });
+  const int cut = story.Find(1, [](const StoryCut& c) { return !c.text().empty(); });
   ASSERT_GT(cut, 0);
-  ASSERT_FALSE(story.at(cut + 1).text.empty());
+  ASSERT_FALSE(story.at(cut + 1).text().empty());
   DemoFixture fx;
   const std::string board = "BtnDirectorBtm/DirectorText";
   // A click while the restored line types only speeds it up; once typed, a click advances; the
@@ -166,17 +166,18 @@ TEST(StoryPlay, ANewGameStartsAtCutZeroAndClicksAdvanceOnlyOnceTheLineIsTyped) {
   EXPECT_EQ(Director(r.Report("typing"), "cutNoNow"), cut);
   EXPECT_EQ(Director(r.Report("advanced"), "cutNoNow"), cut + 1);
   EXPECT_EQ(UiEntry(r.Report("back"), "/BtnDirectorBtm/DirectorText/Text.text"),
-            "[color=#F7CD83]" + story.at(cut).text + "[/color]");
+            "[color=#F7CD83]" + story.at(cut).text() + "[/color]");
   EXPECT_EQ(Director(r.Report("back"), "cutNoNow"), cut + 1);
 }
 
 TEST(StoryPlay, ACutHandedOverIsRestoredWithItsSceneMusicAndLine) {
   const StoryOutline story = ReadStoryOutline();
   ASSERT_GT(story.jumpTarget, 0);
-  for (const int cut : {40, story.jumpTarget}) {
+  ASSERT_GT(story.MiddleLine(), 0);
+  for (const int cut : {story.MiddleLine(), story.jumpTarget}) {
     SCOPED_TRACE("cut " + std::to_string(cut));
     const StoryCut& expected = story.at(cut);
-    ASSERT_FALSE(expected.text.empty());
+    ASSERT_FALSE(expected.text().empty());
     DemoFixture fx;
     // Long enough for the line to be typed out; nothing advances a scripted run.
     const PlaythroughResult r = fx.Run(Playthrough().Wait(2.5).Report("restored"), StartAt(cut));
@@ -188,9 +189,9 @@ TEST(StoryPlay, ACutHandedOverIsRestoredWithItsSceneMusicAndLine) {
     ASSERT_FALSE(story.MusicAt(cut).empty());
     EXPECT_EQ(Field(restored, "BGM", "AudioSource", "clip"), "Sound/BGM/" + story.MusicAt(cut));
     EXPECT_EQ(Field(restored, "BGM", "AudioSource", "playing"), true);
-    EXPECT_EQ(UiEntry(restored, "/BtnDirectorBtm/DirectorText/Text.text"), expected.text);
-    EXPECT_EQ(UiEntry(restored, "/BtnDirectorBtm/DirectorText/Name.text"), expected.name);
-    if (!expected.voice.empty() && !expected.name.empty()) {
+    EXPECT_EQ(UiEntry(restored, "/BtnDirectorBtm/DirectorText/Text.text"), expected.text());
+    EXPECT_EQ(UiEntry(restored, "/BtnDirectorBtm/DirectorText/Name.text"), expected.name());
+    if (!expected.voice.empty() && !expected.name().empty()) {
       EXPECT_TRUE(VoicePlaying(restored, expected.voice));
     }
     // A restore never starts a movie.
@@ -201,14 +202,20 @@ TEST(StoryPlay, ACutHandedOverIsRestoredWithItsSceneMusicAndLine) {
 
 TEST(StoryPlay, AutoModeAdvancesFromAVoicedLineOnlyOnceItsVoiceHasEnded) {
   const StoryOutline story = ReadStoryOutline();
-  const int cut = story.Find(40, [](const StoryCut& c) { return !c.voice.empty() && !c.name.empty(); });
+  const auto voiceSeconds = [](const StoryCut& c) {
+    return MediaSeconds(DemoGame() / "Sound" / "Voice", c.voice, false);
+  };
+  // The restore puts the line on the board and starts its voice 0.1 s after the start; the
+  // line is typed out by typedAt. A voiced line from the middle of the story whose voice goes on
+  // more than a second after that tells the two waits apart.
+  const double typedAt = 2.25;
+  const int cut = story.Find(story.MiddleLine(), [&](const StoryCut& c) {
+    return !c.voice.empty() && !c.name().empty() && 0.1 + voiceSeconds(c) - 0.25 - typedAt > 1;
+  });
   ASSERT_GT(cut, 0);
   const std::string voice = story.at(cut).voice;
-  const double voiceSeconds = MediaSeconds(DemoGame() / "Sound" / "Voice", voice, false);
-  // The restore puts the line on the board and starts its voice 0.1 s after the start.
-  const double voiceEnd = 0.1 + voiceSeconds;
-  const double typedAt = 2.25, voicedAt = voiceEnd - 0.25;
-  ASSERT_GT(voicedAt - typedAt, 1) << voice << " lasts " << voiceSeconds << " s: too short to tell the waits apart";
+  const double voiceEnd = 0.1 + voiceSeconds(story.at(cut));
+  const double voicedAt = voiceEnd - 0.25;
   DemoFixture fx;
   const PlaythroughResult r = fx.Run(Playthrough()
                                          .Wait(0.75)

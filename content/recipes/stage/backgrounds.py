@@ -1,10 +1,11 @@
 """The backgrounds of the demo stage, each 1920 x 1080: a summer sky over hills, a dusk over
-rooftops, a room by day and a street at night; and the end picture "fin"."""
+rooftops, a room by day and the same room on a stormy night, a street at night and the harbour
+in the morning; and the end picture "fin"."""
 import math
 
 import cairo
 
-from paint import cloud, glow, mix, rgb, ridge, rounded_rect, seeded, surface, vertical_gradient
+from paint import cloud, glow, mix, rain, rgb, ridge, rounded_rect, seeded, surface, vertical_gradient
 
 W, H = 1920, 1080
 
@@ -73,7 +74,9 @@ def dusk():
     return s
 
 
-def room():
+def room(night=False):
+    """The room by day, or at night in a storm: dark clouds and rain at the window, the lamp
+    the one warm light."""
     s, ctx = surface(W, H)
     rng = seeded('room')
     vertical_gradient(ctx, W, 0, 760, [(0, rgb('#e9dcc4')), (1, rgb('#d8c6a6'))])
@@ -93,17 +96,21 @@ def room():
     ctx.save()
     ctx.rectangle(wx, wy, ww, wh)
     ctx.clip()
-    vertical_gradient(ctx, W, wy, wy + wh, [(0, rgb('#6aa6e8')), (1, rgb('#cfe8fb'))])
+    sky = (rgb('#0c1226'), rgb('#1e2a48')) if night else (rgb('#6aa6e8'), rgb('#cfe8fb'))
+    vertical_gradient(ctx, W, wy, wy + wh, [(0, sky[0]), (1, sky[1])])
     for _ in range(3):
-        cloud(ctx, rng.uniform(wx + 80, wx + ww - 80), rng.uniform(wy + 60, wy + 200), 45, rgb('#ffffff'), rng)
-    ridge(ctx, W, wy + wh, wy + wh - 60, [(14, 80, 0.4)], rgb('#7fa98a'))
+        cloud(ctx, rng.uniform(wx + 80, wx + ww - 80), rng.uniform(wy + 60, wy + 200), 45,
+              rgb('#2a3348') if night else rgb('#ffffff'), rng)
+    ridge(ctx, W, wy + wh, wy + wh - 60, [(14, 80, 0.4)], rgb('#141c28') if night else rgb('#7fa98a'))
+    if night:
+        rain(ctx, seeded('room_rain'), W, wy + wh, 260, 0.6)
     ctx.restore()
     ctx.set_source_rgba(*rgb('#f4efe6'))
     for rect in ((wx - 24, wy - 24, ww + 48, 24), (wx - 24, wy + wh, ww + 48, 30), (wx - 24, wy, 24, wh),
                  (wx + ww, wy, 24, wh), (wx + ww / 2 - 9, wy, 18, wh), (wx, wy + wh / 2 - 9, ww, 18)):
         ctx.rectangle(*rect)
     ctx.fill()
-    ctx.set_source_rgba(1, 0.97, 0.85, 0.12)  # sunlight on the floor
+    ctx.set_source_rgba(1, 0.97, 0.85, 0 if night else 0.12)  # sunlight on the floor
     ctx.move_to(wx, wy + wh)
     ctx.line_to(wx + ww, wy + wh)
     ctx.line_to(wx + ww + 380, H)
@@ -145,6 +152,10 @@ def room():
     ctx.rectangle(1380, 726, 26, 230)
     ctx.rectangle(1774, 726, 26, 230)
     ctx.fill()
+    if night:  # the dark over everything but the lamp
+        ctx.set_source_rgba(0.04, 0.06, 0.15, 0.6)
+        ctx.paint()
+        glow(ctx, 1700, 620, 520, rgb('#ffc870'), 0.45)
     glow(ctx, 1700, 600, 260, rgb('#ffd890'), 0.5)
     ctx.set_source_rgba(*rgb('#2c2c34'))
     ctx.rectangle(1690, 560, 8, 130)
@@ -203,6 +214,72 @@ def street_night():
     return s
 
 
+def harbour():
+    s, ctx = surface(W, H)
+    rng = seeded('harbour')
+    vertical_gradient(ctx, W, 0, 640, [(0, rgb('#7fb2e0')), (0.7, rgb('#e6d6c8')), (1, rgb('#f6c9a0'))])
+    glow(ctx, 1380, 560, 480, rgb('#fff0d0'), 0.8)
+    for _ in range(5):
+        cloud(ctx, rng.uniform(0, W), rng.uniform(90, 330), rng.uniform(50, 90), rgb('#ffffff', 0.8), rng)
+    ridge(ctx, W, 640, 560, [(30, 220, 0.8), (10, 70, 2.0)], rgb('#8a9fb8'))  # the far point
+    vertical_gradient(ctx, W, 630, H, [(0, rgb('#9cc4d8')), (0.4, rgb('#5f93b0')), (1, rgb('#2f5f7e'))])
+    for k in range(60):  # glints on the water
+        y = 640 + k ** 1.3 * 3
+        ctx.set_source_rgba(1, 0.97, 0.88, max(0.04, 0.4 - k * 0.006))
+        ctx.rectangle(1380 - 90 + rng.uniform(-160, 160), y, rng.uniform(40, 160), 2.5)
+        ctx.fill()
+    # Warehouses along the quay on the left, their roofs stepping down towards the water.
+    x = -30
+    while x < 760:
+        w, top = rng.uniform(150, 220), rng.uniform(430, 540)
+        ctx.set_source_rgba(*mix(rgb('#6b5a56'), rgb('#8a6f5e'), rng.random()))
+        ctx.rectangle(x, top, w, 760 - top)
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#4a3a40'))
+        ctx.move_to(x - 14, top)
+        ctx.line_to(x + w / 2, top - rng.uniform(50, 80))
+        ctx.line_to(x + w + 14, top)
+        ctx.close_path()
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#3a2f34'))
+        ctx.rectangle(x + w * 0.3, 640, w * 0.4, 120)
+        ctx.fill()
+        x += w + 10
+    ctx.rectangle(0, 740, 880, 60)  # the quay
+    ctx.clip()
+    vertical_gradient(ctx, W, 740, 800, [(0, rgb('#b4a28c')), (1, rgb('#7d6e60'))])
+    ctx.reset_clip()
+    # Boats at their moorings, masts and hulls with their reflections.
+    for bx, scale, colour in ((1050, 1.0, '#c24a3a'), (1350, 0.8, '#f0e6d2'), (1620, 0.65, '#3a6a8a'),
+                              (1820, 0.5, '#e8c24a')):
+        y = 800 + 40 * scale
+        ctx.set_source_rgba(*rgb(colour))
+        ctx.move_to(bx - 130 * scale, y - 40 * scale)
+        ctx.line_to(bx + 150 * scale, y - 40 * scale)
+        ctx.line_to(bx + 110 * scale, y)
+        ctx.line_to(bx - 100 * scale, y)
+        ctx.close_path()
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#f4efe6'))
+        ctx.rectangle(bx - 40 * scale, y - 85 * scale, 70 * scale, 45 * scale)
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#2c2a30'))
+        ctx.rectangle(bx - 3 * scale, y - 300 * scale, 6 * scale, 260 * scale)
+        ctx.fill()
+        ctx.set_source_rgba(*mix(rgb(colour), rgb('#2f5f7e'), 0.6)[:3], 0.5)
+        ctx.rectangle(bx - 100 * scale, y + 4, 210 * scale, 30 * scale)
+        ctx.fill()
+    ctx.set_source_rgba(*rgb('#2c2a30'))  # gulls
+    ctx.set_line_width(3)
+    for _ in range(7):
+        gx, gy, gw = rng.uniform(700, 1800), rng.uniform(150, 420), rng.uniform(14, 26)
+        ctx.move_to(gx - gw, gy)
+        ctx.curve_to(gx - gw / 2, gy - gw / 2, gx - 4, gy - gw / 3, gx, gy)
+        ctx.curve_to(gx + 4, gy - gw / 3, gx + gw / 2, gy - gw / 2, gx + gw, gy)
+        ctx.stroke()
+    return s
+
+
 def fin():
     s, ctx = surface(W, H)
     vertical_gradient(ctx, W, 0, H, [(0, rgb('#0d0f1e')), (1, rgb('#1f2240'))])
@@ -223,4 +300,5 @@ def fin():
     return s
 
 
-PICTURES = {'bg_sky_day': sky_day, 'bg_dusk': dusk, 'bg_room': room, 'bg_street_night': street_night, 'fin': fin}
+PICTURES = {'bg_sky_day': sky_day, 'bg_dusk': dusk, 'bg_room': room, 'bg_room_night': lambda: room(night=True),
+            'bg_street_night': street_night, 'bg_harbour': harbour, 'fin': fin}

@@ -16,8 +16,10 @@ ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
 rm -rf "$pictures/bg/stage" "$pictures/cg"
 "$python" -B "$here/stage_pictures.py" "$pictures" "$game"
 
-# Backgrounds and CGs have no transparency: JPEG keeps them small and decodes fast.
-for png in "$pictures"/bg/stage/bg_*.png "$pictures"/bg/stage/fin.png "$pictures"/cg/*.png; do
+# Backgrounds, scene title pictures and CGs have no transparency: JPEG keeps them small and
+# decodes fast.
+for png in "$pictures"/bg/stage/bg_*.png "$pictures"/bg/stage/title_*.png "$pictures"/bg/stage/fin.png \
+  "$pictures"/cg/*.png; do
   ff -i "$png" -q:v 3 "${png%.png}.jpg"
   rm "$png"
 done

@@ -1,5 +1,6 @@
-"""Small drawing helpers shared by the stage recipes: colours, gradients, soft glows and
-seeded randomness, so that every build draws the same pictures."""
+"""Small drawing helpers shared by the stage recipes: colours, gradients, soft glows, seeded
+randomness (so that every build draws the same pictures), and the shapes several pictures
+share: the shrine gate, its stone steps, the two keepers seen from behind, rain."""
 import math
 import random
 
@@ -111,3 +112,98 @@ def lantern(ctx, x, y, scale, body, lit=True, glow_radius=None):
     ctx.set_source_rgba(0.75, 0.15, 0.12, 1)
     ctx.rectangle(x - 1.5 * scale, y + h * 1.12, 3 * scale, h * 0.35)
     ctx.fill()
+
+
+def shrine_gate(ctx, x, base, height, colour):
+    """A shrine gate standing on `base`, centred on x: two posts, the tie beam, and the top
+    beam curving up at both ends."""
+    span = height * 0.95
+    post = height * 0.075
+    ctx.set_source_rgba(*colour)
+    for side in (-1, 1):
+        px = x + side * span / 2
+        ctx.move_to(px - post / 2 - side * post * 0.25, base)
+        ctx.line_to(px - post / 2, base - height)
+        ctx.line_to(px + post / 2, base - height)
+        ctx.line_to(px + post / 2 - side * post * 0.25, base)
+        ctx.close_path()
+    ctx.rectangle(x - span * 0.62, base - height * 0.78, span * 1.24, height * 0.07)
+    top = base - height
+    ctx.move_to(x - span * 0.8, top - height * 0.06)
+    ctx.curve_to(x - span * 0.4, top + height * 0.02, x + span * 0.4, top + height * 0.02, x + span * 0.8,
+                 top - height * 0.06)
+    ctx.line_to(x + span * 0.78, top + height * 0.05)
+    ctx.curve_to(x + span * 0.4, top + height * 0.11, x - span * 0.4, top + height * 0.11, x - span * 0.78,
+                 top + height * 0.05)
+    ctx.close_path()
+    ctx.rectangle(x - post * 0.6, top + height * 0.05, post * 1.2, height * 0.18)
+    ctx.fill()
+
+
+def stone_steps(ctx, x, top, bottom, top_width, bottom_width, count, colour):
+    """A flight of stone steps running down towards the viewer from `top` to `bottom`, a trapezoid
+    of `count` treads, each edge lit a little."""
+    for k in range(count):
+        t0, t1 = (k / count) ** 1.6, ((k + 1) / count) ** 1.6
+        y0, y1 = top + (bottom - top) * t0, top + (bottom - top) * t1
+        w0 = top_width + (bottom_width - top_width) * t0
+        w1 = top_width + (bottom_width - top_width) * t1
+        ctx.move_to(x - w0 / 2, y0)
+        ctx.line_to(x + w0 / 2, y0)
+        ctx.line_to(x + w1 / 2, y1)
+        ctx.line_to(x - w1 / 2, y1)
+        ctx.close_path()
+        ctx.set_source_rgba(*mix(colour, (0, 0, 0, 1), 0.25 * (1 - t0)))
+        ctx.fill()
+        ctx.set_source_rgba(1, 1, 1, 0.08)
+        ctx.rectangle(x - w0 / 2, y0, w0, max(1.5, (y1 - y0) * 0.12))
+        ctx.fill()
+
+
+def keeper_from_behind(ctx, x, ground, size, colour, fox):
+    """One of the two keepers sitting, seen from behind: the fox with pointed ears and a full tail,
+    the cat with round ears and a thin curling tail."""
+    ctx.set_source_rgba(*colour)
+    head_r = size * 0.16
+    ctx.arc(x, ground - size * 0.78, head_r, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.move_to(x - size * 0.24, ground)
+    ctx.curve_to(x - size * 0.26, ground - size * 0.4, x - size * 0.14, ground - size * 0.62, x, ground - size * 0.64)
+    ctx.curve_to(x + size * 0.14, ground - size * 0.62, x + size * 0.26, ground - size * 0.4, x + size * 0.24, ground)
+    ctx.close_path()
+    ctx.fill()
+    for side in (-1, 1):  # ears
+        ex = x + side * head_r * 0.62
+        ey = ground - size * 0.78 - head_r * 0.6
+        tip = head_r * (1.25 if fox else 0.85)
+        ctx.move_to(ex - head_r * 0.38, ey + head_r * 0.15)
+        ctx.line_to(ex + side * head_r * 0.12, ey - tip)
+        ctx.line_to(ex + head_r * 0.38, ey + head_r * 0.15)
+        ctx.close_path()
+        ctx.fill()
+    side = -1 if fox else 1
+    ctx.move_to(x + side * size * 0.2, ground - size * 0.05)
+    if fox:
+        ctx.curve_to(x - size * 0.55, ground - size * 0.05, x - size * 0.62, ground - size * 0.42, x - size * 0.42,
+                     ground - size * 0.5)
+        ctx.curve_to(x - size * 0.46, ground - size * 0.3, x - size * 0.34, ground - size * 0.16, x - size * 0.18,
+                     ground - size * 0.16)
+        ctx.close_path()
+        ctx.fill()
+    else:
+        ctx.curve_to(x + size * 0.5, ground, x + size * 0.5, ground - size * 0.35, x + size * 0.38, ground - size * 0.42)
+        ctx.set_line_width(size * 0.045)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        ctx.stroke()
+
+
+def rain(ctx, rng, width, height, count, alpha, slant=0.25):
+    """Slanting streaks of rain over the whole picture."""
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    for _ in range(count):
+        x, y, length = rng.uniform(-200, width), rng.uniform(-50, height), rng.uniform(30, 90)
+        ctx.set_source_rgba(0.8, 0.85, 0.95, alpha * rng.uniform(0.4, 1))
+        ctx.set_line_width(rng.uniform(1, 2.4))
+        ctx.move_to(x, y)
+        ctx.line_to(x + length * slant, y + length)
+        ctx.stroke()
