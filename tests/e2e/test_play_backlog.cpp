@@ -193,7 +193,7 @@ TEST(Backlog, APageSizeBelowOneEndsTheRunNamingIt) {
 // and skips with a held Left Ctrl to a line the story sources place there.
 TEST(Backlog, ScreenshotsOfTheDemosBacklogInTwoLanguages) {
   const StoryOutline story = ReadStoryOutline();
-  const int cut = story.Find(story.count() / 2, [&](const StoryCut& c) { return !c.name.empty(); });
+  const int cut = story.Find(story.count() / 2, [&](const StoryCut& c) { return !c.name().empty(); });
   ASSERT_GT(cut, 0);
   ASSERT_FALSE(story.jumpCut >= 0 && cut > story.jumpCut && cut < story.jumpTarget) << "a jump leaves out cut " << cut;
   const fs::path kept = fs::path(KOMA_BINARY_DIR) / "test-output" / "backlog";
