@@ -26,6 +26,7 @@ struct StoryCut {
   std::string label, name, text, voice;
   int sceneNo = 0;  // a scene marker's number, 0 when the cut is none
   std::string sceneName;
+  std::string sceneImage;  // the picture a scene marker names
   bool pass = false, end = false;
   std::string movie;                 // the clip of an enabled full-screen movie
   std::optional<std::string> music;  // the clip of an enabled music record, "" for a disabled one
@@ -121,6 +122,7 @@ inline void ReadLine(const std::string& line, StoryOutline& story, std::string*&
   } else if (starts("scene ") && words.size() >= 4) {
     cut.sceneNo = std::stoi(words[1]);
     cut.sceneName = words[2];
+    if (words.size() >= 4) cut.sceneImage = words[3];
   } else if (starts("pass ")) {
     cut.pass = true;
   } else if (Trim(line) == "end") {
@@ -178,6 +180,16 @@ inline double MediaSeconds(const std::filesystem::path& folder, const std::strin
 
 // A copy of the built demo game in a temporary folder, with a data directory that every run of
 // the fixture shares (so progress of one run is there in the next).
+// The clicks of a new game on the demo's title, as a player makes them: the title's start
+// button, then the continue tab's new game once the load menu has opened.
+inline Playthrough NewGameFromTitle(double timeout = 30) {
+  return Playthrough()
+      .UntilScene("opentheme", timeout)
+      .Click("Menu/BtnStart")
+      .Wait(0.5)
+      .Click("LoadMainPanel/Con/BtnRestart");
+}
+
 class DemoFixture {
  public:
   DemoFixture() { std::filesystem::copy(DemoGame(), game(), std::filesystem::copy_options::recursive); }
