@@ -2,7 +2,8 @@
 // reports and the player database: a new game from the title's menu starts at the first cut;
 // continue after a return to the title resumes at that cut, and after the story's end two cuts
 // before it; the scenes reached are listed in order; a quit request on the title asks first and
-// only OK ends the run; autoplay starts its game through the menu. Screenshots of the title,
+// only OK ends the run; autoplay starts its game through the menu; the first title after
+// launch is in the language given. Screenshots of the title,
 // the load menu's tabs and the quit question, in two window sizes and two languages, are kept
 // in test-output/title/.
 #include <string>
@@ -174,6 +175,50 @@ TEST(TitleFlow, AutoplayStartsItsGameThroughTheTitlesMenuAndPlaysToTheEnd) {
   const auto progress = records.player().GetCurrAchievedInfo();
   ASSERT_TRUE(progress.has_value());
   EXPECT_EQ(progress->AchievedContentsText, "The End");
+}
+
+// The first title after launch comes up in the language applied when the title starts (its
+// panel is made after the language, not before).
+TEST(TitleFlow, TheFirstTitleAfterLaunchIsInTheGivenLanguage) {
+  DemoFixture fx;
+  const PlaythroughResult r = fx.Run(Playthrough().UntilScene("opentheme", 5).Report("title"), {"--lang", "3"});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(TitleEntry(r.Report("title"), "/Menu/BtnStart/title.text"), "スタート");
+  EXPECT_EQ(TitleEntry(r.Report("title"), "/LoadMainPanel/Con/BtnRestart/title.text"), "はじめから");
+}
+
+// After a whole game (so there is a position and there are scenes to show), the title, the
+// load menu's two tabs and the quit question in two sizes and two languages, kept in
+// test-output/title/ to be looked at.
+TEST(TitleScreenshots, TitleLoadMenuAndQuitQuestionAtTwoSizesInTwoLanguages) {
+  DemoFixture fx;
+  ASSERT_EQ(RunKoma(fx.Play({"--autoplay"}), 300).exitCode, 0);
+  const fs::path kept = fs::path(KOMA_BINARY_DIR) / "test-output" / "title";
+  fs::create_directories(kept);
+  for (const char* window : {"1920x1080", "1280x720"})
+    for (const char* lang : {"2", "3"}) {
+      const std::string tag = std::string(window) + "_" + (std::string(lang) == "2" ? "en" : "jp");
+      const PlaythroughResult r = fx.Run(Playthrough()
+                                             .UntilScene("opentheme", 10)
+                                             .Wait(1)
+                                             .Screenshot("title_" + tag)
+                                             .Click("Menu/BtnStart")
+                                             .Wait(0.8)
+                                             .Screenshot("continue_" + tag)
+                                             .Click("LoadMainPanel/BtnScene")
+                                             .Wait(0.6)
+                                             .Screenshot("scenes_" + tag)
+                                             .Click("LoadMainPanel/BtnReturn")
+                                             .Wait(0.5)
+                                             .Click("Menu/BtnExit")
+                                             .Wait(0.5)
+                                             .Screenshot("quit_" + tag),
+                                         {"--window", window, "--lang", lang});
+      ASSERT_EQ(r.exitCode, 0) << Describe(r);
+      for (const char* shot : {"title_", "continue_", "scenes_", "quit_"})
+        fs::copy_file(fx.out() / (shot + tag + ".png"), kept / (shot + tag + ".png"),
+                      fs::copy_options::overwrite_existing);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ import sys
 
 import cairo
 
+import title_pictures
+
 
 def rgba(hex_text, alpha=1.0):
     h = hex_text.lstrip('#')
@@ -310,6 +312,7 @@ def main():
     tip_arrow(at('tiparrow'))
     for name, draw in ICONS.items():
         icon(at(name), draw)
+    title_pictures.draw_all(out)
 
 
 if __name__ == '__main__':
