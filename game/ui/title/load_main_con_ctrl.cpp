@@ -1,6 +1,7 @@
 // LoadMainConCtrl: the continue tab's record and its two buttons.
 #include "game/ui/title/load_main_con_ctrl.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/engine.h"
@@ -62,13 +63,17 @@ void LoadMainConCtrl::ShowPosition() {
 }
 
 // Decoded no larger than the preview shows it: the capture is kWidthPerHeight times as wide as
-// the screen is high, the preview a share of the design frame's height.
+// the screen is high; the preview's width in design units (its scale included) is a share of
+// the design frame's height.
 void LoadMainConCtrl::ShowScreenShot(const std::string& fileName) {
   if (!baseLoader || !IsPlainFileName(fileName)) return;
   constexpr double kDesignHeight = 1080;
   const int screenHeight = engine().app.screenSize().height;
+  const engine::Affine2D toRoot = baseLoader->LocalToRoot();
+  const engine::Vec2 left = toRoot.Apply({0, 0}), right = toRoot.Apply({baseLoader->width(), 0});
+  const double designWidth = std::hypot(right.x - left.x, right.y - left.y);
   const int shotWidth = static_cast<int>(screenHeight * ScreenShotCtrl::kWidthPerHeight);
-  const int shownWidth = static_cast<int>(baseLoader->width() * screenHeight / kDesignHeight);
+  const int shownWidth = static_cast<int>(designWidth * screenHeight / kDesignHeight);
   const std::filesystem::path file =
       std::filesystem::path(ScreenShotPathDefine::achievedScreenShotDir(engine())) / fileName;
   ShowPreviewFile(baseLoader, screenShot_, file, PreviewScaleDenominator(shotWidth, shownWidth));

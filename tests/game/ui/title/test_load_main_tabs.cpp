@@ -104,7 +104,7 @@ TEST_F(LoadMenuTest, ARecordedPositionShowsItsSceneItsLineItsDateAndItsScreenSho
   toolkit::UILoader* preview = Loader("LoadMainPanel/Con/ContinuePrev/ScreenPrev");
   ASSERT_NE(preview->texture(), nullptr);
   // Decoded at a scale that still has a pixel for each one shown (the screen is 1080 high).
-  const int shown = static_cast<int>(preview->width());
+  const int shown = static_cast<int>(preview->width() * preview->parent()->scale().x);
   EXPECT_GE(preview->texture()->width(), shown);
   EXPECT_TRUE(preview->texture()->width() == 1458 || preview->texture()->width() / 2 < shown);
 
