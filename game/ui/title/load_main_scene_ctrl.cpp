@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "engine/core/engine.h"
+#include "engine/core/task.h"
 #include "game/data/player/user_io_link.h"
 #include "game/data/story/data_link.h"
 #include "game/data/story/db_rs_load_link.h"
@@ -45,6 +46,18 @@ void LoadMainSceneCtrl::SceneGridInit() {
   girdList->RemoveChildren();
   ImgTextureGroup.assign(achievedInfo.size(), nullptr);
   for (size_t idx = 0; idx < achievedInfo.size(); ++idx) BaseCellInit(idx);
+  StartTask(ShowScenePictures());
+}
+
+// One picture a frame after the grid is built: the title's first frame stays light, and the
+// menu takes longer to open than the pictures take to come.
+engine::Task LoadMainSceneCtrl::ShowScenePictures() {
+  for (size_t idx = 0; idx < achievedInfo.size() && girdList && idx < girdList->numItems(); ++idx) {
+    co_await engine::NextFrame{};
+    auto* loader = dynamic_cast<toolkit::UILoader*>(girdList->GetItem(idx)->FindChild("ScenePrev/ScreenPrev"));
+    if (auto picture = rsLink ? rsLink->GetRsBGInfo(achievedInfo[idx].AchievedScreenShot) : std::nullopt)
+      ShowPreviewPicture(loader, ImgTextureGroup[idx], std::move(picture->value));
+  }
 }
 
 void LoadMainSceneCtrl::BaseCellInit(size_t idx) {
@@ -62,8 +75,6 @@ void LoadMainSceneCtrl::BaseCellInit(size_t idx) {
   auto* cutCursor = dataBase ? dataBase->GetComponent<DataLink>() : nullptr;
   if (baseTextTitle && cutCursor) baseTextTitle->SetText(cutCursor->GetSceneInfoByCutNo(r.AchievedCutNo));
   if (baseTextIdx) baseTextIdx->SetText(std::to_string(r.AchievedSceneNo));
-  if (auto picture = rsLink ? rsLink->GetRsBGInfo(r.AchievedScreenShot) : std::nullopt)
-    ShowPreviewPicture(baseLoader, ImgTextureGroup[idx], std::move(picture->value));
   if (btnLoad) btnLoad->onClick.Add(this, &LoadMainSceneCtrl::LoadSceneInfo);
 }
 

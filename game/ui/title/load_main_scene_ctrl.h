@@ -2,7 +2,8 @@
 // fills the list "SceneGrid" with one "SceneCell" of the package "AVGUI" per story scene the
 // player has reached (UserIOLink.GetAchievedInfo, ascending scene number): the scene's title
 // ("SceneName"), its number ("SceneIdx") and its picture from the resource database
-// ("ScreenPrev" of "ScenePrev"; a name the database does not hold leaves the designed preview).
+// ("ScreenPrev" of "ScenePrev", decoded one a frame in the frames after the start; a name the
+// database does not hold leaves the designed preview).
 // A cell's "BtnLoad" opens the story at the cut where that scene was reached, through the
 // loading scene; the cell's data value holds the scene number, and its name is "Scene" and that
 // number ("SceneGrid/Scene2/BtnLoad"). The wheel scrolls the grid by
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/task.h"
 #include "game/data/player/player_records.h"
 
 namespace koma::engine {
@@ -58,6 +60,7 @@ class LoadMainSceneCtrl : public engine::Component {
  private:
   void SceneGridInit();
   void BaseCellInit(size_t idx);
+  engine::Task ShowScenePictures();
   void LoadSceneInfo(toolkit::UIEvent& event);
 };
 

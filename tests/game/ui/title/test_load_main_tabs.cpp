@@ -139,6 +139,7 @@ class SceneGridTest : public LoadMenuTest {
       playerDb().AddAchievedInfo(marker, n, story.at(marker).sceneName, "", story.at(marker).sceneImage);
     }
     StartTitle();
+    Wait(0.1);  // the pictures come one a frame
   }
 };
 
@@ -170,6 +171,7 @@ TEST_F(SceneGridTest, ScenesReachedGiveOneCellEachInAscendingOrder) {
 TEST_F(SceneGridTest, APictureTheResourceDatabaseLacksLeavesTheDesignedPreview) {
   playerDb().AddAchievedInfo(story.NextSceneCut(-1), 1, "Dusk", "", "no_such_picture");
   StartTitle();
+  Wait(0.1);
   ASSERT_EQ(Grid()->numItems(), 1u);
   EXPECT_EQ(dynamic_cast<toolkit::UILoader*>(Grid()->GetItem(0)->FindChild("ScenePrev/ScreenPrev"))->texture(),
             nullptr);
