@@ -76,7 +76,8 @@ TEST_F(LoadMenuTest, TheContinueTabIsFirstAndEveryChoicePassesThroughClear) {
 }
 
 TEST_F(LoadMenuTest, WithoutARecordedPositionTheTabShowsItsDesignAndNoDateAndBothButtonsStartANewGame) {
-  for (const char* field : {"ContinueTitleText", "ContinueContentsText", "ContinueDate"})
+  EXPECT_EQ(Text("LoadMainPanel/Con/ContinueTitleText"), "Nothing to continue yet");  // as designed, in English
+  for (const char* field : {"ContinueContentsText", "ContinueDate"})
     EXPECT_EQ(Text(std::string("LoadMainPanel/Con/") + field), "") << field;
   EXPECT_EQ(Loader("LoadMainPanel/Con/ContinuePrev/ScreenPrev")->texture(), nullptr);
   for (const char* button : {"BtnLoadIn", "BtnRestart"}) {
