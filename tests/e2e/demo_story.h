@@ -122,7 +122,7 @@ inline void ReadLine(const std::string& line, StoryOutline& story, std::string*&
   } else if (starts("scene ") && words.size() >= 4) {
     cut.sceneNo = std::stoi(words[1]);
     cut.sceneName = words[2];
-    if (words.size() >= 4) cut.sceneImage = words[3];
+    cut.sceneImage = words[3];
   } else if (starts("pass ")) {
     cut.pass = true;
   } else if (Trim(line) == "end") {
@@ -178,8 +178,6 @@ inline double MediaSeconds(const std::filesystem::path& folder, const std::strin
   return 0;
 }
 
-// A copy of the built demo game in a temporary folder, with a data directory that every run of
-// the fixture shares (so progress of one run is there in the next).
 // The clicks of a new game on the demo's title, as a player makes them: the title's start
 // button, then the continue tab's new game once the load menu has opened.
 inline Playthrough NewGameFromTitle(double timeout = 30) {
@@ -190,6 +188,8 @@ inline Playthrough NewGameFromTitle(double timeout = 30) {
       .Click("LoadMainPanel/Con/BtnRestart");
 }
 
+// A copy of the built demo game in a temporary folder, with a data directory that every run of
+// the fixture shares (so progress of one run is there in the next).
 class DemoFixture {
  public:
   DemoFixture() { std::filesystem::copy(DemoGame(), game(), std::filesystem::copy_options::recursive); }
