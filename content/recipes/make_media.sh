@@ -9,11 +9,10 @@ ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
 
 mkdir -p "$out/image/bg" "$out/image/loading" "$out/Sound/BGM"
 
-# Title background: a dusk gradient with the game's name.
+# Title background: a dusk gradient; the title screen's UI draws the game's name over it.
 # (geq rather than a gradient generator: the same picture on every build)
 ff -f lavfi -i "color=c=black:s=1920x1080:d=1" -frames:v 1 \
-  -vf "format=rgb24,geq=r='27+(138-27)*Y/H':g='36+(79-36)*Y/H':b='64+(125-64)*Y/H',drawtext=fontfile=$font:text='Koma':fontsize=220:fontcolor=white@0.92:x=(w-text_w)/2:y=h*0.32,\
-drawtext=fontfile=$font:text='a visual novel':fontsize=56:fontcolor=white@0.7:x=(w-text_w)/2:y=h*0.58" \
+  -vf "format=rgb24,geq=r='27+(138-27)*Y/H':g='36+(79-36)*Y/H':b='64+(125-64)*Y/H'" \
   "$out/image/bg/title.png"
 
 # Loading card: dark, with a quiet line of text.

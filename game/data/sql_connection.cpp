@@ -93,8 +93,10 @@ SqlValue SqlQuery::Value(int column) const {
 namespace {
 
 #ifndef KOMA_PLAIN_SQLITE
-// The first 16 bytes of an existing, non-empty database file: the codec's salt.
+// The first 16 bytes of an existing database file at least that long: the codec's salt.
 std::optional<KeySalt> ReadSalt(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) < sizeof(KeySalt) || ec) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   KeySalt salt{};
   if (!in.read(reinterpret_cast<char*>(salt.data()), std::streamsize(salt.size()))) return std::nullopt;
@@ -138,9 +140,7 @@ void SqlConnection::Key([[maybe_unused]] const SqlOpenOptions& options) {
 #ifndef KOMA_PLAIN_SQLITE
   // An existing file is keyed with the derived key of its own salt, derived once per process;
   // a new file gets its salt from the codec and pays for one derivation.
-  std::error_code ec;
-  bool existing = std::filesystem::file_size(path_, ec) >= sizeof(KeySalt) && !ec;
-  std::optional<KeySalt> salt = existing ? ReadSalt(path_) : std::nullopt;
+  std::optional<KeySalt> salt = ReadSalt(path_);
   int rc;
   if (salt) {
     std::string raw = RawKeyFor(options.keyText, *salt);
@@ -149,6 +149,13 @@ void SqlConnection::Key([[maybe_unused]] const SqlOpenOptions& options) {
     rc = sqlite3_key(db_, options.keyText.data(), int(options.keyText.size()));
   }
   Check(rc, "keying the database");
+#endif
+}
+
+void SqlConnection::DeriveKeyAhead([[maybe_unused]] const std::filesystem::path& path,
+                                   [[maybe_unused]] std::string_view keyText) {
+#ifndef KOMA_PLAIN_SQLITE
+  if (std::optional<KeySalt> salt = ReadSalt(path)) RawKeyFor(keyText, *salt);
 #endif
 }
 

@@ -109,6 +109,10 @@ class SqlConnection {
 
   // Whether this build keys its databases (false on plain SQLite).
   static bool KeyedBuild();
+  // Derives and keeps the raw key of the existing keyed database `path` now, so that its first
+  // open in this process does not pay for the derivation; safe from any thread. Nothing for a
+  // file that is missing or shorter than its salt, or in a plain build.
+  static void DeriveKeyAhead(const std::filesystem::path& path, std::string_view keyText);
 
   // Runs `body` in one transaction: every write in it lands whole or not at all.
   template <class F>

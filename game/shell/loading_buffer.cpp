@@ -13,6 +13,7 @@
 #include "game/data/packaged_copy.h"
 #include "game/data/player/data_transfer.h"
 #include "game/data/player/pref_keys.h"
+#include "game/data/sql_connection.h"
 #include "game/data/story/rs_path_define.h"
 #include "game/shell/scene_define.h"
 #include "toolkit/core/ui_toolkit.h"
@@ -28,13 +29,26 @@ std::vector<PackagedCopy> PackagedCopiesFor(const DataServiceSetup& setup) {
   return jobs;
 }
 
+// The databases the next scene opens when it starts: the player's and the copies. Their keys are
+// derived on the worker while the loading scene waits, so that the scene's first frame does not
+// pay for them.
+std::vector<std::filesystem::path> DatabasesOpenedNext(const DataServiceSetup& setup) {
+  std::vector<std::filesystem::path> files;
+  for (const char* name : {DataBasePathDefine::SYS_DATA_BASE_NAME, DataBasePathDefine::USER_DATA_BASE_NAME,
+                           RSPathDefine::RS_DATA_NAME, DataBasePathDefine::GAME_DATA_BASE_NAME})
+    files.push_back(setup.persistentDataPath / name);
+  return files;
+}
+
 // Runs on the worker: the error of the first copy that fails, empty when all are in place.
-std::string RefreshAll(const std::vector<PackagedCopy>& jobs) {
+std::string RefreshAll(const std::vector<PackagedCopy>& jobs, const std::vector<std::filesystem::path>& opened,
+                       const std::string& keyText) {
   try {
     for (const auto& job : jobs) RefreshPackagedCopy(job);
   } catch (const DataServiceError& e) {
     return e.what();
   }
+  for (const auto& file : opened) SqlConnection::DeriveKeyAhead(file, keyText);
   return {};
 }
 
@@ -68,14 +82,20 @@ void LoadingBuffer::Update() {
 
 engine::Task LoadingBuffer::LoadResForAndroid() {
   std::vector<PackagedCopy> jobs;
+  std::vector<std::filesystem::path> opened;
+  std::string keyText;
   try {
-    jobs = PackagedCopiesFor(DataServiceSetupFrom(engine()));
+    const DataServiceSetup setup = DataServiceSetupFrom(engine());
+    jobs = PackagedCopiesFor(setup);
+    opened = DatabasesOpenedNext(setup);
+    keyText = setup.keyText;
   } catch (const DataServiceError& e) {
     engine().Fail(e.what());
     co_return;
   }
   // The future's destructor waits for the worker, so a scene left early never frees what it uses.
-  std::future<std::string> refresh = std::async(std::launch::async, RefreshAll, std::move(jobs));
+  std::future<std::string> refresh =
+      std::async(std::launch::async, RefreshAll, std::move(jobs), std::move(opened), std::move(keyText));
   // A headless run advances fixed frames and must repeat exactly, so it takes the copy within
   // the first frame rather than in whichever frame the worker happens to finish.
   if (IsHeadless(engine())) refresh.wait();

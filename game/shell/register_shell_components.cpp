@@ -2,7 +2,6 @@
 #include "game/shell/register_shell_components.h"
 
 #include "engine/core/registry.h"
-#include "game/shell/autoplay_new_game.h"
 #include "game/shell/lang_ctrl.h"
 #include "game/shell/loading_buffer.h"
 #include "game/shell/scene_switch_ctrl.h"
@@ -13,8 +12,6 @@ void RegisterShellComponents(engine::Registry& registry) {
   registry.Register<LangCtrl>("Applies the UI language of the setting \"langIdx\": fonts, UI texts, story text index.");
   registry.Register<SceneSwitchCtrl>(
       "The scene changes of the title and the story, and the restart of the current scene through the loading scene.");
-  registry.Register<AutoplayNewGame>(
-      "The title's new game in runs that play on their own, through the hand-over and the loading scene.");
   registry.Register<LoadingBuffer>(
       "The loading scene: puts the packaged databases in place off the main thread, then opens the scene handed over.");
 }

@@ -13,15 +13,19 @@
 #include "engine/core/component.h"
 #include "game/director/loading_scene_switch.h"
 #include "game/shell/shell_peers.h"
+#include "game/ui/ingame/ingame_ui_peers.h"
 
 namespace koma::game {
 
-class SceneSwitchCtrl : public engine::Component, public LoadingSceneSwitch, public SceneRestart {
+class SceneSwitchCtrl : public engine::Component,
+                        public LoadingSceneSwitch,
+                        public OpThemeSceneSwitch,
+                        public SceneRestart {
   KOMA_COMPONENT(SceneSwitchCtrl)
  public:
   void Reflect(engine::FieldVisitor& v) override;
 
-  void SelectOpThemeScene();
+  void SelectOpThemeScene() override;
   void SelectPlayingScene();
   void SelectLoadingScene() override;
   // Only the title and the story are taken as the next scene; any other name leaves the one

@@ -290,6 +290,16 @@ inline double MediaSeconds(const std::filesystem::path& folder, const std::strin
   return 0;
 }
 
+// The clicks of a new game on the demo's title, as a player makes them: the title's start
+// button, then the continue tab's new game once the load menu has opened.
+inline Playthrough NewGameFromTitle(double timeout = 30) {
+  return Playthrough()
+      .UntilScene("opentheme", timeout)
+      .Click("Menu/BtnStart")
+      .Wait(0.5)
+      .Click("LoadMainPanel/Con/BtnRestart");
+}
+
 // A copy of the built demo game in a temporary folder, with a data directory that every run of
 // the fixture shares (so progress of one run is there in the next).
 class DemoFixture {

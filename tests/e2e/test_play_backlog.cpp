@@ -204,11 +204,7 @@ TEST(Backlog, ScreenshotsOfTheDemosBacklogInTwoLanguages) {
       const std::string name = std::string("backlog_") + language.name + "_" + window;
       SCOPED_TRACE(name);
       DemoFixture fx;
-      std::string title = ReadText(fx.game() / "scenes" / "opentheme.xml");
-      const std::string inactive = "active=\"${run.autoplay}\"";
-      ASSERT_NE(title.find(inactive), std::string::npos) << "the title no longer starts a game by itself";
-      fx.Write("game/scenes/opentheme.xml", title.replace(title.find(inactive), inactive.size(), "active=\"true\""));
-      const PlaythroughResult r = fx.Run(Playthrough()
+      const PlaythroughResult r = fx.Run(NewGameFromTitle()
                                              .UntilScene("gamestart", 30)
                                              .Down("Left Ctrl")
                                              .UntilCut(cut, 120)

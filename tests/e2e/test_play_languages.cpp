@@ -17,22 +17,14 @@ using nlohmann::json;
 // The system language as the player's environment gives it (LC_ALL and LC_MESSAGES cleared).
 std::vector<std::string> SystemLanguage(const std::string& lang) { return {"LC_ALL=", "LC_MESSAGES=", "LANG=" + lang}; }
 
-// A copy of the demo whose title starts a new game by itself, as a click on its menu would.
+// A copy of the demo, its new game started from the title's menu.
 class LanguageRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const fs::path title = fx.game() / "scenes" / "opentheme.xml";
-    std::string text = ReadText(title);
-    const std::string inactive = "active=\"${run.autoplay}\"";
-    ASSERT_NE(text.find(inactive), std::string::npos) << "the title no longer starts a game by itself";
-    fx.Write("game/scenes/opentheme.xml", text.replace(text.find(inactive), inactive.size(), "active=\"true\""));
-  }
-
   // The report of the first story line, its screenshot kept as test-output/languages/NAME.png.
   json FirstLine(const std::string& name, const std::vector<std::string>& options,
                  const std::vector<std::string>& environment) {
-    const PlaythroughResult r =
-        fx.Run(Playthrough().UntilScene("gamestart", 30).Wait(6).Report("line").Screenshot(name), options, environment);
+    const PlaythroughResult r = fx.Run(
+        NewGameFromTitle().UntilScene("gamestart", 30).Wait(6).Report("line").Screenshot(name), options, environment);
     EXPECT_EQ(r.exitCode, 0) << Describe(r);
     const fs::path kept = fs::path(KOMA_BINARY_DIR) / "test-output" / "languages" / (name + ".png");
     fs::create_directories(kept.parent_path());

@@ -17,7 +17,7 @@ void UIPanel::Reflect(engine::FieldVisitor& v) {
   v.Field("sortingOrder", sortingOrder);
 }
 
-void UIPanel::Awake() {
+void UIPanel::Start() {
   UIToolkit& toolkit = UIToolkit::Of(engine());
   const std::string packageName = std::filesystem::path(packagePath).filename().string();
   std::string error;

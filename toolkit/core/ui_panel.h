@@ -2,6 +2,10 @@
 // root (making a root object when the scene has none). The package is loaded from the game
 // folder on first use. The panel shows while the component is enabled and active.
 //
+// The component is made when the panel starts, so the components that start before it in the
+// scene file (a UI language that loads the translations and fonts) have already had their say
+// over how it comes up, and the components after it find it when they start.
+//
 // Scene-file fields: packagePath (folder of the game folder, such as "UI/Main"),
 // componentName, sortingOrder (panels of a higher order lie above).
 #pragma once
@@ -23,7 +27,7 @@ class UIPanel : public engine::Component {
   std::string componentName;
   int sortingOrder = 0;
 
-  void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -2,15 +2,26 @@
 #include "tools/play/autoplay.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/core/engine.h"
+#include "game/shell/scene_define.h"
 
 namespace koma::tools {
 namespace {
 
 constexpr double kScreenshotDelay = 1.0;
 constexpr double kTimeEpsilon = 1e-9;
+
+// The title's buttons of a new game, by path of names from the UI root, each pressed its delay
+// after the title was reached or the button before it was let go: the title is shown (and its
+// screenshot taken) first, and the load menu has opened before its button is pressed.
+struct TitleClick {
+  const char* path;
+  double delay;
+};
+constexpr TitleClick kNewGameClicks[] = {{"Menu/BtnStart", 2.0}, {"LoadMainPanel/Con/BtnRestart", 1.0}};
 
 std::string OneDecimal(double seconds) {
   char text[32];
@@ -54,6 +65,8 @@ void Autoplay::AfterFrame(engine::Engine& engine) {
     sceneName_ = scene->name();
     reachedAt_ = now - engine.time.unscaledDeltaTime;  // it was loaded when its first frame began
     shot_ = false;
+    titleClicks_ = 0;
+    titleClickAt_ = reachedAt_;
     out_ << "scene " << sceneName_ << " at " << OneDecimal(reachedAt_) << " s" << std::endl;
   }
   if (scene && !shot_ && !pending_ && now - reachedAt_ + kTimeEpsilon >= kScreenshotDelay) {
@@ -73,6 +86,29 @@ void Autoplay::WatchProgress(engine::Engine& engine) {
     stoppedAtLimit_ = true;
     engine.app.Quit(0);
   }
+}
+
+void Autoplay::BeforeFrame(engine::Engine& engine) {
+  if (held_) {
+    engine.input.Pointer(*held_);
+    engine.input.MouseUp(engine::MouseButton::kLeft);
+    held_.reset();
+    ++titleClicks_;
+    titleClickAt_ = engine.time.unscaledTime;
+    return;
+  }
+  if (scene_ && scene_ == engine.scene() && sceneName_ == game::sceneDefine::OPENING_SCENE) PressNewGameButton(engine);
+}
+
+void Autoplay::PressNewGameButton(engine::Engine& engine) {
+  if (titleClicks_ >= std::size(kNewGameClicks) || !engine.locateUiObject) return;
+  const TitleClick& click = kNewGameClicks[titleClicks_];
+  if (engine.time.unscaledTime - titleClickAt_ + kTimeEpsilon < click.delay) return;
+  const std::optional<engine::Vec2> at = engine.locateUiObject(click.path);
+  if (!at) return;
+  engine.input.Pointer(*at);
+  engine.input.MouseDown(engine::MouseButton::kLeft);
+  held_ = at;
 }
 
 }  // namespace koma::tools

@@ -4,10 +4,14 @@
 // game that marks it (a story marks each line), so that a long story plays to its end while a
 // stuck one, or a game that loops forever, still stops.
 //
+// The title is answered as a player answers it: two seconds after the title scene is reached
+// the run presses the title's "BtnStart", and a second later the continue tab's "BtnRestart",
+// clicks fed to the frames by path of names as the input script's {"click": …} steps do, so a
+// new game starts through the title's own menu and the loading scene. A title without those
+// buttons is left alone (the time limit then ends the run).
 // The story is played by AutoplayDriver, installed as the engine's story driver: it switches
 // auto mode on, skips movies, accepts an offered rewarded video and quits once the story's end
-// is recorded. Other scenes (the demo's title) read the run setting "run.autoplay" (see
-// docs/headless.md).
+// is recorded. Other scenes may read the run setting "run.autoplay" (see docs/headless.md).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/math.h"
 #include "game/director/story_driver.h"
 
 namespace koma::engine {
@@ -51,6 +56,8 @@ class Autoplay {
 
   // After every frame (the platform's frame observer).
   void AfterFrame(engine::Engine& engine);
+  // As every frame begins (the platform's input feeder).
+  void BeforeFrame(engine::Engine& engine);
   bool stoppedAtLimit() const { return stoppedAtLimit_; }
 
  private:
@@ -63,6 +70,8 @@ class Autoplay {
   std::ostream& out_;
   std::ostream& err_;
   void WatchProgress(engine::Engine& engine);
+  // Presses the title's next button of a new game when it is due and shown.
+  void PressNewGameButton(engine::Engine& engine);
 
   // The scene last seen, when it was reached and whether its screenshot is taken.
   const engine::Scene* scene_ = nullptr;
@@ -74,6 +83,10 @@ class Autoplay {
   bool stoppedAtLimit_ = false;
   uint64_t progressMarks_ = 0;  // the game's marks seen so far
   double progressAt_ = 0;       // game time of the latest mark seen (the start before any)
+  // The title's buttons pressed in this visit of the title, and when the last one was let go.
+  size_t titleClicks_ = 0;
+  double titleClickAt_ = 0;
+  std::optional<engine::Vec2> held_;  // the point pressed in the frame before, to release now
 };
 
 }  // namespace koma::tools

@@ -138,6 +138,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (options.autoplay) {
       autoplay.emplace(*headless, setup.screenshotDir, options.autoplayLimit, out, err);
       headless->SetFrameObserver([&](engine::Engine& e) { autoplay->AfterFrame(e); });
+      headless->SetInputFeeder([&](engine::Engine& e) { autoplay->BeforeFrame(e); });
     }
     headless->Start(engine, std::move(script));
   }

@@ -13,8 +13,6 @@ import sys
 
 import cairo
 
-import review_pictures
-
 
 def rgba(hex_text, alpha=1.0):
     h = hex_text.lstrip('#')
@@ -312,7 +310,12 @@ def main():
     tip_arrow(at('tiparrow'))
     for name, draw in ICONS.items():
         icon(at(name), draw)
+    # Each menu's pictures come from a module of its own, which borrows this one's helpers, so
+    # it is imported once these exist.
+    import review_pictures
+    import title_pictures
     review_pictures.draw(at)
+    title_pictures.draw_all(out)
 
 
 if __name__ == '__main__':

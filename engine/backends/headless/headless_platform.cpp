@@ -24,6 +24,7 @@ void HeadlessPlatform::Start(Engine& engine, std::optional<InputScript> script) 
 
 void HeadlessPlatform::PollEvents(Engine& engine) {
   if (runner_) runner_->BeginFrame(engine);
+  if (feeder_) feeder_(engine);
 }
 
 double HeadlessPlatform::NextFrameDelta(Engine&) { return options_.fixedDt; }

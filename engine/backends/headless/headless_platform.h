@@ -58,6 +58,9 @@ class HeadlessPlatform : public Platform {
   void DrawNextFrame() { drawNextFrame_ = true; }
   // Called after each frame, after the script's step (autoplay watches the scenes here).
   void SetFrameObserver(std::function<void(Engine&)> observer) { observer_ = std::move(observer); }
+  // Called as each frame begins, after the script's input: feeds more input to the frame
+  // (autoplay presses buttons here, as a player would).
+  void SetInputFeeder(std::function<void(Engine&)> feeder) { feeder_ = std::move(feeder); }
 
   // Writes the frame drawn and kept this frame as PNG; false with a message when there is none.
   bool WriteCapturedFrame(const std::filesystem::path& file, std::string& error);
@@ -73,6 +76,7 @@ class HeadlessPlatform : public Platform {
   std::optional<ScriptRunner> runner_;
   bool drawNextFrame_ = false;
   std::function<void(Engine&)> observer_;
+  std::function<void(Engine&)> feeder_;
   IntSize screenSize_;
   bool fullScreen_ = false;
   std::vector<std::string> openedUrls_;

@@ -37,5 +37,8 @@ inline constexpr const char* kRunLang = "run.lang";
 // The entries of game.ini the game reads, as the engine's settings name them ("section.key").
 inline constexpr const char* kGameAds = "game.ads";
 inline constexpr const char* kGameHouseAdUrl = "game.house_ad_url";
+// The maker's two pages the title's page buttons open; empty or missing hides the button.
+inline constexpr const char* kGameMakerPage1 = "game.maker_page_1";
+inline constexpr const char* kGameMakerPage2 = "game.maker_page_2";
 
 }  // namespace koma::game::pref_keys

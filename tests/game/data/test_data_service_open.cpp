@@ -237,5 +237,32 @@ TEST(KeyDerivation, DerivedRawKeyOpensAFileKeyedWithThePassphrase) {
   EXPECT_EQ(q.Text(0), "keyed");
 }
 
+// Deriving ahead (the loading scene does it on its worker) touches no file, leaves a missing or
+// too short one alone, and keeps a key under its own key text: a wrong one still fails.
+TEST(KeyDerivation, DerivingAheadTouchesNoFileAndKeepsEachKeyTextApart) {
+  DataFixture f;
+  const auto missing = f.dataDir() / "missing.db", shortFile = f.dataDir() / "short.db",
+             story = f.dataDir() / "story.db";
+  std::ofstream(shortFile) << "12345";
+  MakeStory(story, "a passphrase", "keyed");
+  const std::string before = ReadAll(story);
+  SqlConnection::DeriveKeyAhead(missing, "a passphrase");
+  SqlConnection::DeriveKeyAhead(shortFile, "a passphrase");
+  SqlConnection::DeriveKeyAhead(story, "a passphrase");
+  SqlConnection::DeriveKeyAhead(story, "another passphrase");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(ReadAll(shortFile), "12345");
+  EXPECT_EQ(ReadAll(story), before);
+  SqlOpenOptions options;
+  options.keyText = "a passphrase";
+  SqlConnection db(story, options);
+  auto q = db.Query("select dialog from directorText where id = 0");
+  ASSERT_TRUE(q.Step());
+  EXPECT_EQ(q.Text(0), "keyed");
+  if (!SqlConnection::KeyedBuild()) return;
+  options.keyText = "another passphrase";
+  EXPECT_THROW(SqlConnection(story, options), DataServiceError);
+}
+
 }  // namespace
 }  // namespace koma::game

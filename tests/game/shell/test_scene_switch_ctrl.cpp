@@ -1,15 +1,12 @@
 // SceneSwitchCtrl on the shared data object: the scene each operation loads, the delayed switch,
 // quitting, and the restart through the loading scene with its hand-over (the target, and in the
-// story the cut), applying the UI language first; and the autoplay run's new game from the title
-// through it.
+// story the cut), applying the UI language first.
 #include <fstream>
 
 #include "engine/core/engine.h"
 #include "game/data/player/data_transfer.h"
-#include "game/data/player/pref_keys.h"
 #include "game/data/story/data_link.h"
 #include "game/director/loading_scene_switch.h"
-#include "game/shell/autoplay_new_game.h"
 #include "game/shell/scene_switch_ctrl.h"
 #include "tests/game/data/data_test_support.h"
 
@@ -146,34 +143,6 @@ TEST_F(SceneSwitchCtrlTest, RestartInTheStoryHandsOverTheCurrentCutAndWorksWitho
   EXPECT_EQ(transfer->GetSceneNoTransfered(), 2);
   EXPECT_EQ(transfer->GetSceneNameTransfered(), "Gate");
   EXPECT_EQ(SceneAfterFrame(), "loadingscene");
-}
-
-TEST_F(SceneSwitchCtrlTest, AutoplayStartsANewGameFromTheFirstCutThroughTheLoadingScene) {
-  Start("opentheme");
-  transfer->SetCutInfoForTransfer(40, 3, "Gate");
-  auto* newGame = data->AddComponent<AutoplayNewGame>();
-  newGame->seconds = 0.5;
-  engine.Frame(kFrame);  // it starts
-  engine.Frame(0.5 - kFrame);
-  EXPECT_EQ(engine.scene()->name(), "opentheme");
-  engine.Frame(2 * kFrame);
-  EXPECT_EQ(engine.scene()->name(), "loadingscene");
-  EXPECT_EQ(engine.prefs.GetString(pref_keys::kLoadingScene), "gamestart");
-  EXPECT_EQ(engine.prefs.GetInt(pref_keys::kCutNo, -1), 0);
-  EXPECT_EQ(engine.prefs.GetInt(pref_keys::kSceneNo, -1), 0);
-  EXPECT_EQ(engine.prefs.GetString(pref_keys::kSceneName, "(none)"), "");
-}
-
-TEST_F(SceneSwitchCtrlTest, AutoplayWithoutTheHandOverEndsTheRunNamingWhatIsMissing) {
-  auto scene = std::make_unique<engine::Scene>(engine, "opentheme");
-  scene->CreateObject("DataBase")->SetTag("DataBase");
-  scene->CreateObject("AutoplayNewGame")->AddComponent<AutoplayNewGame>()->seconds = 0;
-  engine.SetScene(std::move(scene));
-  engine.Frame(kFrame);
-  engine.Frame(kFrame);
-  EXPECT_EQ(engine.error(),
-            "AutoplayNewGame in scene \"opentheme\" finds no DataTransfer on the object tagged DataBase");
-  EXPECT_EQ(engine.scene()->name(), "opentheme");
 }
 
 }  // namespace
