@@ -101,6 +101,10 @@ std::filesystem::path SourceRecordOf(const std::filesystem::path& copy) {
   return record;
 }
 
+std::string InUseLogLine(const std::filesystem::path& copy) {
+  return "Database in use, not refreshed: " + copy.string();
+}
+
 CopyOutcome RefreshPackagedCopy(const PackagedCopy& job) {
   std::optional<SourceRecord> package = StatOf(job.packaged);
   if (!package) {
@@ -118,9 +122,11 @@ CopyOutcome RefreshPackagedCopy(const PackagedCopy& job) {
     WriteSourceRecord(job.copy, *package);
     return CopyOutcome::kKept;
   }
-  WriteCopy(job.copy, bytes);
-  WriteSourceRecord(job.copy, *package);
-  return CopyOutcome::kWritten;
+  const bool replaced = SqlConnection::ReplaceUnlessOpen(job.copy, [&] {
+    WriteCopy(job.copy, bytes);
+    WriteSourceRecord(job.copy, *package);
+  });
+  return replaced ? CopyOutcome::kWritten : CopyOutcome::kInUse;
 }
 
 }  // namespace koma::game

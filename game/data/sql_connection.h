@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -110,6 +111,12 @@ class SqlConnection {
   // Whether this build keys its databases (false on plain SQLite).
   static bool KeyedBuild();
 
+  // Runs `replace` (which swaps the file at `path` for another) unless a connection of this
+  // process has that file open, and keeps connections from opening it while it runs: a file
+  // replaced under an open connection would leave it reading the old file's pages mixed with the
+  // new one's. Whether it ran. Safe from any thread.
+  static bool ReplaceUnlessOpen(const std::filesystem::path& path, const std::function<void()>& replace);
+
   // Runs `body` in one transaction: every write in it lands whole or not at all.
   template <class F>
   void InTransaction(F&& body) {
@@ -127,6 +134,7 @@ class SqlConnection {
  private:
   void Key(const SqlOpenOptions& options);
   sqlite3* db_ = nullptr;
+  bool counted_ = false;  // counted among this process's open files
   std::filesystem::path path_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

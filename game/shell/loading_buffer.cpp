@@ -1,4 +1,5 @@
-// The loading scene's copy task on a worker thread and its one switch to the scene handed over.
+// The loading scene's copy and key task on a worker thread and its one switch to the scene
+// handed over.
 #include "game/shell/loading_buffer.h"
 
 #include <chrono>
@@ -28,14 +29,23 @@ std::vector<PackagedCopy> PackagedCopiesFor(const DataServiceSetup& setup) {
   return jobs;
 }
 
-// Runs on the worker: the error of the first copy that fails, empty when all are in place.
-std::string RefreshAll(const std::vector<PackagedCopy>& jobs) {
+// What the worker did: the error of the first copy that fails (empty when all are in place and
+// every key is derived) and the lines for the main thread to log.
+struct RefreshResult {
+  std::string error;
+  std::vector<std::string> logLines;
+};
+
+RefreshResult RefreshAll(const std::vector<PackagedCopy>& jobs, const DataServiceSetup& setup) {
+  RefreshResult result;
   try {
-    for (const auto& job : jobs) RefreshPackagedCopy(job);
+    for (const auto& job : jobs)
+      if (RefreshPackagedCopy(job) == CopyOutcome::kInUse) result.logLines.push_back(InUseLogLine(job.copy));
+    PrepareDatabaseKeys(setup);
   } catch (const DataServiceError& e) {
-    return e.what();
+    result.error = e.what();
   }
-  return {};
+  return result;
 }
 
 bool IsHeadless(const engine::Engine& engine) {
@@ -55,37 +65,49 @@ void LoadingBuffer::Reflect(engine::FieldVisitor& v) {
   v.Field("androidResLoaded", androidResLoaded);
 }
 
+// The wait runs alongside the worker rather than after it, so that the copies' soundness check
+// and the key derivations cost the player no time of their own.
 void LoadingBuffer::Start() {
-  loadingStart = false;
+  waitOver_ = false;
+  Invoke(
+      [this] {
+        waitOver_ = true;
+        LoadOpenThemeWhenReady();
+      },
+      waitCD);
+  loadingStart = true;
   StartTask(LoadResForAndroid());
 }
 
-void LoadingBuffer::Update() {
-  if (!androidResLoaded || loadingStart) return;
-  Invoke([this] { LoadOpenTheme(); }, waitCD);
-  loadingStart = true;
-}
-
 engine::Task LoadingBuffer::LoadResForAndroid() {
-  std::vector<PackagedCopy> jobs;
+  DataServiceSetup setup;
   try {
-    jobs = PackagedCopiesFor(DataServiceSetupFrom(engine()));
+    setup = DataServiceSetupFrom(engine());
   } catch (const DataServiceError& e) {
     engine().Fail(e.what());
     co_return;
   }
+  setup.log = nullptr;  // the engine's log is the main thread's
+  setup.prefs = nullptr;
   // The future's destructor waits for the worker, so a scene left early never frees what it uses.
-  std::future<std::string> refresh = std::async(std::launch::async, RefreshAll, std::move(jobs));
+  std::future<RefreshResult> refresh = std::async(std::launch::async, RefreshAll, PackagedCopiesFor(setup), setup);
   // A headless run advances fixed frames and must repeat exactly, so it takes the copy within
   // the first frame rather than in whichever frame the worker happens to finish.
   if (IsHeadless(engine())) refresh.wait();
   co_await engine::WaitUntil{
       [&refresh] { return refresh.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
-  if (std::string error = refresh.get(); !error.empty()) {
-    engine().Fail(error);
+  const RefreshResult result = refresh.get();
+  for (const std::string& line : result.logLines) engine().log.Write(line);
+  if (!result.error.empty()) {
+    engine().Fail(result.error);
     co_return;
   }
   androidResLoaded = true;
+  LoadOpenThemeWhenReady();
+}
+
+void LoadingBuffer::LoadOpenThemeWhenReady() {
+  if (waitOver_ && androidResLoaded) LoadOpenTheme();
 }
 
 void LoadingBuffer::LoadOpenTheme() {

@@ -16,7 +16,8 @@ void RegisterShellComponents(engine::Registry& registry) {
   registry.Register<AutoplayNewGame>(
       "The title's new game in runs that play on their own, through the hand-over and the loading scene.");
   registry.Register<LoadingBuffer>(
-      "The loading scene: puts the packaged databases in place off the main thread, then opens the scene handed over.");
+      "The loading scene: puts the packaged databases in place and derives their keys off the main thread while it "
+      "waits, then opens the scene handed over.");
 }
 
 }  // namespace koma::game
