@@ -10,6 +10,7 @@
 #include "toolkit/core/ui_draw.h"
 #include "toolkit/core/ui_elements.h"
 #include "toolkit/core/ui_toolkit.h"
+#include "toolkit/package/package_texts.h"
 #include "toolkit/widgets/ui_input_field.h"
 #include "toolkit/widgets/ui_list.h"
 
@@ -113,7 +114,10 @@ void UIRoot::Reflect(engine::FieldVisitor& v) {
   v.Field("windowSize", windowSize);
 }
 
-void UIRoot::ReportState(engine::FieldVisitor& v) { ReportNode(*root_, v); }
+void UIRoot::ReportState(engine::FieldVisitor& v) {
+  RefreshTranslations();
+  ReportNode(*root_, v);
+}
 
 void UIRoot::Awake() {
   toolkit_ = &UIToolkit::Of(engine());
@@ -147,6 +151,7 @@ void UIRoot::AddPanel(std::shared_ptr<UIObject> panel, int order) {
     ++index;
   }
   panelOrder_[panel.get()] = order;
+  if (toolkit_) RetranslateTree(*panel, toolkit_->translations());
   root_->AddChildAt(std::move(panel), index);
 }
 
@@ -178,6 +183,7 @@ Vec2 UIRoot::DesignToInput(Vec2 d) const {
 }
 
 void UIRoot::EnsureLayout() {
+  RefreshTranslations();
   RefreshFonts();
   root_->EnsureLayout();
 }
@@ -186,6 +192,12 @@ void UIRoot::RefreshFonts() {
   if (!toolkit_ || toolkit_->fonts().version() == fontsVersion_) return;
   fontsVersion_ = toolkit_->fonts().version();
   MarkTexts(*root_);
+}
+
+void UIRoot::RefreshTranslations() {
+  if (!toolkit_ || toolkit_->translations().version() == translationsVersion_) return;
+  translationsVersion_ = toolkit_->translations().version();
+  RetranslateTree(*root_, toolkit_->translations());
 }
 
 UIObject* UIRoot::HitTest(Vec2 design) {

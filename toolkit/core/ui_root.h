@@ -9,9 +9,11 @@
 // typing to the focused input field. Then it advances the running gears and transitions by
 // the frame time. It draws the tree as one renderable on the layer "UI" through its own
 // camera (added to its object, drawn after the stage cameras by its depth), so cameras that
-// do not list that layer leave the UI out. It also installs the engine's locateUiObject
-// hook: a path of names from the root (the first name may also be a child of a panel's
-// component) gives the centre of a shown object in the engine's pointer units.
+// do not list that layer leave the UI out. When the toolkit's translation table changes, or a
+// panel is added, it translates the package texts of its tree again (package_texts.h), so a
+// panel made before its language was loaded shows the same texts as one made after. It also installs the engine's
+// locateUiObject hook: a path of names from the root (the first name may also be a child of a panel's component) gives
+// the centre of a shown object in the engine's pointer units.
 //
 // Scene-file fields: cameraDepth (100), layer ("UI"), windowSize ("1920 1080": the window
 // assumed when the engine has no screen, as in unit tests), sortingOrder.
@@ -95,6 +97,7 @@ class UIRoot : public engine::Renderable {
   void Release(UIObject* hit, bool right);
   void Wheel(UIObject* hit, float delta);
   void RefreshFonts();
+  void RefreshTranslations();
   void SyncCamera();
 
   std::shared_ptr<UIObject> root_;
@@ -106,6 +109,7 @@ class UIRoot : public engine::Renderable {
   Chain hovered_, pressed_[2];
   std::weak_ptr<UIObject> focus_;
   uint64_t fontsVersion_ = 0;
+  uint64_t translationsVersion_ = 0;
   int lastDraws_ = 0;
 };
 
