@@ -56,6 +56,17 @@ void DrawNode(UIObject& o, const Affine2D& parentToRoot, UIDrawContext& context)
   context.greyed = greyed;
 }
 
+// The element named `name` in `o`'s branch drawn last (the one the player sees on top) among
+// those a pointer could press: shown, touchable and not greyed, as their ancestors, and not
+// faded out. Branches that fail that hold none.
+UIObject* TopmostPressable(UIObject& o, const std::string& name) {
+  if (!o.shown() || !o.touchable() || o.greyed() || o.alpha() <= 0) return nullptr;
+  const auto& children = o.children();
+  for (size_t i = children.size(); i-- > 0;)
+    if (UIObject* found = TopmostPressable(*children[i], name)) return found;
+  return o.name == name ? &o : nullptr;
+}
+
 void MarkTexts(UIObject& o) {
   if (auto* text = dynamic_cast<UIText*>(&o)) text->FontsChanged();
   for (auto& child : o.children()) MarkTexts(*child);
@@ -112,6 +123,7 @@ void UIRoot::Reflect(engine::FieldVisitor& v) {
   v.Field("cameraDepth", cameraDepth);
   v.Field("layer", layer);
   v.Field("windowSize", windowSize);
+  v.Field("escapeButton", escapeButton);
 }
 
 void UIRoot::ReportState(engine::FieldVisitor& v) {
@@ -255,6 +267,7 @@ void UIRoot::Dispatch(float deltaTime) {
     if (input.GetMouseButtonUp(button)) Release(hit, right);
   }
   if (input.wheelDelta() != 0) Wheel(hit, input.wheelDelta());
+  if (input.GetKeyDown(engine::Key::kEscape)) PressEscapeButton();
   if (UIInputField* field = focus()) {
     if (field->shownInHierarchy()) field->HandleInput(input, deltaTime);
     else SetFocus(nullptr);
@@ -306,6 +319,12 @@ void UIRoot::Release(UIObject* hit, bool right) {
   auto target = chain.front().lock();
   // A click needs the pointer still on the element pressed (or inside it).
   if (!target || !hit || (hit != target.get() && !target->IsAncestorOf(hit))) return;
+  Click(chain, right);
+}
+
+void UIRoot::Click(const Chain& chain, bool right) {
+  auto target = chain.empty() ? nullptr : chain.front().lock();
+  if (!target) return;
   UIEvent event{target.get(), target.get(), pointer_};
   for (auto& weak : chain) {
     auto o = weak.lock();
@@ -316,6 +335,12 @@ void UIRoot::Release(UIObject* hit, bool right) {
     (right ? o->onRightClick : o->onClick).Call(event);
     if (event.stopped) break;
   }
+}
+
+void UIRoot::PressEscapeButton() {
+  if (escapeButton.empty()) return;
+  UIObject* topmost = TopmostPressable(*root_, escapeButton);
+  if (topmost) Click(ChainOf(topmost), false);
 }
 
 void UIRoot::Wheel(UIObject* hit, float delta) {

@@ -15,8 +15,14 @@
 // locateUiObject hook: a path of names from the root (the first name may also be a child of a panel's component) gives
 // the centre of a shown object in the engine's pointer units.
 //
+// Escape closes what is on top: on the frame Escape goes down, the root clicks the topmost
+// element named escapeButton (the one drawn last) that is shown, touchable and not greyed, its
+// ancestors too, as a pointer click on it would (its click hooks and onClick, bubbling up);
+// nothing when none is shown.
+//
 // Scene-file fields: cameraDepth (100), layer ("UI"), windowSize ("1920 1080": the window
-// assumed when the engine has no screen, as in unit tests), sortingOrder.
+// assumed when the engine has no screen, as in unit tests), escapeButton ("BtnReturn"; empty
+// turns Escape off), sortingOrder.
 #pragma once
 
 #include <map>
@@ -47,6 +53,7 @@ class UIRoot : public engine::Renderable {
   float cameraDepth = 100;
   std::string layer = "UI";
   Vec2 windowSize{1920, 1080};
+  std::string escapeButton = "BtnReturn";
 
   UIRoot();
   ~UIRoot() override;
@@ -95,6 +102,9 @@ class UIRoot : public engine::Renderable {
   void UpdateHover(UIObject* hit);
   void Press(UIObject* hit, bool right);
   void Release(UIObject* hit, bool right);
+  // Runs a click up `chain` (the element first, then its ancestors), as a release on it does.
+  void Click(const Chain& chain, bool right);
+  void PressEscapeButton();
   void Wheel(UIObject* hit, float delta);
   void RefreshFonts();
   void RefreshTranslations();
