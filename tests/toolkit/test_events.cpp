@@ -418,5 +418,32 @@ TEST_F(EscapeTest, PressesOnlyAButtonThePlayerCouldPress) {
   }
 }
 
+TEST_F(UITest, PanelsStackByTheirOrderAndAFreedPanelLeavesNoOrderBehind) {
+  auto group = [] { return std::make_shared<UIObject>(ElementKind::kGroup); };
+  auto names = [this] {
+    std::vector<std::string> now;
+    for (const auto& child : root->root().children()) now.push_back(child->name);
+    return now;
+  };
+  auto add = [&](const std::string& name, int order) {
+    auto panel = group();
+    panel->name = name;
+    root->AddPanel(panel, order);
+    return panel.get();
+  };
+  add("middle", 5);
+  add("top", 9);
+  add("bottom", 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"bottom", "middle", "top"}));
+  // A panel removed and freed; the next object of its size usually takes its address. Added
+  // without an order it stays above the panels it was put over, whatever that address had.
+  root->root().RemoveChild(root->root().GetChild("top"));
+  auto plain = group();
+  plain->name = "plain";
+  root->root().AddChild(plain);
+  add("high", 7);
+  EXPECT_EQ(names(), (std::vector<std::string>{"bottom", "middle", "plain", "high"}));
+}
+
 }  // namespace
 }  // namespace koma::toolkit::testing

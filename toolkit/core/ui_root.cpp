@@ -155,14 +155,15 @@ void UIRoot::OnDestroy() {
 }
 
 void UIRoot::AddPanel(std::shared_ptr<UIObject> panel, int order) {
+  std::erase_if(panelOrder_, [](const auto& entry) { return entry.first.expired(); });
   size_t index = 0;
   const auto& children = root_->children();
   while (index < children.size()) {
-    auto it = panelOrder_.find(children[index].get());
+    auto it = panelOrder_.find(children[index]);
     if (it != panelOrder_.end() && it->second > order) break;
     ++index;
   }
-  panelOrder_[panel.get()] = order;
+  panelOrder_[panel] = order;
   if (toolkit_) RetranslateTree(*panel, toolkit_->translations());
   root_->AddChildAt(std::move(panel), index);
 }

@@ -113,7 +113,8 @@ class UIRoot : public engine::Renderable {
   std::shared_ptr<UIObject> root_;
   UIToolkit* toolkit_ = nullptr;
   engine::Camera* camera_ = nullptr;
-  std::map<const UIObject*, int> panelOrder_;
+  // By owner, not address: a panel freed and a new object made at its address are different keys.
+  std::map<std::weak_ptr<UIObject>, int, std::owner_less<>> panelOrder_;
   Vec2 pointer_{};
   std::weak_ptr<UIObject> underPointer_;
   Chain hovered_, pressed_[2];
