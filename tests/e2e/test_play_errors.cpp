@@ -65,11 +65,26 @@ const BadCase kCases[] = {
      1, [](const PlayFixture& fx) { return InGame(fx, "scenes/nosuch.xml") + ": scene \"nosuch\" not found"; }},
     {"missing scene reached mid-run",
      [](const PlayFixture& fx) {
-       fx.Write("game/scenes/second.xml",
-                Scene("<component type=\"SceneSwitchTimer\" scene=\"third\" seconds=\"0\"/>"));
-       return fx.Headless({"--fixed-dt", "0.25", "--frames", "20"});
+       // The new game of a run that plays on its own goes through the loading scene, which
+       // this game has none of.
+       fx.Write("game/scenes/first.xml",
+                "<scene>\n"
+                "  <object name=\"Data\" tag=\"DataBase\">\n"
+                "    <component type=\"DataTransfer\"/>\n"
+                "    <component type=\"SceneSwitchCtrl\"/>\n"
+                "  </object>\n"
+                "  <object name=\"A\">\n"
+                "    <component type=\"AutoplayNewGame\" seconds=\"0.5\"/>\n"
+                "  </object>\n"
+                "</scene>\n");
+       return std::vector<std::string>{
+           "play",       "--game", fx.game().string(), "--data-dir", fx.data().string(), "--autoplay",
+           "--fixed-dt", "0.25",   "--frames",         "20"};
      },
-     1, [](const PlayFixture& fx) { return InGame(fx, "scenes/third.xml") + ": scene \"third\" not found"; }},
+     1,
+     [](const PlayFixture& fx) {
+       return InGame(fx, "scenes/loadingscene.xml") + ": scene \"loadingscene\" not found";
+     }},
     {"invalid JSON line", [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n{\"frames\": \n"); }, 2,
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:2: not valid JSON"; }},
     {"unknown step", [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n\n{\"jump\": 3}\n"); }, 2,
