@@ -20,16 +20,6 @@ namespace {
 constexpr int kCodecIterations = 64000;  // the codec's default derivation rounds
 constexpr size_t kCodecKeyLength = 32;
 
-std::string HexOf(const uint8_t* bytes, size_t length) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string text;
-  for (size_t i = 0; i < length; ++i) {
-    text += hex[bytes[i] >> 4];
-    text += hex[bytes[i] & 15];
-  }
-  return text;
-}
-
 // The first 16 bytes of an existing database file: the codec's salt.
 std::optional<KeySalt> ReadSalt(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -88,6 +78,16 @@ std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int
                              reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
                              iterations, static_cast<int>(outLength), reinterpret_cast<unsigned char*>(out.data()));
   return ok == 1 ? out : std::string();
+}
+
+std::string HexOf(const uint8_t* bytes, size_t length) {
+  static const char* hex = "0123456789abcdef";
+  std::string text;
+  for (size_t i = 0; i < length; ++i) {
+    text += hex[bytes[i] >> 4];
+    text += hex[bytes[i] & 15];
+  }
+  return text;
 }
 
 std::string CodecKeyFor(std::string_view keyText, const std::filesystem::path& file) {

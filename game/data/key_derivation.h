@@ -26,6 +26,9 @@ std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int
 // first call for a key text and salt pays for the derivation.
 std::string CodecKeyFor(std::string_view keyText, const std::filesystem::path& file);
 
+// The lowercase hexadecimal text of `length` bytes (keys, salts, digests).
+std::string HexOf(const uint8_t* bytes, size_t length);
+
 // How many keys this process has derived so far (each costs tens of milliseconds).
 size_t DerivedKeyCount();
 
