@@ -34,13 +34,16 @@ class KeyCache {
   // The salt a new file at `file` is given: the same for every call of this process.
   KeySalt NewFileSalt(const std::filesystem::path& file) {
     std::lock_guard lock(mutex_);
-    auto [it, added] = newFileSalts_.try_emplace(std::filesystem::absolute(file).lexically_normal());
-    if (added && RAND_bytes(it->second.data(), int(it->second.size())) != 1)
+    const std::filesystem::path key = std::filesystem::absolute(file).lexically_normal();
+    if (auto known = newFileSalts_.find(key); known != newFileSalts_.end()) return known->second;
+    KeySalt salt{};
+    if (RAND_bytes(salt.data(), int(salt.size())) != 1)
       throw DataServiceError("The system gives no random bytes for the salt of " + file.string());
-    return it->second;
+    return newFileSalts_[key] = salt;
   }
 
-  // The derived key of `keyText` and `salt` in hexadecimal, derived on the first call only.
+  // The derived key of `keyText` and `salt` in hexadecimal, derived on the first call only (under
+  // the lock, so that a second caller waits for it rather than deriving it again).
   std::string KeyHex(std::string_view keyText, const KeySalt& salt) {
     std::lock_guard lock(mutex_);
     std::string& hex = derived_[{std::string(keyText), salt}];
