@@ -1,6 +1,6 @@
 // Start-up and language change through the loading scene of the built demo game, which copies
-// the packaged databases on a worker, waits its designed 1.0 s and opens the title; a language
-// change restarts the scene through it.
+// the packaged databases and derives the keys of all four on a worker during its designed 1.0 s
+// wait, then opens the title; a language change restarts the scene through it.
 //
 // - BM_HeadlessLaunchToTitle: the whole `koma play --headless` process until the title, then
 //   exit: wall time from spawn to exit, and the game time of the title's report (counter).
@@ -13,7 +13,8 @@
 //   databases), and the loading scene's longest frame. Argument 0: first launch (empty data
 //   folder); 1: the copies already in place. A language change counts game time from SetLang.
 // - BM_FirstOpenOfADatabase: the first open of each database in a process, key derivation
-//   included, to set against the title's first frame.
+//   included: what each open would cost the title's first frame had the loading scene's worker
+//   not derived its key.
 // Frames are not drawn (the null platform draws only when asked), so drawing is not counted.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

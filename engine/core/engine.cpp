@@ -6,7 +6,6 @@
 #include "engine/audio/audio_components.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/scene_loader.h"
-#include "engine/core/scene_switch_timer.h"
 #include "engine/particles/particle_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
@@ -28,8 +27,6 @@ Engine::Engine(Platform* platform, Paths paths)
   RegisterVideoComponents(registry);
   RegisterParticleComponents(registry);
   RegisterPhysicsComponents(registry);
-  registry.Register<SceneSwitchTimer>(
-      "Loads another scene a set time after it starts (splash screens, short test games).");
   if (!platform_) SetService(std::make_shared<FallbackAudio>());
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "game/data/data_base_path_define.h"
+#include "game/data/key_derivation.h"
 #include "game/data/packaged_copy.h"
 #include "game/data/story/rs_path_define.h"
 
@@ -35,7 +36,8 @@ std::unique_ptr<SqlConnection> OpenConnection(const DataServiceSetup& setup, con
   std::filesystem::path path = setup.persistentDataPath / name;
   bool present = std::filesystem::exists(path);
   if (IsPackaged(name)) {
-    RefreshPackagedCopy({setup.gameFolder / name, path, setup.keyText});
+    if (RefreshPackagedCopy({setup.gameFolder / name, path, setup.keyText}) == CopyOutcome::kInUse)
+      log(InUseLogLine(path));
     log("Database written");
   } else if (!present) {
     log("Database not in Persistent path");
@@ -59,6 +61,13 @@ DataServiceSetup DataServiceSetupFrom(engine::Engine& engine) {
   if (!keyHolder) throw DataServiceError("The scene has no object tagged EffTotal to give the database key");
   setup.keyText = keyHolder->name();
   return setup;
+}
+
+void PrepareDatabaseKeys(const DataServiceSetup& setup) {
+  if (!SqlConnection::KeyedBuild()) return;
+  for (const char* name : {RSPathDefine::RS_DATA_NAME, DataBasePathDefine::GAME_DATA_BASE_NAME,
+                           DataBasePathDefine::SYS_DATA_BASE_NAME, DataBasePathDefine::USER_DATA_BASE_NAME})
+    CodecKeyFor(setup.keyText, setup.persistentDataPath / name);
 }
 
 DataService::DataService(engine::Engine& engine, const std::string& DatabaseName)

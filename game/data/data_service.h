@@ -46,6 +46,11 @@ struct DataServiceSetup {
 // DataServiceError when the scene has no such object.
 DataServiceSetup DataServiceSetupFrom(engine::Engine& engine);
 
+// Derives this process's keys of the four databases of the data directory (as they are now, or
+// the salts their files will be made with), so that their later opens skip the derivation. Safe
+// on a worker thread; the loading scene does it while it waits.
+void PrepareDatabaseKeys(const DataServiceSetup& setup);
+
 class DataService {
  public:
   DataService(engine::Engine& engine, const std::string& DatabaseName);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "game/data/key_derivation.h"
 #include "game/data/sql_connection.h"
 
 namespace koma::game {
@@ -30,13 +31,7 @@ std::string HashOf(const std::vector<uint8_t>& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string text;
-  for (unsigned int i = 0; i < length; ++i) {
-    text += hex[digest[i] >> 4];
-    text += hex[digest[i] & 15];
-  }
-  return text;
+  return HexOf(digest, length);
 }
 
 std::optional<SourceRecord> StatOf(const std::filesystem::path& file) {
@@ -101,6 +96,10 @@ std::filesystem::path SourceRecordOf(const std::filesystem::path& copy) {
   return record;
 }
 
+std::string InUseLogLine(const std::filesystem::path& copy) {
+  return "Database in use, not refreshed: " + copy.string();
+}
+
 CopyOutcome RefreshPackagedCopy(const PackagedCopy& job) {
   std::optional<SourceRecord> package = StatOf(job.packaged);
   if (!package) {
@@ -118,9 +117,11 @@ CopyOutcome RefreshPackagedCopy(const PackagedCopy& job) {
     WriteSourceRecord(job.copy, *package);
     return CopyOutcome::kKept;
   }
-  WriteCopy(job.copy, bytes);
-  WriteSourceRecord(job.copy, *package);
-  return CopyOutcome::kWritten;
+  const bool replaced = SqlConnection::ReplaceUnlessOpen(job.copy, [&] {
+    WriteCopy(job.copy, bytes);
+    WriteSourceRecord(job.copy, *package);
+  });
+  return replaced ? CopyOutcome::kWritten : CopyOutcome::kInUse;
 }
 
 }  // namespace koma::game

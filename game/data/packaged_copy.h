@@ -5,8 +5,9 @@
 // COPY.source; a package whose size and time still match is taken as unchanged without reading it.
 //
 // Files are replaced atomically (a temporary file, flushed, renamed), the copy before its
-// record, so a crash at any point leaves a copy that the next refresh mends. The caller makes
-// sure no connection has the copy open. Safe to call from a worker thread.
+// record, so a crash at any point leaves a copy that the next refresh mends. A copy that a
+// connection of this process has open is never replaced: it is kept as it is until a refresh
+// finds it closed. Safe to call from a worker thread.
 #pragma once
 
 #include <filesystem>
@@ -20,12 +21,16 @@ struct PackagedCopy {
   std::string keyText;             // the game's database key, which a sound copy opens with
 };
 
-enum class CopyOutcome { kKept, kWritten };
+// kInUse: the copy needed making again but a connection of this process has it open.
+enum class CopyOutcome { kKept, kWritten, kInUse };
 
 // Without a packaged file a copy already there is kept as it is (the tools open a data folder
 // on its own). Throws DataServiceError naming the file when neither is there, the package
 // cannot be read or the copy cannot be written; a failed refresh leaves the files as they were.
 CopyOutcome RefreshPackagedCopy(const PackagedCopy& job);
+
+// The log line of a refresh that found its copy in use (kInUse).
+std::string InUseLogLine(const std::filesystem::path& copy);
 
 // Where the record of what `copy` was made from is kept.
 std::filesystem::path SourceRecordOf(const std::filesystem::path& copy);

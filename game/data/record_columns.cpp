@@ -12,17 +12,7 @@ int TableInfo::ColumnIndex(std::string_view column) const {
   return -1;
 }
 
-std::string_view DeclaredType(ColumnKind kind) {
-  switch (kind) {
-    case ColumnKind::kInteger:
-    case ColumnKind::kBool: return "integer";
-    case ColumnKind::kReal: return "float";
-    case ColumnKind::kText: return "varchar(140)";
-    case ColumnKind::kDateTime: return "datetime";
-    case ColumnKind::kBlob: return "blob";
-  }
-  return "";
-}
+std::string_view DeclaredType(ColumnKind kind) { return kDeclaredTypes.Name(kind); }
 
 std::string QuoteIdentifier(std::string_view name) {
   std::string quoted = "\"";

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "game/data/date_time.h"
 
 namespace koma::game {
@@ -20,6 +21,16 @@ namespace koma::game {
 using Blob = std::vector<uint8_t>;
 
 enum class ColumnKind { kInteger, kBool, kReal, kText, kDateTime, kBlob };
+
+// The SQL type each column kind is declared with in a table definition.
+inline constexpr auto kDeclaredTypes = engine::MakeEnumNames<ColumnKind>({
+    {ColumnKind::kInteger, "integer"},
+    {ColumnKind::kBool, "integer"},
+    {ColumnKind::kReal, "float"},
+    {ColumnKind::kText, "varchar(140)"},
+    {ColumnKind::kDateTime, "datetime"},
+    {ColumnKind::kBlob, "blob"},
+});
 
 struct ColumnInfo {
   std::string name;

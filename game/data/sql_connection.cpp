@@ -1,8 +1,11 @@
 // SqlConnection and SqlQuery on SQLCipher (or plain SQLite when the build asks for it).
 #include "game/data/sql_connection.h"
 
+#include <condition_variable>
 #include <cstring>
-#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
 
 #ifdef KOMA_PLAIN_SQLITE
 #include <sqlite3.h>
@@ -92,19 +95,64 @@ SqlValue SqlQuery::Value(int column) const {
 
 namespace {
 
-#ifndef KOMA_PLAIN_SQLITE
-// The first 16 bytes of an existing database file at least that long: the codec's salt.
-std::optional<KeySalt> ReadSalt(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) < sizeof(KeySalt) || ec) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  KeySalt salt{};
-  if (!in.read(reinterpret_cast<char*>(salt.data()), std::streamsize(salt.size()))) return std::nullopt;
-  return salt;
-}
-#endif
+// The files this process's connections have open, with how many connections each, and those
+// being replaced: a connection opening a file waits until its replacement is done (the lock is
+// not held while the file is written, so other files open meanwhile).
+class OpenFiles {
+ public:
+  static OpenFiles& Process() {
+    static OpenFiles files;
+    return files;
+  }
+  void Add(const std::filesystem::path& path) {
+    const std::filesystem::path key = KeyOf(path);
+    std::unique_lock lock(mutex_);
+    replaced_.wait(lock, [&] { return !beingReplaced_.count(key); });
+    ++open_[key];
+  }
+  void Remove(const std::filesystem::path& path) {
+    std::lock_guard lock(mutex_);
+    auto it = open_.find(KeyOf(path));
+    if (it != open_.end() && --it->second == 0) open_.erase(it);
+  }
+  bool ReplaceUnlessOpen(const std::filesystem::path& path, const std::function<void()>& replace) {
+    const std::filesystem::path key = KeyOf(path);
+    {
+      std::unique_lock lock(mutex_);
+      replaced_.wait(lock, [&] { return !beingReplaced_.count(key); });
+      if (open_.count(key)) return false;
+      beingReplaced_.insert(key);
+    }
+    struct Done {
+      OpenFiles& files;
+      const std::filesystem::path& key;
+      ~Done() {
+        {
+          std::lock_guard lock(files.mutex_);
+          files.beingReplaced_.erase(key);
+        }
+        files.replaced_.notify_all();
+      }
+    } done{*this, key};
+    replace();
+    return true;
+  }
+
+ private:
+  static std::filesystem::path KeyOf(const std::filesystem::path& path) {
+    return std::filesystem::absolute(path).lexically_normal();
+  }
+  std::mutex mutex_;
+  std::condition_variable replaced_;
+  std::map<std::filesystem::path, int> open_;
+  std::set<std::filesystem::path> beingReplaced_;
+};
 
 }  // namespace
+
+bool SqlConnection::ReplaceUnlessOpen(const std::filesystem::path& path, const std::function<void()>& replace) {
+  return OpenFiles::Process().ReplaceUnlessOpen(path, replace);
+}
 
 bool SqlConnection::KeyedBuild() {
 #ifdef KOMA_PLAIN_SQLITE
@@ -115,11 +163,12 @@ bool SqlConnection::KeyedBuild() {
 }
 
 SqlConnection::SqlConnection(std::filesystem::path path, const SqlOpenOptions& options) : path_(std::move(path)) {
+  OpenFiles::Process().Add(path_);
+  counted_ = true;
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = "Could not open database file: " + path_.string() + " (" + std::to_string(rc) + ")";
-    sqlite3_close(db_);
-    db_ = nullptr;
+    Close();
     throw DataServiceError(message);
   }
   try {
@@ -138,24 +187,11 @@ SqlConnection::SqlConnection(std::filesystem::path path, const SqlOpenOptions& o
 
 void SqlConnection::Key([[maybe_unused]] const SqlOpenOptions& options) {
 #ifndef KOMA_PLAIN_SQLITE
-  // An existing file is keyed with the derived key of its own salt, derived once per process;
-  // a new file gets its salt from the codec and pays for one derivation.
-  std::optional<KeySalt> salt = ReadSalt(path_);
-  int rc;
-  if (salt) {
-    std::string raw = RawKeyFor(options.keyText, *salt);
-    rc = sqlite3_key(db_, raw.data(), int(raw.size()));
-  } else {
-    rc = sqlite3_key(db_, options.keyText.data(), int(options.keyText.size()));
-  }
+  // The raw key skips the codec's own derivation, which would cost every open tens of
+  // milliseconds; it carries the salt so that a new file is made with the one it was derived for.
+  const std::string raw = CodecKeyFor(options.keyText, path_);
+  const int rc = sqlite3_key(db_, raw.data(), int(raw.size()));
   Check(rc, "keying the database");
-#endif
-}
-
-void SqlConnection::DeriveKeyAhead([[maybe_unused]] const std::filesystem::path& path,
-                                   [[maybe_unused]] std::string_view keyText) {
-#ifndef KOMA_PLAIN_SQLITE
-  if (std::optional<KeySalt> salt = ReadSalt(path)) RawKeyFor(keyText, *salt);
 #endif
 }
 
@@ -166,6 +202,8 @@ void SqlConnection::Close() {
   statements_.clear();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  if (counted_) OpenFiles::Process().Remove(path_);
+  counted_ = false;
 }
 
 void SqlConnection::Fail(int resultCode, std::string_view doing) const {

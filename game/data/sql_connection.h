@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -109,10 +110,12 @@ class SqlConnection {
 
   // Whether this build keys its databases (false on plain SQLite).
   static bool KeyedBuild();
-  // Derives and keeps the raw key of the existing keyed database `path` now, so that its first
-  // open in this process does not pay for the derivation; safe from any thread. Nothing for a
-  // file that is missing or shorter than its salt, or in a plain build.
-  static void DeriveKeyAhead(const std::filesystem::path& path, std::string_view keyText);
+
+  // Runs `replace` (which swaps the file at `path` for another) unless a connection of this
+  // process has that file open, and keeps connections from opening it while it runs: a file
+  // replaced under an open connection would leave it reading the old file's pages mixed with the
+  // new one's. Whether it ran. Safe from any thread.
+  static bool ReplaceUnlessOpen(const std::filesystem::path& path, const std::function<void()>& replace);
 
   // Runs `body` in one transaction: every write in it lands whole or not at all.
   template <class F>
@@ -131,6 +134,7 @@ class SqlConnection {
  private:
   void Key(const SqlOpenOptions& options);
   sqlite3* db_ = nullptr;
+  bool counted_ = false;  // counted among this process's open files
   std::filesystem::path path_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

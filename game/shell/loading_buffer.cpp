@@ -1,4 +1,5 @@
-// The loading scene's copy task on a worker thread and its one switch to the scene handed over.
+// The loading scene's copy and key task on a worker thread and its one switch to the scene
+// handed over.
 #include "game/shell/loading_buffer.h"
 
 #include <chrono>
@@ -13,7 +14,6 @@
 #include "game/data/packaged_copy.h"
 #include "game/data/player/data_transfer.h"
 #include "game/data/player/pref_keys.h"
-#include "game/data/sql_connection.h"
 #include "game/data/story/rs_path_define.h"
 #include "game/shell/scene_define.h"
 #include "toolkit/core/ui_toolkit.h"
@@ -29,27 +29,23 @@ std::vector<PackagedCopy> PackagedCopiesFor(const DataServiceSetup& setup) {
   return jobs;
 }
 
-// The databases the next scene opens when it starts: the player's and the copies. Their keys are
-// derived on the worker while the loading scene waits, so that the scene's first frame does not
-// pay for them.
-std::vector<std::filesystem::path> DatabasesOpenedNext(const DataServiceSetup& setup) {
-  std::vector<std::filesystem::path> files;
-  for (const char* name : {DataBasePathDefine::SYS_DATA_BASE_NAME, DataBasePathDefine::USER_DATA_BASE_NAME,
-                           RSPathDefine::RS_DATA_NAME, DataBasePathDefine::GAME_DATA_BASE_NAME})
-    files.push_back(setup.persistentDataPath / name);
-  return files;
-}
+// What the worker did: the error of the first copy that fails (empty when all are in place and
+// every key is derived) and the lines for the main thread to log.
+struct RefreshResult {
+  std::string error;
+  std::vector<std::string> logLines;
+};
 
-// Runs on the worker: the error of the first copy that fails, empty when all are in place.
-std::string RefreshAll(const std::vector<PackagedCopy>& jobs, const std::vector<std::filesystem::path>& opened,
-                       const std::string& keyText) {
+RefreshResult RefreshAll(const std::vector<PackagedCopy>& jobs, const DataServiceSetup& setup) {
+  RefreshResult result;
   try {
-    for (const auto& job : jobs) RefreshPackagedCopy(job);
+    for (const auto& job : jobs)
+      if (RefreshPackagedCopy(job) == CopyOutcome::kInUse) result.logLines.push_back(InUseLogLine(job.copy));
+    PrepareDatabaseKeys(setup);
   } catch (const DataServiceError& e) {
-    return e.what();
+    result.error = e.what();
   }
-  for (const auto& file : opened) SqlConnection::DeriveKeyAhead(file, keyText);
-  return {};
+  return result;
 }
 
 bool IsHeadless(const engine::Engine& engine) {
@@ -69,43 +65,49 @@ void LoadingBuffer::Reflect(engine::FieldVisitor& v) {
   v.Field("androidResLoaded", androidResLoaded);
 }
 
+// The wait runs alongside the worker rather than after it, so that the copies' soundness check
+// and the key derivations cost the player no time of their own.
 void LoadingBuffer::Start() {
-  loadingStart = false;
+  waitOver_ = false;
+  Invoke(
+      [this] {
+        waitOver_ = true;
+        LoadOpenThemeWhenReady();
+      },
+      waitCD);
+  loadingStart = true;
   StartTask(LoadResForAndroid());
 }
 
-void LoadingBuffer::Update() {
-  if (!androidResLoaded || loadingStart) return;
-  Invoke([this] { LoadOpenTheme(); }, waitCD);
-  loadingStart = true;
-}
-
 engine::Task LoadingBuffer::LoadResForAndroid() {
-  std::vector<PackagedCopy> jobs;
-  std::vector<std::filesystem::path> opened;
-  std::string keyText;
+  DataServiceSetup setup;
   try {
-    const DataServiceSetup setup = DataServiceSetupFrom(engine());
-    jobs = PackagedCopiesFor(setup);
-    opened = DatabasesOpenedNext(setup);
-    keyText = setup.keyText;
+    setup = DataServiceSetupFrom(engine());
   } catch (const DataServiceError& e) {
     engine().Fail(e.what());
     co_return;
   }
+  setup.log = nullptr;  // the engine's log is the main thread's
+  setup.prefs = nullptr;
   // The future's destructor waits for the worker, so a scene left early never frees what it uses.
-  std::future<std::string> refresh =
-      std::async(std::launch::async, RefreshAll, std::move(jobs), std::move(opened), std::move(keyText));
+  std::future<RefreshResult> refresh = std::async(std::launch::async, RefreshAll, PackagedCopiesFor(setup), setup);
   // A headless run advances fixed frames and must repeat exactly, so it takes the copy within
   // the first frame rather than in whichever frame the worker happens to finish.
   if (IsHeadless(engine())) refresh.wait();
   co_await engine::WaitUntil{
       [&refresh] { return refresh.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
-  if (std::string error = refresh.get(); !error.empty()) {
-    engine().Fail(error);
+  const RefreshResult result = refresh.get();
+  for (const std::string& line : result.logLines) engine().log.Write(line);
+  if (!result.error.empty()) {
+    engine().Fail(result.error);
     co_return;
   }
   androidResLoaded = true;
+  LoadOpenThemeWhenReady();
+}
+
+void LoadingBuffer::LoadOpenThemeWhenReady() {
+  if (waitOver_ && androidResLoaded) LoadOpenTheme();
 }
 
 void LoadingBuffer::LoadOpenTheme() {

@@ -13,7 +13,8 @@ void RegisterShellComponents(engine::Registry& registry) {
   registry.Register<SceneSwitchCtrl>(
       "The scene changes of the title and the story, and the restart of the current scene through the loading scene.");
   registry.Register<LoadingBuffer>(
-      "The loading scene: puts the packaged databases in place off the main thread, then opens the scene handed over.");
+      "The loading scene: puts the packaged databases in place and derives their keys off the main thread while it "
+      "waits, then opens the scene handed over.");
 }
 
 }  // namespace koma::game

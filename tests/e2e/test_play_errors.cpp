@@ -65,11 +65,19 @@ const BadCase kCases[] = {
      1, [](const PlayFixture& fx) { return InGame(fx, "scenes/nosuch.xml") + ": scene \"nosuch\" not found"; }},
     {"missing scene reached mid-run",
      [](const PlayFixture& fx) {
-       fx.Write("game/scenes/second.xml",
-                Scene("<component type=\"SceneSwitchTimer\" scene=\"third\" seconds=\"0\"/>"));
-       return fx.Headless({"--fixed-dt", "0.25", "--frames", "20"});
+       // A copy of the demo without its title: the loading scene opens it a second after the
+       // start.
+       const std::filesystem::path demo = fx.root() / "demo";
+       std::filesystem::copy(std::filesystem::path(KOMA_BINARY_DIR) / "games" / "demo", demo,
+                             std::filesystem::copy_options::recursive);
+       std::filesystem::remove(demo / "scenes" / "opentheme.xml");
+       return std::vector<std::string>{"play",       "--game",     demo.string(), "--data-dir", fx.data().string(),
+                                       "--headless", "--fixed-dt", "0.25",        "--frames",   "20"};
      },
-     1, [](const PlayFixture& fx) { return InGame(fx, "scenes/third.xml") + ": scene \"third\" not found"; }},
+     1,
+     [](const PlayFixture& fx) {
+       return (fx.root() / "demo" / "scenes" / "opentheme.xml").string() + ": scene \"opentheme\" not found";
+     }},
     {"invalid JSON line", [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n{\"frames\": \n"); }, 2,
      [](const PlayFixture& fx) { return fx.root().string() + "/in.jsonl:2: not valid JSON"; }},
     {"unknown step", [](const PlayFixture& fx) { return WithScript(fx, "{\"frames\": 1}\n\n{\"jump\": 3}\n"); }, 2,

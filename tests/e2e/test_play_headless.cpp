@@ -1,8 +1,9 @@
-// `koma play --headless` on the test game: what the reports say, screenshots, the frame a
-// scene switch falls in, repeatable runs, the language option and autoplay.
+// `koma play --headless` on the test game: what the reports say, screenshots, the language
+// option, and autoplay through the demo's scene flow. The frame a scene switch falls in and
+// repeatable runs through it are in test_scene_flow.cpp.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/koma_process.h"
+#include "tests/e2e/demo_story.h"
 
 namespace koma::e2e {
 namespace {
@@ -42,10 +43,6 @@ TEST(PlayHeadless, ReportListsObjectsWithWhatTheEngineKnows) {
   EXPECT_EQ((*camera)["viewport"], json::parse("[0, 0, 1, 1]"));
   EXPECT_EQ((*camera)["enabled"], true);
 
-  const json* timer = FindComponent(*FindObject(doc["objects"], "Flow"), "SceneSwitchTimer");
-  ASSERT_TRUE(timer);
-  EXPECT_EQ((*timer)["scene"], "second");
-  EXPECT_EQ((*timer)["seconds"], 1.5);
   // The database key of game.ini is a secret: nowhere in what the run writes.
   EXPECT_EQ(ReadText(fx.out() / "last.json").find("test-key-never-shown"), std::string::npos);
   EXPECT_EQ(r.out.find("test-key-never-shown"), std::string::npos);
@@ -92,47 +89,6 @@ TEST(PlayHeadless, ScreenshotsArePngsOfTheWindowSize) {
   }
 }
 
-TEST(PlayHeadless, ScenesSwitchAtTheFrameTheirTimersSay) {
-  // Frames of 0.25 s. A timer counts from its scene's start, the first frame after the load:
-  // "first" runs frames 1-7 (1.5 s from t = 0.25), "second" 8-16 (2 s from t = 2), then
-  // "first" again.
-  struct Case {
-    std::string frames;
-    std::string scene;
-  };
-  const Case cases[] = {{"7", "first"}, {"8", "second"}, {"16", "second"}, {"17", "first"}};
-  for (const auto& c : cases) {
-    PlayFixture fx;
-    ProcessResult r = RunKoma(
-        fx.Headless({"--fixed-dt", "0.25", "--frames", c.frames, "--report", (fx.out() / "last.json").string()}));
-    ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    const json doc = ReadJson(fx.out() / "last.json");
-    EXPECT_EQ(doc["scene"], c.scene) << "after frame " << c.frames;
-    EXPECT_EQ(doc["frame"], std::stol(c.frames));
-  }
-  PlayFixture fx;
-  const PlaythroughResult r = fx.Run(
-      Playthrough().UntilScene("second", 5).Report("a").UntilScene("first", 5).Report("b"), {"--fixed-dt", "0.25"});
-  ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_EQ(r.Report("a")["frame"], 8);
-  EXPECT_EQ(r.Report("b")["frame"], 17);
-}
-
-TEST(PlayHeadless, TwoRunsOfOneScriptGiveIdenticalReports) {
-  const Playthrough script =
-      Playthrough().Frames(10).Key("Return").ClickAt(100, 200).Wheel(1).Report("mid").UntilScene("second").Wait(0.5);
-  std::vector<std::string> reports;
-  for (int run = 0; run < 2; ++run) {
-    PlayFixture fx;
-    const PlaythroughResult r = fx.Run(script, {"--report", (fx.out() / "last.json").string()});
-    ASSERT_EQ(r.exitCode, 0) << Describe(r);
-    reports.push_back(ReadText(fx.out() / "mid.json") + ReadText(fx.out() / "last.json"));
-    EXPECT_EQ(ReadJson(fx.out() / "last.json")["scene"], "second");
-  }
-  EXPECT_FALSE(reports[0].empty());
-  EXPECT_EQ(reports[0], reports[1]);
-}
-
 TEST(PlayHeadless, LangIsStoredBeforeTheStartAndTheExitStepSetsTheCode) {
   PlayFixture fx;
   const PlaythroughResult r = fx.Run(Playthrough().Exit(5), {"--lang", "2"});
@@ -142,16 +98,21 @@ TEST(PlayHeadless, LangIsStoredBeforeTheStartAndTheExitStepSetsTheCode) {
 }
 
 TEST(PlayHeadless, AutoplayReportsEachSceneAndScreenshotsIt) {
-  PlayFixture fx;
-  ProcessResult r = RunKoma({"play", "--game", fx.game().string(), "--data-dir", fx.data().string(), "--autoplay",
-                             "--autoplay-limit", "5.5", "--fixed-dt", "0.25", "--window", "320x180"});
+  // The demo from its start into the story: the loading scene, the title, the loading scene
+  // again (its second screenshot numbered), then the story. When each comes is the scenes'
+  // own business.
+  DemoFixture fx;
+  ProcessResult r = RunKoma(fx.Play({"--autoplay", "--fixed-dt", "0.25", "--frames", "40", "--window", "320x180"}));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  const std::filesystem::path shots = fx.data() / "screenshots";
-  EXPECT_EQ(r.out,
-            "scene first at 0.0 s\nscene second at 1.8 s\nscene first at 4.0 s\n"
-            "autoplay: stopped after 5.5 s of game time without progress\nscreenshots: " +
-                shots.string() + "\n");
-  for (const char* name : {"first.png", "second.png", "first-2.png"})
+  const std::filesystem::path shots = fx.out();  // the fixture's screenshot folder
+  std::vector<std::string> scenes;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("scene ", 0) == 0) scenes.push_back(line.substr(6, line.find(" at ") - 6));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"loadingscene", "opentheme", "loadingscene", "gamestart"})) << r.out;
+  EXPECT_EQ(r.out.rfind("scene loadingscene at 0.0 s\n", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("screenshots: " + shots.string() + "\n"), std::string::npos) << r.out;
+  for (const char* name : {"loadingscene.png", "opentheme.png", "loadingscene-2.png", "gamestart.png"})
     EXPECT_EQ(PngSize(shots / name), std::make_pair(320u, 180u)) << name;
 }
 

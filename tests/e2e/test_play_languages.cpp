@@ -1,8 +1,9 @@
 // The demo game played from its start scene in each UI language: the title applies the
 // language, so the story's bar comes up translated and its board shows the story line of that
 // language; the first start takes the system language, later starts the stored setting, and
-// --lang overrides both. Each run leaves a screenshot of the line with the bar in
-// test-output/languages/.
+// --lang overrides both; started straight into the story, the bar made before the language is
+// applied comes up translated all the same. Each run leaves a screenshot of the line with the
+// bar in test-output/languages/.
 #include <string>
 #include <vector>
 
@@ -69,6 +70,23 @@ TEST_F(LanguageRun, TheFirstStartTakesTheSystemLanguageAndLaterStartsTheStoredOn
   EXPECT_EQ(HandedOver(), 3);
   ExpectTheStoryLineUnderABarIn(FirstLine("second_start_de", {}, SystemLanguage("de_DE.UTF-8")), "オート", 3);
   EXPECT_EQ(HandedOver(), 3);
+}
+
+TEST(StartedInTheStory, TheBarMadeBeforeTheLanguageIsAppliedComesUpInIt) {
+  DemoFixture fx;
+  const PlaythroughResult r = fx.Run(Playthrough().Wait(6).Report("bar").Screenshot("bar_jp"),
+                                     {"--scene", "gamestart", "--lang", "3"}, SystemLanguage("en_GB.UTF-8"));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const json& report = r.reports.at("bar");
+  const std::pair<const char*, const char*> bar[] = {
+      {"BtnAutoText", "オート"}, {"BtnReview", "ログ"},   {"BtnSave", "セーブ"},
+      {"BtnCfg", "設定"},        {"BtnHideUI", "非表示"}, {"BtnExit", "終了"},
+  };
+  for (const auto& [button, text] : bar)
+    EXPECT_EQ(UiEntry(report, std::string("/BtnDirectorBtm/") + button + "/title.text"), text) << button;
+  const fs::path kept = fs::path(KOMA_BINARY_DIR) / "test-output" / "languages" / "story_start_jp.png";
+  fs::create_directories(kept.parent_path());
+  fs::copy_file(fx.out() / "bar_jp.png", kept, fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -11,11 +11,12 @@ namespace {
 
 TEST(PlaySignals, TerminateEndsAHeadlessRunWhoseRendererHasStarted) {
   PlayFixture fx;
-  // The screenshot starts the offscreen renderer; the wait would last far beyond the limit.
+  // The screenshot starts the offscreen renderer; the wait would last far beyond the limit, even
+  // at the pace a one-scene game runs its frames.
   koma::testing::ChildWait terminated;
   terminated.limitSeconds = 30;
   terminated.signalAfterSeconds = 2;
-  const PlaythroughResult r = fx.Run(Playthrough().Screenshot("first").Wait(100000), {}, terminated);
+  const PlaythroughResult r = fx.Run(Playthrough().Screenshot("first").Wait(1e9), {}, terminated);
   EXPECT_FALSE(r.timedOut) << Describe(r);
   EXPECT_EQ(r.signal, SIGTERM) << Describe(r);
 }

@@ -1,7 +1,7 @@
 // Pointer and keyboard input through the UI root: clicks at any window size, handlers that
 // run once however often they are attached, roll-out, greyed and check buttons, lists that
 // scroll, sliders, input fields, the locate hook of the headless input script, and buttons
-// that outlive the components listening to them.
+// that outlive the components listening to them, and Escape pressing the return button on top.
 #include "engine/core/game_object.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/core/ui_component.h"
@@ -344,6 +344,105 @@ TEST_F(EventTest, LocateFindsObjectsByPathFromTheRootOrInsideAPanel) {
   EXPECT_TRUE(engine->locateUiObject("CellList/Cell0/BtnCell").has_value());
   EXPECT_FALSE(engine->locateUiObject("NoSuch/Thing").has_value());
   EXPECT_FALSE(engine->locateUiObject("Board").has_value()) << "hidden by its display gear";
+}
+
+// A panel under a confirmation, both pop-ups whose "BtnReturn" hides them, over the full panel.
+class EscapeTest : public EventTest {
+ protected:
+  void SetUp() override {
+    EventTest::SetUp();
+    for (auto* pop : {&lower, &upper}) {
+      *pop = Create("PopPanel");
+      root->AddPanel(*pop, pop == &lower ? 1 : 2);
+      UIComponent* owner = pop->get();
+      ReturnOf(*owner)->onClick.Add(HandlerKey(owner, "close"), [owner](UIEvent&) { owner->SetVisible(false); });
+    }
+  }
+  static UIObject* ReturnOf(UIComponent& pop) { return pop.FindChild("PanelStruct/BtnReturn"); }
+  void PressEscape() {
+    Frame([](engine::Input& in) { in.KeyDown(engine::Key::kEscape); });
+    Frame([](engine::Input& in) { in.KeyUp(engine::Key::kEscape); });
+  }
+  std::shared_ptr<UIComponent> lower, upper;
+};
+
+TEST_F(EscapeTest, ClosesTheConfirmationFirstThenThePanelThenNothing) {
+  // The click bubbles as a pointer's does: the pop-up hears it with the button as its target.
+  std::vector<UIObject*> heardByUpper;
+  upper->onClick.Add(HandlerKey(this, "heard"), [&](UIEvent& e) { heardByUpper.push_back(e.target); });
+  PressEscape();
+  EXPECT_FALSE(upper->visible());
+  EXPECT_TRUE(lower->visible());
+  EXPECT_EQ(heardByUpper, std::vector<UIObject*>{ReturnOf(*upper)});
+  PressEscape();
+  EXPECT_FALSE(lower->visible());
+  Counter others;
+  Child("BtnA")->onClick.Add(&others, &Counter::OnClick);
+  PressEscape();  // none shown: nothing is pressed
+  EXPECT_EQ(heardByUpper.size(), 1u);
+  EXPECT_EQ(others.clicks, 0);
+}
+
+TEST_F(EscapeTest, PressesOnlyAButtonThePlayerCouldPress) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;  // to the confirmation on top, or to the root
+    bool upperCloses, lowerCloses;
+  };
+  const Case cases[] = {
+      {"hidden confirmation", [this] { upper->SetVisible(false); }, false, true},
+      {"hidden group", [this] { upper->FindChild("PanelStruct")->SetVisible(false); }, false, true},
+      {"faded out", [this] { upper->FindChild("PanelStruct")->SetAlpha(0); }, false, true},
+      {"greyed button", [this] { ReturnOf(*upper)->SetGreyed(true); }, false, true},
+      {"untouchable group", [this] { upper->FindChild("PanelStruct")->SetTouchable(false); }, false, true},
+      {"turned off", [this] { root->escapeButton.clear(); }, false, false},
+      {"another name", [this] { root->escapeButton = "BtnOk"; }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto* pop : {&lower, &upper}) {
+      (*pop)->SetVisible(true);
+      (*pop)->FindChild("PanelStruct")->SetVisible(true);
+      (*pop)->FindChild("PanelStruct")->SetAlpha(1);
+      (*pop)->FindChild("PanelStruct")->SetTouchable(true);
+      ReturnOf(**pop)->SetGreyed(false);
+    }
+    root->escapeButton = "BtnReturn";
+    const bool upperShown = [&] {
+      c.change();
+      return upper->visible();
+    }();
+    PressEscape();
+    EXPECT_EQ(upper->visible(), upperShown && !c.upperCloses);
+    EXPECT_EQ(lower->visible(), !c.lowerCloses);
+  }
+}
+
+TEST_F(UITest, PanelsStackByTheirOrderAndAFreedPanelLeavesNoOrderBehind) {
+  auto group = [] { return std::make_shared<UIObject>(ElementKind::kGroup); };
+  auto names = [this] {
+    std::vector<std::string> now;
+    for (const auto& child : root->root().children()) now.push_back(child->name);
+    return now;
+  };
+  auto add = [&](const std::string& name, int order) {
+    auto panel = group();
+    panel->name = name;
+    root->AddPanel(panel, order);
+    return panel.get();
+  };
+  add("middle", 5);
+  add("top", 9);
+  add("bottom", 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"bottom", "middle", "top"}));
+  // A panel removed and freed; the next object of its size usually takes its address. Added
+  // without an order it stays above the panels it was put over, whatever that address had.
+  root->root().RemoveChild(root->root().GetChild("top"));
+  auto plain = group();
+  plain->name = "plain";
+  root->root().AddChild(plain);
+  add("high", 7);
+  EXPECT_EQ(names(), (std::vector<std::string>{"bottom", "middle", "plain", "high"}));
 }
 
 }  // namespace

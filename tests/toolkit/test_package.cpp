@@ -1,9 +1,11 @@
 // UI packages: loading, creating components by name, malformed files reported with file and
-// line, translations applied to components created afterwards, removing packages.
+// line, translations applied to components created afterwards and to live ones when the table
+// changes (texts the game set left alone), removing packages.
 #include "engine/render/texture.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_elements.h"
+#include "toolkit/widgets/ui_input_field.h"
 #include "toolkit/widgets/ui_list.h"
 
 namespace koma::toolkit::testing {
@@ -205,6 +207,76 @@ TEST_F(PackageTest, TranslationsApplyToComponentsCreatedAfterLoading) {
   EXPECT_EQ(panel->GetChild("PageInput")->text(), "") << "an input field translates its prompt only";
   // Entries belong to their component: the cell's button keeps its title.
   EXPECT_EQ(panel->FindChild("CellList/Cell0/BtnCell")->text(), "Go");
+}
+
+// The texts of the translated elements: a pop-up's message and buttons, a panel's title and
+// input prompt.
+std::vector<std::string> TranslatedTexts(UIObject& pop, UIObject& panel) {
+  return {pop.FindChild("PanelStruct/Message")->text(), pop.FindChild("PanelStruct/BtnOk")->text(),
+          pop.FindChild("PanelStruct/BtnReturn")->text(), panel.GetChild("Title")->text(),
+          dynamic_cast<UIInputField*>(panel.GetChild("PageInput"))->prompt};
+}
+
+TEST_F(PackageTest, LiveComponentsTakeATableLoadedOrClearedAfterThem) {
+  LoadTestPackage();
+  auto pop = Create("PopPanel");
+  auto panel = Create("Panel");
+  root->AddPanel(panel, 0);
+  root->AddPanel(pop, 1);
+  const std::vector<std::string> english = TranslatedTexts(*pop, *panel);
+  ASSERT_TRUE(toolkit->translations().LoadFromXml(kTranslations));
+  Frame();
+  const std::vector<std::string> translated = {"本当によろしいですか？", "はい", "Back", "[color=#ffd040]コマ[/color]",
+                                               "ページ"};
+  EXPECT_EQ(TranslatedTexts(*pop, *panel), translated);
+  // Made after the load, the same texts: both orders agree.
+  EXPECT_EQ(TranslatedTexts(*Create("PopPanel"), *Create("Panel")), translated);
+  toolkit->translations().Clear();
+  Frame();
+  EXPECT_EQ(TranslatedTexts(*pop, *panel), english);
+}
+
+TEST_F(PackageTest, APanelAddedAfterTheTableChangedIsTranslatedAsItIsAdded) {
+  LoadTestPackage();
+  auto pop = Create("PopPanel");
+  auto panel = Create("Panel");
+  ASSERT_TRUE(toolkit->translations().LoadFromXml(kTranslations));
+  Frame();  // the root has seen this table before the panels arrive
+  root->AddPanel(panel, 0);
+  root->AddPanel(pop, 1);
+  EXPECT_EQ(TranslatedTexts(*pop, *panel), (std::vector<std::string>{"本当によろしいですか？", "はい", "Back",
+                                                                     "[color=#ffd040]コマ[/color]", "ページ"}));
+}
+
+TEST_F(PackageTest, TextsTheGameSetOrThePackageLeftEmptyAreNotTranslated) {
+  TempFolder folder;
+  const std::filesystem::path package = folder.path() / "Board";
+  std::filesystem::create_directories(package);
+  std::ofstream(package / "Board.xml") << R"xml(<component size="800,200">
+  <text name="Speaker" size="400,40" fontSize="24"/>
+  <text name="Dialogue" xy="0,40" size="800,120" fontSize="24" text="(dialogue)"/>
+  <text name="Label" xy="0,160" size="400,40" fontSize="24" text="Name"/>
+</component>)xml";
+  std::string error;
+  ASSERT_NE(toolkit->packages().AddPackage(package, &error), nullptr) << error;
+  auto board = toolkit->packages().CreateObject("Board", "Board", &error);
+  ASSERT_NE(board, nullptr) << error;
+  root->AddPanel(board, 0);
+  board->GetChild("Dialogue")->SetText("Hello there.");
+  ASSERT_TRUE(toolkit->translations().LoadFromXml(R"(<translations><component name="Board">
+    <text element="Speaker">話者</text><text element="Dialogue">台詞</text><text element="Label">名前</text>
+  </component></translations>)"));
+  Frame();
+  EXPECT_EQ(board->GetChild("Speaker")->text(), "");
+  EXPECT_EQ(board->GetChild("Dialogue")->text(), "Hello there.");
+  EXPECT_EQ(board->GetChild("Label")->text(), "名前");
+  // Filled by the game later, the empty one stays the game's through another change too.
+  board->GetChild("Speaker")->SetText("Alice");
+  toolkit->translations().Clear();
+  Frame();
+  EXPECT_EQ(board->GetChild("Speaker")->text(), "Alice");
+  EXPECT_EQ(board->GetChild("Dialogue")->text(), "Hello there.");
+  EXPECT_EQ(board->GetChild("Label")->text(), "Name");
 }
 
 TEST_F(PackageTest, MalformedTranslationsAreRejectedWithTheirLine) {

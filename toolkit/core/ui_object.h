@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,15 @@ inline constexpr auto kElementKindNames = engine::MakeEnumNames<ElementKind>({
     {ElementKind::kInput, "input"},
 });
 
+// A text an element took from its package, kept so that the translation table can be applied to
+// the live element again when the table changes (toolkit/package/package_texts.h).
+struct PackageText {
+  std::string component, element;  // the names it is translated under
+  std::string design;              // the package's own text
+  std::string shown;               // the text last applied: another one was set by the game
+  uint64_t tableVersion = 0;       // the translation table's version then
+};
+
 class UIObject : public std::enable_shared_from_this<UIObject> {
  public:
   explicit UIObject(ElementKind kind);
@@ -69,7 +79,8 @@ class UIObject : public std::enable_shared_from_this<UIObject> {
 
   ElementKind kind() const { return kind_; }
   std::string name;
-  std::string data;  // free for the game (a slot id, a voice name, …)
+  std::string data;                        // free for the game (a slot id, a voice name, …)
+  std::optional<PackageText> packageText;  // set by the factory, for texts the package gives
 
   Vec2 position() const { return position_; }
   void SetPosition(Vec2 p);

@@ -10,6 +10,7 @@
 #include "toolkit/core/ui_draw.h"
 #include "toolkit/core/ui_elements.h"
 #include "toolkit/core/ui_toolkit.h"
+#include "toolkit/package/package_texts.h"
 #include "toolkit/widgets/ui_input_field.h"
 #include "toolkit/widgets/ui_list.h"
 
@@ -53,6 +54,17 @@ void DrawNode(UIObject& o, const Affine2D& parentToRoot, UIDrawContext& context)
   if (o.clipsChildren()) context.PopClip();
   context.alpha = alpha;
   context.greyed = greyed;
+}
+
+// The element named `name` in `o`'s branch drawn last (the one the player sees on top) among
+// those a pointer could press: shown, touchable and not greyed, as their ancestors, and not
+// faded out. Branches that fail that hold none.
+UIObject* TopmostPressable(UIObject& o, const std::string& name) {
+  if (!o.shown() || !o.touchable() || o.greyed() || o.alpha() <= 0) return nullptr;
+  const auto& children = o.children();
+  for (size_t i = children.size(); i-- > 0;)
+    if (UIObject* found = TopmostPressable(*children[i], name)) return found;
+  return o.name == name ? &o : nullptr;
 }
 
 void MarkTexts(UIObject& o) {
@@ -111,9 +123,13 @@ void UIRoot::Reflect(engine::FieldVisitor& v) {
   v.Field("cameraDepth", cameraDepth);
   v.Field("layer", layer);
   v.Field("windowSize", windowSize);
+  v.Field("escapeButton", escapeButton);
 }
 
-void UIRoot::ReportState(engine::FieldVisitor& v) { ReportNode(*root_, v); }
+void UIRoot::ReportState(engine::FieldVisitor& v) {
+  RefreshTranslations();
+  ReportNode(*root_, v);
+}
 
 void UIRoot::Awake() {
   toolkit_ = &UIToolkit::Of(engine());
@@ -139,14 +155,16 @@ void UIRoot::OnDestroy() {
 }
 
 void UIRoot::AddPanel(std::shared_ptr<UIObject> panel, int order) {
+  std::erase_if(panelOrder_, [](const auto& entry) { return entry.first.expired(); });
   size_t index = 0;
   const auto& children = root_->children();
   while (index < children.size()) {
-    auto it = panelOrder_.find(children[index].get());
+    auto it = panelOrder_.find(children[index]);
     if (it != panelOrder_.end() && it->second > order) break;
     ++index;
   }
-  panelOrder_[panel.get()] = order;
+  panelOrder_[panel] = order;
+  if (toolkit_) RetranslateTree(*panel, toolkit_->translations());
   root_->AddChildAt(std::move(panel), index);
 }
 
@@ -178,6 +196,7 @@ Vec2 UIRoot::DesignToInput(Vec2 d) const {
 }
 
 void UIRoot::EnsureLayout() {
+  RefreshTranslations();
   RefreshFonts();
   root_->EnsureLayout();
 }
@@ -186,6 +205,12 @@ void UIRoot::RefreshFonts() {
   if (!toolkit_ || toolkit_->fonts().version() == fontsVersion_) return;
   fontsVersion_ = toolkit_->fonts().version();
   MarkTexts(*root_);
+}
+
+void UIRoot::RefreshTranslations() {
+  if (!toolkit_ || toolkit_->translations().version() == translationsVersion_) return;
+  translationsVersion_ = toolkit_->translations().version();
+  RetranslateTree(*root_, toolkit_->translations());
 }
 
 UIObject* UIRoot::HitTest(Vec2 design) {
@@ -243,6 +268,7 @@ void UIRoot::Dispatch(float deltaTime) {
     if (input.GetMouseButtonUp(button)) Release(hit, right);
   }
   if (input.wheelDelta() != 0) Wheel(hit, input.wheelDelta());
+  if (input.GetKeyDown(engine::Key::kEscape)) PressEscapeButton();
   if (UIInputField* field = focus()) {
     if (field->shownInHierarchy()) field->HandleInput(input, deltaTime);
     else SetFocus(nullptr);
@@ -294,6 +320,12 @@ void UIRoot::Release(UIObject* hit, bool right) {
   auto target = chain.front().lock();
   // A click needs the pointer still on the element pressed (or inside it).
   if (!target || !hit || (hit != target.get() && !target->IsAncestorOf(hit))) return;
+  Click(chain, right);
+}
+
+void UIRoot::Click(const Chain& chain, bool right) {
+  auto target = chain.empty() ? nullptr : chain.front().lock();
+  if (!target) return;
   UIEvent event{target.get(), target.get(), pointer_};
   for (auto& weak : chain) {
     auto o = weak.lock();
@@ -304,6 +336,12 @@ void UIRoot::Release(UIObject* hit, bool right) {
     (right ? o->onRightClick : o->onClick).Call(event);
     if (event.stopped) break;
   }
+}
+
+void UIRoot::PressEscapeButton() {
+  if (escapeButton.empty()) return;
+  UIObject* topmost = TopmostPressable(*root_, escapeButton);
+  if (topmost) Click(ChainOf(topmost), false);
 }
 
 void UIRoot::Wheel(UIObject* hit, float delta) {

@@ -9,12 +9,20 @@
 // typing to the focused input field. Then it advances the running gears and transitions by
 // the frame time. It draws the tree as one renderable on the layer "UI" through its own
 // camera (added to its object, drawn after the stage cameras by its depth), so cameras that
-// do not list that layer leave the UI out. It also installs the engine's locateUiObject
-// hook: a path of names from the root (the first name may also be a child of a panel's
-// component) gives the centre of a shown object in the engine's pointer units.
+// do not list that layer leave the UI out. When the toolkit's translation table changes, or a
+// panel is added, it translates the package texts of its tree again (package_texts.h), so a
+// panel made before its language was loaded shows the same texts as one made after. It also installs the engine's
+// locateUiObject hook: a path of names from the root (the first name may also be a child of a panel's component) gives
+// the centre of a shown object in the engine's pointer units.
+//
+// Escape closes what is on top: on the frame Escape goes down, the root clicks the topmost
+// element named escapeButton (the one drawn last) that is shown, touchable and not greyed, its
+// ancestors too, as a pointer click on it would (its click hooks and onClick, bubbling up);
+// nothing when none is shown.
 //
 // Scene-file fields: cameraDepth (100), layer ("UI"), windowSize ("1920 1080": the window
-// assumed when the engine has no screen, as in unit tests), sortingOrder.
+// assumed when the engine has no screen, as in unit tests), escapeButton ("BtnReturn"; empty
+// turns Escape off), sortingOrder.
 #pragma once
 
 #include <map>
@@ -45,6 +53,7 @@ class UIRoot : public engine::Renderable {
   float cameraDepth = 100;
   std::string layer = "UI";
   Vec2 windowSize{1920, 1080};
+  std::string escapeButton = "BtnReturn";
 
   UIRoot();
   ~UIRoot() override;
@@ -93,19 +102,25 @@ class UIRoot : public engine::Renderable {
   void UpdateHover(UIObject* hit);
   void Press(UIObject* hit, bool right);
   void Release(UIObject* hit, bool right);
+  // Runs a click up `chain` (the element first, then its ancestors), as a release on it does.
+  void Click(const Chain& chain, bool right);
+  void PressEscapeButton();
   void Wheel(UIObject* hit, float delta);
   void RefreshFonts();
+  void RefreshTranslations();
   void SyncCamera();
 
   std::shared_ptr<UIObject> root_;
   UIToolkit* toolkit_ = nullptr;
   engine::Camera* camera_ = nullptr;
-  std::map<const UIObject*, int> panelOrder_;
+  // By owner, not address: a panel freed and a new object made at its address are different keys.
+  std::map<std::weak_ptr<UIObject>, int, std::owner_less<>> panelOrder_;
   Vec2 pointer_{};
   std::weak_ptr<UIObject> underPointer_;
   Chain hovered_, pressed_[2];
   std::weak_ptr<UIObject> focus_;
   uint64_t fontsVersion_ = 0;
+  uint64_t translationsVersion_ = 0;
   int lastDraws_ = 0;
 };
 

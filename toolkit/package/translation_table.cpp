@@ -39,6 +39,7 @@ bool TranslationTable::LoadFromXml(std::string_view xml, std::string* error) {
     }
   }
   entries_ = std::move(entries);
+  ++version_;
   return true;
 }
 

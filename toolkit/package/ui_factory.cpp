@@ -2,6 +2,7 @@
 #include "toolkit/package/ui_factory.h"
 
 #include "toolkit/core/ui_toolkit.h"
+#include "toolkit/package/package_texts.h"
 #include "toolkit/widgets/ui_input_field.h"
 #include "toolkit/widgets/ui_slider.h"
 
@@ -99,8 +100,10 @@ class Factory {
     }
   }
 
-  const std::string* Translated(const ComponentDesc& owner, const ElementDesc& e) const {
-    return e.name.empty() ? nullptr : toolkit_.translations().Find(owner.name, e.name);
+  // Only named elements are translated: the table finds a text by its element's name.
+  void ApplyText(UIObject& o, const ComponentDesc& owner, const ElementDesc& e, const std::string& design) {
+    if (e.name.empty()) o.SetText(design);
+    else ApplyPackageText(o, owner.name, e.name, design, toolkit_.translations());
   }
 
   std::shared_ptr<UIObject> MakeElement(UIPackage& package, const ComponentDesc& owner, UIComponent& component,
@@ -192,19 +195,23 @@ class Factory {
 
   std::shared_ptr<UIObject> MakeText(const ComponentDesc& owner, const ElementDesc& e) {
     std::shared_ptr<UIText> text;
-    const std::string* translated = Translated(owner, e);
     if (e.kind == ElementKind::kInput) {
       auto input = std::make_shared<UIInputField>();
-      input->prompt = translated ? *translated : e.prompt;
       input->maxLength = e.maxLength;
       input->singleLine = e.singleLine;
       text = input;
-      translated = nullptr;  // an input field's own text is the player's
     } else {
       text = std::make_shared<UIText>(e.kind);
     }
     text->SetToolkit(&toolkit_);
-    text->SetText(translated ? *translated : e.text.value_or(""));
+    // An input field's own text is the player's; the package's text is its prompt.
+    text->SetText(e.text.value_or(""));
+    if (auto* input = dynamic_cast<UIInputField*>(text.get())) {
+      input->prompt = e.prompt;
+      if (!e.name.empty()) ApplyPackageText(*input, owner.name, e.name, e.prompt, toolkit_.translations());
+    } else {
+      ApplyText(*text, owner, e, e.text.value_or(""));
+    }
     text->SetFont(e.font);
     text->SetFontSize(e.fontSize);
     if (e.color) text->SetColor(*e.color);
@@ -221,8 +228,7 @@ class Factory {
     if (e.kind != ElementKind::kComponent) as = e.kind;
     auto c = Make(package, e.src, as);
     if (!c) return nullptr;
-    if (const std::string* translated = Translated(owner, e)) c->SetText(*translated);
-    else if (e.title) c->SetText(*e.title);
+    if (e.title) ApplyText(*c, owner, e, *e.title);
     if (e.icon) c->SetIcon(*e.icon);
     if (auto* button = dynamic_cast<UIButton*>(c.get())) {
       if (e.mode) button->mode = *e.mode;

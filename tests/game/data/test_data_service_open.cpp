@@ -123,6 +123,25 @@ TEST(DataServiceOpen, DamagedOrForeignCopyIsMadeAgainFromThePackage) {
   }
 }
 
+TEST(DataServiceOpen, ACopyInUseIsNotReplacedUntilItsConnectionCloses) {
+  DataFixture f;
+  MakeStory(f.gameDir() / "gamedata.db", testing::kTestKey, "first edition");
+  const auto copy = f.dataDir() / "gamedata.db";
+  const PackagedCopy job{f.gameDir() / "gamedata.db", copy, testing::kTestKey};
+  auto reading = std::make_unique<DataService>(f.setup(), "gamedata.db");
+  const auto inode = InodeOf(copy);
+  ReplaceStory(f.gameDir() / "gamedata.db", "second edition");
+  f.lines.clear();
+  EXPECT_EQ(FirstLine(f), "first edition");  // a second open while the first is still open
+  EXPECT_EQ(f.lines.front(), InUseLogLine(copy));
+  EXPECT_EQ(RefreshPackagedCopy(job), CopyOutcome::kInUse);
+  EXPECT_EQ(InodeOf(copy), inode);
+  EXPECT_EQ(reading->story().GetCutText(0)->dialog, "first edition");
+  reading.reset();
+  EXPECT_EQ(RefreshPackagedCopy(job), CopyOutcome::kWritten);
+  EXPECT_EQ(FirstLine(f), "second edition");
+}
+
 TEST(DataServiceOpen, UnreadablePackagedFileFailsAndWritesNothing) {
   DataFixture f;
   try {
@@ -223,6 +242,43 @@ TEST(KeyDerivation, Pbkdf2MatchesPublishedVectors) {
   }
 }
 
+// The salt in a codec key "x'<64 hex digits of key><32 of salt>'".
+std::string SaltHexOf(const std::string& codecKey) { return codecKey.substr(2 + 64, 32); }
+
+std::string HexOfFirstBytes(const std::filesystem::path& file, size_t count) {
+  const std::string bytes = ReadAll(file).substr(0, count);
+  return HexOf(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(KeyDerivation, AKeyDerivedAheadIsTheOneTheFirstOpenUsesForOldAndNewFiles) {
+  if (!SqlConnection::KeyedBuild()) GTEST_SKIP() << "plain SQLite build";
+  DataFixture f;
+  const auto existing = f.dataDir() / "story.db";
+  const auto fresh = f.dataDir() / "settings.db";
+  MakeStory(existing, "a passphrase", "keyed");
+  const std::string aheadOld = CodecKeyFor("a passphrase", existing);
+  const std::string aheadNew = CodecKeyFor("a passphrase", fresh);
+  EXPECT_EQ(SaltHexOf(aheadOld), HexOfFirstBytes(existing, 16));
+  EXPECT_EQ(CodecKeyFor("a passphrase", fresh), aheadNew);  // one salt per path and process
+  EXPECT_EQ(aheadOld.find("a passphrase"), std::string::npos);
+
+  const size_t derived = DerivedKeyCount();
+  SqlOpenOptions options;
+  options.keyText = "a passphrase";
+  {
+    SqlConnection opened(existing, options);  // reads the schema: a wrong key would fail here
+    SqlConnection made(fresh, options);
+    made.Execute("create table t(a)");
+  }
+  EXPECT_EQ(DerivedKeyCount(), derived);
+  // The new file carries the salt its key was derived with, so it opens again with the key
+  // text, and not with another.
+  EXPECT_EQ(HexOfFirstBytes(fresh, 16), SaltHexOf(aheadNew));
+  EXPECT_TRUE(SqlConnection(fresh, options).TableExists("t"));
+  options.keyText = "another passphrase";
+  EXPECT_THROW(SqlConnection(fresh, options), DataServiceError);
+}
+
 TEST(KeyDerivation, DerivedRawKeyOpensAFileKeyedWithThePassphrase) {
   if (!SqlConnection::KeyedBuild()) GTEST_SKIP() << "plain SQLite build";
   DataFixture f;
@@ -246,10 +302,10 @@ TEST(KeyDerivation, DerivingAheadTouchesNoFileAndKeepsEachKeyTextApart) {
   std::ofstream(shortFile) << "12345";
   MakeStory(story, "a passphrase", "keyed");
   const std::string before = ReadAll(story);
-  SqlConnection::DeriveKeyAhead(missing, "a passphrase");
-  SqlConnection::DeriveKeyAhead(shortFile, "a passphrase");
-  SqlConnection::DeriveKeyAhead(story, "a passphrase");
-  SqlConnection::DeriveKeyAhead(story, "another passphrase");
+  CodecKeyFor("a passphrase", missing);
+  CodecKeyFor("a passphrase", shortFile);
+  CodecKeyFor("a passphrase", story);
+  CodecKeyFor("another passphrase", story);
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(ReadAll(shortFile), "12345");
   EXPECT_EQ(ReadAll(story), before);

@@ -1,11 +1,14 @@
 // LoadingBuffer on the loading scene: the packaged databases put in place before the switch (a
-// missing or broken copy written, a sound one left alone), the switch about a second later, and
+// missing or broken copy written, a sound one left alone) and the keys of all four derived, the
+// switch about a second after the start, alongside the worker, and
 // the scene it opens for each hand-over target; a game without its pictures ends the run.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "game/data/key_derivation.h"
 #include "game/data/packaged_copy.h"
 #include "game/data/player/data_transfer.h"
 #include "game/data/player/pref_keys.h"
@@ -78,12 +81,30 @@ TEST_F(LoadingBufferTest, AWindowedRunKeepsDrawingFramesWhileTheWorkerCopies) {
   while (!buffer.androidResLoaded && engine.error().empty() && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine.Frame(kFrame);
+    // The wait runs alongside the worker, but the switch never leaves before the copies are in.
+    if (!buffer.androidResLoaded) {
+      EXPECT_EQ(engine.scene()->name(), "loadingscene");
+    }
   }
   ASSERT_TRUE(buffer.androidResLoaded) << engine.error();
   EXPECT_EQ(ReadAll(Copy()), ReadAll(f.gameDir() / "rsinfo.db"));
-  const double ready = engine.time.time;
-  EXPECT_EQ(SceneAt(ready + 0.9), "loadingscene");
-  EXPECT_EQ(SceneAt(ready + 1.1), "opentheme");
+  // The switch falls at the end of the designed wait, or at once when the worker took longer.
+  const double switchAt = std::max(engine.time.time, double(buffer.waitCD));
+  EXPECT_EQ(SceneAt(switchAt - kFrame / 2), engine.time.time < buffer.waitCD ? "loadingscene" : "opentheme");
+  EXPECT_EQ(SceneAt(switchAt + 2 * kFrame), "opentheme");
+}
+
+TEST_F(LoadingBufferTest, TheWorkerDerivesTheKeysOfAllFourDatabasesForTheNextScene) {
+  if (!SqlConnection::KeyedBuild()) GTEST_SKIP() << "plain SQLite build";
+  Start();  // a first launch: the player's two files are made after the switch
+  EXPECT_EQ(SceneAt(3 * kFrame), "loadingscene");
+  const size_t derived = DerivedKeyCount();
+  for (const char* name : {"rsinfo.db", "gamedata.db", "sysinfo.db", "userinfo.db"}) {
+    SCOPED_TRACE(name);
+    DataService opened(f.setup(), name);
+    opened.connection().Execute("create table if not exists opened(a)");
+  }
+  EXPECT_EQ(DerivedKeyCount(), derived);
 }
 
 TEST_F(LoadingBufferTest, AFiveByteCopyIsReplacedBeforeTheTitle) {
