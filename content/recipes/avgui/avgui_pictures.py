@@ -310,6 +310,7 @@ def main():
     tip_arrow(at('tiparrow'))
     for name, draw in ICONS.items():
         icon(at(name), draw)
+    __import__('slot_pictures').draw(at)
 
 
 if __name__ == '__main__':
