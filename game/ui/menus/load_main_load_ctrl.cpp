@@ -102,7 +102,7 @@ void LoadMainLoadCtrl::LoadGridInit() {
   while (girdList->numItems() > saveInfo.size()) girdList->RemoveChild(girdList->GetItem(girdList->numItems() - 1));
   while (girdList->numItems() < saveInfo.size())
     if (!girdList->AddItemFromTemplate()) break;
-  previewAsked_.assign(girdList->numItems(), false);
+  previewAsked_.assign(std::min(girdList->numItems(), saveInfo.size()), false);
   std::vector<std::string> files;
   for (size_t idx = saveInfo.size(); idx-- > 0;) {
     BaseCellInit(idx);
@@ -161,7 +161,7 @@ void LoadMainLoadCtrl::LateUpdate() { ShowPreviewsInSight(); }
 void LoadMainLoadCtrl::ShowPreviewsInSight() {
   if (!girdList || !girdList->shownInHierarchy()) return;
   girdList->contentSize();  // lays the cells out
-  for (size_t cell = 0; cell < girdList->numItems() && cell < saveInfo.size(); ++cell) {
+  for (size_t cell = 0; cell < previewAsked_.size(); ++cell) {
     toolkit::UIObject* item = girdList->GetItem(cell);
     auto* loader = Find<toolkit::UILoader>(item, "LoadPrev/ScreenPrev");
     if (!loader) continue;
