@@ -2,9 +2,9 @@
 // "AVGUI" and a small story of its own, and the two scenes the grid lives in, made small: the
 // title "opentheme" (its UI panel "MainThemeMain" with the load menu) and the story
 // "gamestart" (the in-game UI of scenes/parts/ingame_ui.xml over a stage whose main camera
-// takes screenshots). The player records, cut cursor and hand-over are the real links; a
-// stand-in scene switch counts the loading-scene requests. Frames, clicks and screenshots are
-// the in-game UI test's (InGameUiTest), whose own scene is not loaded.
+// takes screenshots), with the demo's UI texts and fonts. The player records, cut cursor and hand-over are the real
+// links; a stand-in scene switch counts the loading-scene requests. Frames, clicks and screenshots are the in-game UI
+// test's (InGameUiTest), whose own scene is not loaded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -69,7 +69,8 @@ class SlotGridTest : public InGameUiTest {
   void SetUp() override {
     ASSERT_TRUE(fs::is_directory(BuiltDemoGame() / "AVGUI")) << "build the demo game first";
     fs::create_directories(game());
-    fs::copy(BuiltDemoGame() / "AVGUI", game() / "AVGUI", fs::copy_options::recursive);
+    for (const char* folder : {"AVGUI", "UI", "Fonts"})
+      fs::copy(BuiltDemoGame() / folder, game() / folder, fs::copy_options::recursive);
     fs::create_directories(game() / "scenes" / "parts");
     fs::create_directories(dir.path() / "data");
     fs::copy(BuiltDemoGame() / "scenes" / "parts" / "ingame_ui.xml", game() / "scenes" / "parts" / "ingame_ui.xml");
@@ -81,6 +82,7 @@ class SlotGridTest : public InGameUiTest {
     <component type="DataLink"/>
     <component type="UserIOLink"/>
     <component type="DataTransfer"/>
+    <component type="LangCtrl"/>
     <component type="FakeLoadingSwitch"/>
     <component type="FakeSceneSwitch"/>
   </object>
