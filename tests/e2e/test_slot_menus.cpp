@@ -1,10 +1,11 @@
-// End-to-end runs of the demo's save grid in the story: three saves made from the bar show
-// newest first as No.003, No.002, No.001 with their lines and dates; loading No.002 opens the
+// End-to-end runs of the demo's slot grids: three saves made from the story's bar show newest
+// first as No.003, No.002, No.001 with their lines and dates, in the story's save grid and in
+// the title's load grid (read from its report); loading No.002 opens the
 // story at its cut through the loading scene; deleting renumbers only the newer slots;
 // overwriting replaces picture and cut under the same id; 250 slots stored show the newest
 // 199; an earlier save still loads at its cut after the packaged story was rebuilt with a line
-// changed. Screenshots of the grid and of each confirmation at 1920 × 1080 and 1280 × 720 are
-// left in the output folder for a look.
+// changed, and at the last cut of a story rebuilt shorter than its cut. Screenshots of the grid and of each
+// confirmation at 1920 × 1080 and 1280 × 720 are left in the output folder for a look.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -82,8 +83,34 @@ class SlotMenus : public ::testing::Test {
   DemoFixture fx;
 };
 
-TEST_F(SlotMenus, ThreeSavesShowNewestFirstAndNo002LoadsTheStoryAtItsCut) {
+// The slots of a report's grid ("SaveMainPanel/Save" in the story, the title's
+// "LoadMainPanel/Load"): newest first, numbered from the oldest, each with its cut's line.
+void ExpectThreeSlotsNewestFirst(const json& report, const std::string& root, const std::string& grid,
+                                 const StoryOutline& story, const std::vector<int>& cuts) {
+  const auto entry = [&](int id, const std::string& what) -> const json& {
+    return Field(report, "UIRoot", "UIRoot", root + "/" + grid + "/LoadGrid/Slot" + std::to_string(id) + what);
+  };
+  const char* numbers[] = {"No.001", "No.002", "No.003"};
+  float lastOrder = -1;
+  for (int id = 3; id >= 1; --id) {
+    SCOPED_TRACE(grid + " slot " + std::to_string(id));
+    EXPECT_EQ(entry(id, "/LoadIdx.text"), numbers[id - 1]);
+    EXPECT_EQ(entry(id, "/LoadContentsText.text"), story.at(cuts[size_t(id - 1)]).text);
+    ASSERT_TRUE(entry(id, "/LoadDate.text").is_string());
+    EXPECT_FALSE(entry(id, "/LoadDate.text").get<std::string>().empty());
+    const json& at = entry(id, ".position");
+    ASSERT_TRUE(at.is_array());
+    const float order = at[1].get<float>() * 10000 + at[0].get<float>();  // rows, then columns
+    EXPECT_GT(order, lastOrder) << "newest first";
+    lastOrder = order;
+  }
+}
+
+TEST_F(SlotMenus, ThreeSavesShowNewestFirstInBothGridsAndNo002LoadsTheStoryAtItsCut) {
   SaveThree();
+  const PlaythroughResult title = fx.Run(Playthrough().Frames(3).Report("title"), {"--scene", "opentheme"});
+  ASSERT_EQ(title.exitCode, 0) << Describe(title);
+  ExpectThreeSlotsNewestFirst(title.Report("title"), "MainThemeMain", "LoadMainPanel/Load", story, cuts);
   const PlaythroughResult r = fx.Run(Playthrough()
                                          .Wait(1.0)
                                          .Click("BtnDirectorBtm/BtnSave")
@@ -95,24 +122,11 @@ TEST_F(SlotMenus, ThreeSavesShowNewestFirstAndNo002LoadsTheStoryAtItsCut) {
                                          .Click(PopOk("LoadPanelMain"))
                                          .UntilScene("loadingscene", 5)
                                          .UntilScene("gamestart", 10)
-                                         .Wait(0.5)
+                                         .Wait(0.5)  // the director takes up the cut 0.1 s after it starts
                                          .Report("loaded"),
                                      StartAt(cuts[2]));
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  const json& grid = r.Report("grid");
-  const char* numbers[] = {"No.001", "No.002", "No.003"};
-  float lastY = -1;
-  for (int id = 3; id >= 1; --id) {
-    SCOPED_TRACE("slot " + std::to_string(id));
-    EXPECT_EQ(SlotEntry(grid, id, "LoadIdx.text"), numbers[id - 1]);
-    EXPECT_EQ(SlotEntry(grid, id, "LoadContentsText.text"), story.at(cuts[size_t(id - 1)]).text);
-    EXPECT_FALSE(SlotEntry(grid, id, "LoadDate.text").get<std::string>().empty());
-    const json& at = SlotEntry(grid, id, ".position");
-    ASSERT_TRUE(at.is_array());
-    const float order = at[1].get<float>() * 10000 + at[0].get<float>();  // rows, then columns
-    EXPECT_GT(order, lastY) << "newest first";
-    lastY = order;
-  }
+  ExpectThreeSlotsNewestFirst(r.Report("grid"), "DirectorMain", "SaveMainPanel/Save", story, cuts);
   EXPECT_EQ(UiEntry(r.Report("asked"), "/SaveMainPanel/Save/LoadPanelMain@PopCtrl"), "In");
   EXPECT_EQ(Field(r.Report("loaded"), "DataBase", "DataLink", "CutNo"), cuts[1]);
   EXPECT_EQ(Director(r.Report("loaded"), "cutNoNow"), cuts[1]);
@@ -209,6 +223,36 @@ TEST_F(SlotMenus, AnEarlierSaveLoadsAtItsCutAfterTheStoryWasRebuiltWithALineChan
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   EXPECT_EQ(SlotEntry(r.Report("grid"), 1, "LoadContentsText.text").get<std::string>().rfind("An edited line.", 0), 0u);
   EXPECT_EQ(Director(r.Report("loaded"), "cutNoNow"), cuts[0]);
+}
+
+TEST_F(SlotMenus, ASaveBeyondTheEndOfAShortenedStoryLoadsAtItsLastCut) {
+  cuts = LineCuts(story, 1);
+  ASSERT_EQ(cuts.size(), 1u);
+  ASSERT_GT(cuts[0], 2);
+  ASSERT_EQ(fx.Run(SaveAt(), StartAt(cuts[0])).exitCode, 0);
+  const fs::path source = fx.Write("short.story",
+                                   "*\nscene 1 Start bg_dusk\n*\ntext: The first line.\n"
+                                   "*\ntext: The last line.\n");
+  const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
+                                       "--key-from", (fx.game() / "game.ini").string()});
+  ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  const PlaythroughResult r = fx.Run(Playthrough()
+                                         .Wait(1.0)
+                                         .Click("BtnDirectorBtm/BtnSave")
+                                         .Wait(0.5)
+                                         .Report("grid")
+                                         .Click(SlotPath(1) + "/BtnLoad")
+                                         .Wait(0.3)
+                                         .Click(PopOk("LoadPanelMain"))
+                                         .UntilScene("loadingscene", 5)
+                                         .UntilScene("gamestart", 10)
+                                         .Wait(0.5)
+                                         .Report("loaded"),
+                                     StartAt(1));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(SlotEntry(r.Report("grid"), 1, "LoadContentsText.text"), "The last line.");
+  EXPECT_EQ(Director(r.Report("loaded"), "cutNoNow"), 2);
+  EXPECT_EQ(UiEntry(r.Report("loaded"), "/BtnDirectorBtm/DirectorText/Text.text"), "The last line.");
 }
 
 struct WindowCase {
