@@ -163,17 +163,18 @@ void LoadMainLoadCtrl::ShowPreviewsInSight() {
   girdList->contentSize();  // lays the cells out
   for (size_t cell = 0; cell < previewAsked_.size(); ++cell) {
     toolkit::UIObject* item = girdList->GetItem(cell);
-    auto* loader = Find<toolkit::UILoader>(item, "LoadPrev/ScreenPrev");
-    if (!loader) continue;
+    if (!item) break;
     const float margin = item->height();
     const float top = item->position().y;
     const bool inSight = top + item->height() >= -margin && top <= girdList->height() + margin;
+    if (inSight == previewAsked_[cell]) continue;
+    previewAsked_[cell] = inSight;
+    auto* loader = Find<toolkit::UILoader>(item, "LoadPrev/ScreenPrev");
     const std::string file = ScreenShotFile(saveInfo[saveInfo.size() - 1 - cell]);
-    if (inSight && !previewAsked_[cell]) {
-      previewAsked_[cell] = true;
-      if (!file.empty()) loader->SetTexture(previews_.Preview(file, PreviewPixels(*loader)));
-    } else if (!inSight && previewAsked_[cell]) {
-      previewAsked_[cell] = false;
+    if (!loader || file.empty()) continue;
+    if (inSight) {
+      loader->SetTexture(previews_.Preview(file, PreviewPixels(*loader)));
+    } else {
       loader->SetTexture(nullptr);
       previews_.SetAside(file);
     }
