@@ -12,6 +12,8 @@
 //   start, which makes the 199 cells (ms).
 // - BM_NewSaveAndItsFrame: the panel's new-save button (capture, JPEG, database, rebuild) and
 //   the frame drawn after it.
+// - BM_DecodeOnePreview/D: one screenshot decoded at 1/D of each side (1: whole, as a grid
+//   without scaled decoding would; 4: what a cell at 1080p asks for); counter: its pixels (MB).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,14 +45,20 @@ fs::path SlotGame() {
   return GameWith("slot-grid-game", [] { return ReadingStory(300, 100, false); });
 }
 
+// A screenshot as a capture at 1080p writes it: the title picture, 1458 × 1080, quality 20.
+std::vector<uint8_t> ScreenShotJpeg() {
+  std::string error;
+  auto title = engine::LoadTextureAsset(engine::Assets(SlotGame()), "image/bg/title", &error);
+  if (!title) throw std::runtime_error(error);
+  return title->ScaledCopy(1458, 1080)->EncodeToJPG(20);
+}
+
 // A data folder holding `kSlots` slots with their screenshots.
 void WriteSlots(const fs::path& dataDir) {
   fs::remove_all(dataDir);
   fs::create_directories(dataDir / "ScreenShot");
+  const std::vector<uint8_t> jpeg = ScreenShotJpeg();
   std::string error;
-  auto title = engine::LoadTextureAsset(engine::Assets(SlotGame()), "image/bg/title", &error);
-  if (!title) throw std::runtime_error(error);
-  const std::vector<uint8_t> jpeg = title->ScaledCopy(1458, 1080)->EncodeToJPG(20);
   tools::PlayConfig config;
   if (!tools::PlayConfig::Load(SlotGame(), config, error)) throw std::runtime_error(error);
   game::DataServiceSetup setup;
@@ -160,6 +168,16 @@ void BM_NewSaveAndItsFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NewSaveAndItsFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_DecodeOnePreview(benchmark::State& state) {
+  const std::vector<uint8_t> jpeg = ScreenShotJpeg();
+  engine::Texture preview;
+  for (auto _ : state)
+    if (!preview.LoadImage(jpeg, nullptr, int(state.range(0))))
+      throw std::runtime_error("the screenshot does not decode");
+  state.counters["pixels_MB"] = double(preview.width()) * preview.height() * 4 / (1 << 20);
+}
+BENCHMARK(BM_DecodeOnePreview)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace koma::bench
