@@ -207,7 +207,7 @@ TEST_F(SlotGridTest, MissingAndDamagedPicturesShowTheDesignedPreviewWithoutStopp
   const int damaged = StoreSlot(1);
   const int whole = StoreSlot(2);
   fs::remove(screenShotDir() / "ScreenShot0001.jpg");
-  dir.Write("data/ScreenShot/ScreenShot0002.jpg", std::string("\xFF\xD8\xFF\xC0 not a picture", 20));
+  dir.Write("data/ScreenShot/ScreenShot0002.jpg", std::string("\xFF\xD8\xFF\xC0") + " not a picture");
   grid->LoadGridInit();
   Click("BtnDirectorBtm/BtnSave");
   Wait(0.4);

@@ -69,7 +69,7 @@ TEST_F(PreviewCache, AChangedFileIsReadAfresh) {
 
 TEST_F(PreviewCache, MissingAndDamagedFilesHaveNoPreviewAndADamagedOneIsNotReadAgain) {
   EXPECT_EQ(cache.Preview((dir.path() / "none.jpg").string(), cell), nullptr);
-  const std::string damaged = dir.Write("bad.jpg", std::string("\xFF\xD8\xFF\xC0 broken", 12)).string();
+  const std::string damaged = dir.Write("bad.jpg", std::string("\xFF\xD8\xFF\xC0") + " broken").string();
   const std::string empty = dir.Write("empty.jpg", std::string()).string();
   EXPECT_EQ(cache.Preview(damaged, cell), nullptr);
   EXPECT_EQ(cache.Preview(damaged, cell), nullptr);
