@@ -6,16 +6,19 @@
 // The grid "LoadGrid" shows the newest 199 slots newest first, one "LoadCell" of the package
 // "AVGUI" each: "No.001" for the oldest shown, the dialogue of the slot's cut in the current
 // language, the save's date and time in the UI language's short form, and the screenshot. A
-// cell keeps its slot id as its data. Its buttons open one of three confirmations
-// ("LoadPanelMain", "DelPanelMain", "RewritePanelMain"), created once and added on top of the
-// grid's panel while open: page "In" of their "PopCtrl", then "Out" after an answer and
-// removed 0.2 s later. One is open at a time; the slot id rides in the data of its "BtnOk".
+// cell keeps its slot id as its data and is named "Slot" and the id (a path for input scripts,
+// a key of state reports); cells are kept from one build to the next and filled again. Its
+// buttons open one of three confirmations ("LoadPanelMain", "DelPanelMain", "RewritePanelMain"),
+// created once and added on top of the grid's panel while open: page "In" of their "PopCtrl",
+// then "Out" after an answer and removed 0.2 s later. One is open at a time; the slot id rides in the data of its
+// "BtnOk".
 //
 // Previews are decoded only for cells in sight or about to be (the list's visible rows and
 // one row around them), at the size the cell shows them, and kept across rebuilds while the
 // file is unchanged (SlotPreviewCache); a cell out of sight keeps no pixels. A missing or
 // damaged screenshot leaves the designed preview. A slot whose cut lies beyond the end of the
-// story (the game was updated since) loads at the story's last cut.
+// story (the game was updated since) loads at the story's last cut. Without a cut cursor the
+// cut is handed over as saved.
 //
 // It sits on the scene's UI object beside the UI panel and finds the player records
 // (UserIOLink), the cut cursor (DataLink), the hand-over (DataTransfer) and the scene switch on
