@@ -200,6 +200,7 @@ class StorySession {
 
   engine::Engine& engine() { return *engine_; }
   void Frame() { engine_->Frame(kFrame); }
+  void DrawNextFrame() { platform_.DrawNextFrame(); }  // the next frame is drawn offscreen
   // Frames until `done` holds, at most `limit`; false when it never did.
   bool FramesUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {

@@ -8,6 +8,7 @@
 #include "game/shell/register_shell_components.h"
 #include "game/stage/register_stage_components.h"
 #include "game/ui/ingame/register_ingame_ui_components.h"
+#include "game/ui/menus/register_menu_ui_components.h"
 #include "game/ui/title/register_title_ui_components.h"
 
 namespace koma::game {
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterCharacterComponents(registry);
   RegisterInGameUiComponents(registry);
   RegisterTitleUiComponents(registry);
+  RegisterMenuUiComponents(registry);
 }
 
 }  // namespace koma::game

@@ -64,6 +64,7 @@ TEST_F(LoadMenuTest, TheContinueTabIsFirstAndEveryChoicePassesThroughClear) {
   EXPECT_EQ(tabs->selectedPage(), "Con");
   tabs->onChanged.Add(toolkit::HandlerKey(this, "pages"),
                       [&](toolkit::UIEvent&) { pages.push_back(tabs->selectedPage()); });
+  RemoveSlotGrid();
   auto* grid = ui->AddComponent<GridProbe>();
   OpenLoadMenu();
   const int resetsByStart = grid->resets;

@@ -37,6 +37,7 @@ class MainThemeTest : public TitleUiTest {
   }
   void SetUp() override {
     TitleUiTest::SetUp();
+    RemoveSlotGrid();
     grid = ui->AddComponent<GridProbe>();
     gallery = ui->AddComponent<GalleryProbe>();
   }

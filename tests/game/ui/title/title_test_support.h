@@ -20,6 +20,7 @@
 #include "game/data/player/user_io_link.h"
 #include "game/director/director_text_ctrl_links.h"
 #include "game/register_game_components.h"
+#include "game/ui/ingame/ingame_ui_peers.h"
 #include "game/ui/title/main_theme_ui_root.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/core/ui_component.h"
@@ -87,6 +88,11 @@ class TitleUiTest : public ::testing::Test {
     ASSERT_TRUE(main && title && records);
   }
   PlayerQueries& playerDb() { return records->dataService()->player(); }
+  // Takes the title's own slot grid away, so that a test's stand-in is the one found.
+  void RemoveSlotGrid() {
+    for (const auto& component : ui->components())
+      if (dynamic_cast<SaveGridPanel*>(component.get())) component->Destroy();
+  }
 
   void Frame(const std::function<void(Input&)>& input = nullptr) {
     platform->SetInputFeed(input);
