@@ -71,15 +71,24 @@ class SdlPlatform : public Platform {
   AudioDevice& audio() override { return *audio_; }
 
   IntSize screenSize() const override { return renderer_->OutputSize(); }
+  IntSize displaySize() const override {
+    SDL_Window* window = renderer_->window();
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) return screenSize();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);  // 0s where the system cannot say
+    return {std::max(usable.w - left - right, 1), std::max(usable.h - top - bottom, 1)};
+  }
   bool fullScreen() const override { return (SDL_GetWindowFlags(renderer_->window()) & SDL_WINDOW_FULLSCREEN) != 0; }
+  // The window size is set also on the way to full screen, so that leaving it returns there.
   void SetResolution(int width, int height, bool fullScreen) override {
     SDL_Window* window = renderer_->window();
-    if (fullScreen) {
-      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      return;
+    if (!fullScreen) SDL_SetWindowFullscreen(window, 0);
+    if (width > 0 && height > 0 && !this->fullScreen()) {
+      SDL_SetWindowSize(window, width, height);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    SDL_SetWindowFullscreen(window, 0);
-    if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
+    if (fullScreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   void OpenURL(const std::string& url) override { SDL_OpenURL(url.c_str()); }
   SystemLanguage systemLanguage() const override { return SystemLanguageFromEnvironment(); }
