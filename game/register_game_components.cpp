@@ -8,6 +8,7 @@
 #include "game/shell/register_shell_components.h"
 #include "game/stage/register_stage_components.h"
 #include "game/ui/ingame/register_ingame_ui_components.h"
+#include "game/ui/menus/register_config_components.h"
 
 namespace koma::game {
 
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterShellComponents(registry);
   RegisterCharacterComponents(registry);
   RegisterInGameUiComponents(registry);
+  RegisterConfigComponents(registry);
 }
 
 }  // namespace koma::game

@@ -54,6 +54,7 @@ void Run(PlayArguments& a, const CLI::App& cmd) {
   if (!a.screenshotDir.empty()) o.screenshotDir = a.screenshotDir;
   if (!a.scene.empty()) o.scene = a.scene;
   ParseWindowSize(a.window, o.window.width, o.window.height);
+  o.windowGiven = cmd.count("--window") > 0 || o.fullscreen;
   const int code = RunPlay(o, std::cout, std::cerr);
   if (code != 0) throw CLI::RuntimeError(code);
 }

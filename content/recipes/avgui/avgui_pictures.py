@@ -13,6 +13,8 @@ import sys
 
 import cairo
 
+import config_pictures
+
 
 def rgba(hex_text, alpha=1.0):
     h = hex_text.lstrip('#')
@@ -310,6 +312,7 @@ def main():
     tip_arrow(at('tiparrow'))
     for name, draw in ICONS.items():
         icon(at(name), draw)
+    config_pictures.make(at)
 
 
 if __name__ == '__main__':
