@@ -37,8 +37,7 @@ class Platform {
   // The largest window the display shows whole (its usable area less the window's frame).
   virtual IntSize displaySize() const = 0;
   virtual bool fullScreen() const = 0;
-  // A window of width x height pixels, or the whole display when `fullScreen` (which keeps
-  // the window size for the return to a window).
+  // A window of width x height pixels, or the whole display when `fullScreen`.
   virtual void SetResolution(int width, int height, bool fullScreen) = 0;
   virtual void OpenURL(const std::string& url) = 0;
   virtual SystemLanguage systemLanguage() const = 0;
