@@ -82,10 +82,11 @@ void ConfigMainUICtrl::Update() {
     SetFullScreen(!fullScreenEn);
 }
 
-void ConfigMainUICtrl::LateUpdate() { StorePendingSliders(); }
+void ConfigMainUICtrl::LateUpdate() { StorePendingSliders(true); }
 
-// A scene that ends in the frame of a drag (a restart) keeps the value all the same.
-void ConfigMainUICtrl::OnDestroy() { StorePendingSliders(); }
+// A scene that ends in the frame of a drag (a restart) keeps the value all the same; its
+// sources are going, so no test sound.
+void ConfigMainUICtrl::OnDestroy() { StorePendingSliders(false); }
 
 int ConfigMainUICtrl::Stored(const char* name) const { return settings_ ? settings_->GetSysInfoByName(name) : 0; }
 
@@ -176,7 +177,7 @@ void ConfigMainUICtrl::OnSliderChanged(toolkit::UIEvent& event) {
 }
 
 void ConfigMainUICtrl::ApplyVolume(const SliderBinding& binding) {
-  if (binding.source) binding.source->SetVolume(binding.slider->value() * 0.01f);
+  if (binding.source) binding.source->SetVolume(binding.slider->value() / 100);
   FollowVolumes(binding);
 }
 
@@ -194,11 +195,12 @@ void ConfigMainUICtrl::FollowVolumes(const SliderBinding& binding) {
 }
 
 // Once a frame for each slider moved in it: the test sound at the new volume, then the value.
-void ConfigMainUICtrl::StorePendingSliders() {
+void ConfigMainUICtrl::StorePendingSliders(bool withTestSound) {
   for (SliderBinding& binding : sliders_) {
     if (!binding.pending) continue;
     binding.pending = false;
-    if (binding.source && volTestClip) binding.source->PlayOneShot(volTestClip, binding.source->volume());
+    if (withTestSound && binding.source && volTestClip)
+      binding.source->PlayOneShot(volTestClip, binding.source->volume());
     Store(binding.slider->name.c_str(), Rounded(binding.slider->value()));
   }
 }

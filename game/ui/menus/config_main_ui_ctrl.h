@@ -101,7 +101,7 @@ class ConfigMainUICtrl : public engine::Component {
   void OnSliderChanged(toolkit::UIEvent& event);
   void ApplyVolume(const SliderBinding& binding);
   void FollowVolumes(const SliderBinding& binding);
-  void StorePendingSliders();
+  void StorePendingSliders(bool withTestSound);
   void ShowSliderValue(toolkit::UISlider* slider);
 
   void InitResolutionList();
