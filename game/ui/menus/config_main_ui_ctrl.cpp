@@ -293,8 +293,17 @@ void ConfigMainUICtrl::InitLangList() {
   FillList(langList, SysLanguageDefine::LangDefine);
   if (langDisp && settings_) langDisp->SetText(settings_->GetSysInfoByNameForLang(pref_keys::kLangIdx));
   LangSelect(nullptr);
+  ShowLangInUse();
   if (dropdownCtrlForLang) dropdownCtrlForLang->SetSelectedPage("In");
   if (langList) langList->onClickItem.Add(this, &ConfigMainUICtrl::OnLangItem);
+}
+
+// The item of the language shown is lit; a choice restarts the scene, which lights the next.
+void ConfigMainUICtrl::ShowLangInUse() {
+  if (!langList || !langDisp) return;
+  for (const auto& item : langList->children())
+    if (auto* button = dynamic_cast<toolkit::UIButton*>(item.get()))
+      button->SetSelected(item->data == langDisp->text());
 }
 
 void ConfigMainUICtrl::OnLangItem(toolkit::UIEvent& event) { LangSelect(event.target); }

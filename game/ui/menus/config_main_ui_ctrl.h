@@ -118,6 +118,7 @@ class ConfigMainUICtrl : public engine::Component {
   void ApplyStoredScreenOncePerRun();
 
   void InitLangList();
+  void ShowLangInUse();
   void OnLangItem(toolkit::UIEvent& event);
   void LangSelect(toolkit::UIObject* clickedItem);
 

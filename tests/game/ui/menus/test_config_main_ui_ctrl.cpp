@@ -23,6 +23,7 @@
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/register_toolkit_components.h"
+#include "toolkit/widgets/ui_list.h"
 #include "toolkit/widgets/ui_slider.h"
 
 namespace koma::game {
@@ -172,6 +173,9 @@ TEST_F(ConfigPanelTest, StartShowsTheStoredValuesAndSetsEveryVolume) {
   EXPECT_EQ(Text("ResolutionDisp"), "1920x1080");
   EXPECT_EQ(Text("LangDisp"), "English");
   EXPECT_EQ(Page(ctrl->dropdownForLang, "button"), "In");
+  for (const char* lang : {"简体中文", "繁體中文", "English", "Japanese"})
+    EXPECT_EQ(Page(ctrl->langList->GetChild(lang), "button"), lang == std::string("English") ? "selected" : "up")
+        << lang << ": the language in use is lit";
   EXPECT_EQ(Page(ctrl->dropdown, "button"), "Out");
 }
 
