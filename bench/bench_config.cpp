@@ -4,7 +4,7 @@
 //
 // - BM_OpenConfigPanel: the frame in which the player's click opens the panel ("ConfigMainIn",
 //   its update and, with draw, its drawing), the panel closed again outside the timing. The
-//   goal: within one frame at 60 Hz (16 ms).
+//   goal: within one frame at 60 Hz (16 ms). Counter first_ms: the first opening in the scene.
 // - BM_SliderDragFrame: a frame in which the music slider is dragged "moves" times (a pointer
 //   that reports several moves a frame). The panel stores the value once at the frame's end, so
 //   the frame costs about the same for any number of moves; BM_OneSettingsWrite is what each
@@ -94,6 +94,11 @@ class StoryWithPanel {
 
 void BM_OpenConfigPanel(benchmark::State& state) {
   StoryWithPanel story(state.range(0) != 0);
+  // The first opening of a scene also lays out and, drawn, rasterises every text of the panel.
+  story.SelectMainPage("ConfigMainIn");
+  state.counters["first_ms"] = story.TimedFrame() * 1000;
+  story.SelectMainPage("ConfigMainOut");
+  story.Frames(20);
   for (auto _ : state) {
     story.SelectMainPage("ConfigMainIn");
     state.SetIterationTime(story.TimedFrame());
