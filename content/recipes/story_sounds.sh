@@ -43,3 +43,7 @@ tone() {
 tone se_chime 2.5 "0.4*(sin(2*PI*1318.5*t)+0.6*sin(2*PI*1975.5*t))*exp(-2*t)"
 tone se_steps 2 "0.6*sin(2*PI*90*t)*exp(-30*mod(t\,0.5))"
 tone se_door 1.2 "0.7*sin(2*PI*140*t)*exp(-25*mod(t\,0.3))*lt(t\,0.9)"
+
+# The config menu's volume test: a short two-note chime.
+mkdir -p "$out/Sound/UISE"
+ff -f lavfi -i "aevalsrc=0.5*sin(2*PI*(880+440*gte(t\,0.12))*t)*exp(-9*t):s=44100:d=0.45" -c:a libvorbis -q:a 3 "$out/Sound/UISE/UI_VolTest.ogg"

@@ -35,10 +35,14 @@ void AudioSource::ReportState(FieldVisitor& v) {
   std::string clip = clip_;
   float volume = volume_;
   bool loop = loop_, playing = isPlaying();
+  AudioDevice* audio = device();
+  int oneShotsPlaying = 0;
+  for (const OneShot& shot : oneShots_) oneShotsPlaying += audio && audio->IsPlaying(shot.voice) ? 1 : 0;
   v.Field("clip", clip);
   v.Field("volume", volume);
   v.Field("loop", loop);
   v.Field("playing", playing);
+  v.Field("oneShotsPlaying", oneShotsPlaying);
 }
 
 void AudioSource::Awake() {

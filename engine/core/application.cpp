@@ -81,6 +81,7 @@ SystemLanguage Application::systemLanguage() const {
 }
 
 IntSize Application::screenSize() const { return platform_ ? platform_->screenSize() : IntSize{1920, 1080}; }
+IntSize Application::displaySize() const { return platform_ ? platform_->displaySize() : IntSize{1920, 1080}; }
 bool Application::fullScreen() const { return platform_ && platform_->fullScreen(); }
 void Application::SetResolution(int width, int height, bool fullScreen) {
   if (platform_) platform_->SetResolution(width, height, fullScreen);

@@ -49,6 +49,7 @@ class Application {
   SystemLanguage systemLanguage() const;
 
   IntSize screenSize() const;
+  IntSize displaySize() const;  // the largest window the display shows whole
   bool fullScreen() const;
   void SetResolution(int width, int height, bool fullScreen);
 

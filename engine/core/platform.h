@@ -34,7 +34,10 @@ class Platform {
   virtual AudioDevice& audio() = 0;
 
   virtual IntSize screenSize() const = 0;
+  // The largest window the display shows whole (its usable area less the window's frame).
+  virtual IntSize displaySize() const = 0;
   virtual bool fullScreen() const = 0;
+  // A window of width x height pixels, or the whole display when `fullScreen`.
   virtual void SetResolution(int width, int height, bool fullScreen) = 0;
   virtual void OpenURL(const std::string& url) = 0;
   virtual SystemLanguage systemLanguage() const = 0;

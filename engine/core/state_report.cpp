@@ -65,6 +65,12 @@ class JsonFieldWriter : public FieldVisitor {
   Json& out_;
 };
 
+// The window as the game last asked for it (headless) or as it is (in a window).
+Json WindowReport(const Application& app) {
+  const IntSize size = app.screenSize();
+  return {{"width", size.width}, {"height", size.height}, {"fullScreen", app.fullScreen()}};
+}
+
 }  // namespace
 
 Json ComponentReport(Component& component) {
@@ -98,6 +104,7 @@ Json StateReport(Engine& engine) {
   return {{"scene", engine.scene() ? Json(engine.scene()->name()) : Json(nullptr)},
           {"frame", engine.time.frameCount},
           {"time", engine.time.time},
+          {"window", WindowReport(engine.app)},
           {"objects", std::move(objects)}};
 }
 

@@ -24,6 +24,7 @@ class FrameLimit : public engine::Platform {
   engine::RenderDevice& renderer() override { return inner_.renderer(); }
   engine::AudioDevice& audio() override { return inner_.audio(); }
   engine::IntSize screenSize() const override { return inner_.screenSize(); }
+  engine::IntSize displaySize() const override { return inner_.displaySize(); }
   bool fullScreen() const override { return inner_.fullScreen(); }
   void SetResolution(int width, int height, bool fullScreen) override {
     inner_.SetResolution(width, height, fullScreen);

@@ -54,6 +54,7 @@ void Run(PlayArguments& a, const CLI::App& cmd) {
   if (!a.screenshotDir.empty()) o.screenshotDir = a.screenshotDir;
   if (!a.scene.empty()) o.scene = a.scene;
   ParseWindowSize(a.window, o.window.width, o.window.height);
+  o.windowGiven = cmd.count("--window") > 0 || o.fullscreen;
   const int code = RunPlay(o, std::cout, std::cerr);
   if (code != 0) throw CLI::RuntimeError(code);
 }
@@ -100,10 +101,11 @@ void AddPlayCommand(CLI::App& app) {
       ->type_name("N")
       ->check(CLI::NonNegativeNumber);
   cmd->add_option("--window", args->window,
-                  "Window (or offscreen frame) size in pixels, such as 1280x720 (default 1920x1080)")
+                  "Window (or offscreen frame) size in pixels, such as 1280x720 (default 1920x1080, then the "
+                  "size chosen in the config menu)")
       ->type_name("WxH")
       ->check(kWindowSize);
-  cmd->add_flag("--fullscreen", o.fullscreen, "Play full screen");
+  cmd->add_flag("--fullscreen", o.fullscreen, "Play full screen (instead of the mode chosen in the config menu)");
   cmd->add_option("--scene", args->scene, "Start in this scene instead of game.ini's start_scene")->type_name("NAME");
   cmd->callback([args, cmd] { Run(*args, *cmd); });
 }

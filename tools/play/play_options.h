@@ -25,6 +25,7 @@ struct PlayOptions {
   std::optional<int> cut;       // the story's cut hand-over before the start
   engine::IntSize window{1920, 1080};
   bool fullscreen = false;
+  bool windowGiven = false;          // --window or --fullscreen given: the stored window mode is not applied
   std::optional<std::string> scene;  // instead of game.ini's start_scene
 };
 

@@ -103,6 +103,7 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   engine.settings[game::pref_keys::kRunAutoplay] = options.autoplay ? "1" : "0";
   if (options.autoplay) engine.SetService<game::StoryDriver>(std::make_shared<AutoplayDriver>(engine.app));
   engine.settings[game::pref_keys::kRunHeadless] = options.headless ? "1" : "0";
+  if (!options.windowGiven) engine.settings[game::pref_keys::kRunStoredScreen] = "1";
   if (options.lang) {
     engine.prefs.SetInt(game::pref_keys::kLangIdx, *options.lang);
     engine.settings[game::pref_keys::kRunLang] = std::to_string(*options.lang);

@@ -312,9 +312,11 @@ def main():
         icon(at(name), draw)
     # Each menu's pictures come from a module of its own, which borrows this one's helpers, so
     # it is imported once these exist.
+    import config_pictures
     import review_pictures
     import slot_pictures
     import title_pictures
+    config_pictures.make(at)
     review_pictures.draw(at)
     title_pictures.draw_all(out)
     slot_pictures.draw(at)

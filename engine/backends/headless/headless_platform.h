@@ -49,6 +49,8 @@ class HeadlessPlatform : public Platform {
 
   // The size the game last asked for; the offscreen frame keeps the window size.
   IntSize screenSize() const override { return screenSize_; }
+  // The offscreen frame stands for the display: no window larger than it fits.
+  IntSize displaySize() const override { return options_.window; }
   bool fullScreen() const override { return fullScreen_; }
   void SetResolution(int width, int height, bool fullScreen) override;
   void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }

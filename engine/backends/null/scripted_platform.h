@@ -28,9 +28,10 @@ namespace koma::engine::null {
 
 class ScriptedPlatform : public Platform {
  public:
-  explicit ScriptedPlatform(IntSize screen = {1920, 1080}) : screen_(screen), recorder_(screen) {}
+  explicit ScriptedPlatform(IntSize screen = {1920, 1080}) : screen_(screen), display_(screen), recorder_(screen) {}
 
   void SetScreenSize(IntSize screen) { screen_ = screen; }
+  void SetDisplaySize(IntSize display) { display_ = display; }  // by default the first screen size
   void SetSystemLanguage(SystemLanguage language) { language_ = language; }
   void SetFrameTime(double seconds) { frameTime_ = seconds; }
   // Called every frame with the engine's input; an empty feed gives no input.
@@ -50,6 +51,7 @@ class ScriptedPlatform : public Platform {
   AudioDevice& audio() override { return *audio_; }
 
   IntSize screenSize() const override { return screen_; }
+  IntSize displaySize() const override { return display_; }
   bool fullScreen() const override { return fullScreen_; }
   void SetResolution(int width, int height, bool fullScreen) override;
   void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
@@ -61,6 +63,7 @@ class ScriptedPlatform : public Platform {
 
  private:
   IntSize screen_;
+  IntSize display_;
   bool fullScreen_ = false;
   SystemLanguage language_ = SystemLanguage::kEnglish;
   double frameTime_ = 1.0 / 60;

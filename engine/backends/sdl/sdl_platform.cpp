@@ -71,15 +71,23 @@ class SdlPlatform : public Platform {
   AudioDevice& audio() override { return *audio_; }
 
   IntSize screenSize() const override { return renderer_->OutputSize(); }
+  IntSize displaySize() const override {
+    SDL_Window* window = renderer_->window();
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) return screenSize();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);  // 0s where the system cannot say
+    return {std::max(usable.w - left - right, 1), std::max(usable.h - top - bottom, 1)};
+  }
   bool fullScreen() const override { return (SDL_GetWindowFlags(renderer_->window()) & SDL_WINDOW_FULLSCREEN) != 0; }
   void SetResolution(int width, int height, bool fullScreen) override {
     SDL_Window* window = renderer_->window();
-    if (fullScreen) {
-      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      return;
-    }
+    if (fullScreen) return FillDisplay(window);
     SDL_SetWindowFullscreen(window, 0);
-    if (width > 0 && height > 0) SDL_SetWindowSize(window, width, height);
+    if (width > 0 && height > 0) {
+      SDL_SetWindowSize(window, width, height);
+      SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
   }
   void OpenURL(const std::string& url) override { SDL_OpenURL(url.c_str()); }
   SystemLanguage systemLanguage() const override { return SystemLanguageFromEnvironment(); }
@@ -122,6 +130,17 @@ class SdlPlatform : public Platform {
       case SDL_RENDER_DEVICE_RESET: recorder_.Invalidate(); break;
       default: break;
     }
+  }
+
+  // Full screen on the window's display. The window first takes the display's bounds: in an X
+  // session without a window manager the full-screen request alone changes nothing.
+  void FillDisplay(SDL_Window* window) {
+    SDL_Rect bounds{};
+    if (!fullScreen() && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0) {
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
   // Window coordinates to design units over the whole window.

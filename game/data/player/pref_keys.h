@@ -33,6 +33,9 @@ inline constexpr const char* kRunHeadless = "run.headless";
 // The language index the play command was given (--lang): stored as the setting "langIdx" by
 // the first UI language that starts, then removed.
 inline constexpr const char* kRunLang = "run.lang";
+// Present ("1") when the play command was given no window size or mode: the first config
+// panel that starts applies the stored resolution and full-screen mode, then removes it.
+inline constexpr const char* kRunStoredScreen = "run.storedScreen";
 
 // The entries of game.ini the game reads, as the engine's settings name them ("section.key").
 inline constexpr const char* kGameAds = "game.ads";

@@ -124,8 +124,14 @@ TEST_F(AudioSourceTest, OneShotsPlayBesideTheClipAndStopWithIt) {
   effect->PlayOneShot(music->clipData(), 0.5f);
   EXPECT_FALSE(effect->isPlaying());  // a one-shot is not the source's own clip
   EXPECT_EQ(device->voiceCount(), 2u);
+  RecordingVisitor playing;
+  effect->ReportState(playing);
+  EXPECT_EQ(playing.Get<int>("oneShotsPlaying"), 1);
   effect->Stop();
   EXPECT_EQ(device->voiceCount(), 1u);
+  RecordingVisitor stopped;
+  effect->ReportState(stopped);
+  EXPECT_EQ(stopped.Get<int>("oneShotsPlaying"), 0);
   effect->PlayOneShot(nullptr);
   EXPECT_EQ(device->voiceCount(), 1u);
 }

@@ -1,0 +1,359 @@
+// ConfigMainUICtrl: start-up, the sliders, the two lists, the full-screen check box and the reset.
+#include "game/ui/menus/config_main_ui_ctrl.h"
+
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/engine.h"
+#include "game/characters/l2d_chara_define.h"
+#include "game/data/player/pref_keys.h"
+#include "game/data/player/sys_language_define.h"
+#include "game/data/player/sys_resolution_define.h"
+#include "game/data/player/sys_setting_link.h"
+#include "game/director/director_text_ctrl_links.h"
+#include "game/shell/lang_ctrl.h"
+#include "game/shell/shell_peers.h"
+#include "game/ui/menus/screen_mode.h"
+#include "toolkit/core/ui_component.h"
+#include "toolkit/core/ui_toolkit.h"
+#include "toolkit/widgets/ui_list.h"
+#include "toolkit/widgets/ui_slider.h"
+
+namespace koma::game {
+namespace {
+
+constexpr const char* kVolTestClip = "Sound/UISE/UI_VolTest";
+constexpr float kTextVeloMax = 100;
+
+engine::AudioSource* SourceOf(engine::GameObject* object) {
+  return object ? object->GetComponent<engine::AudioSource>() : nullptr;
+}
+
+template <class T>
+T* ChildAs(toolkit::UIObject* parent, const char* path) {
+  return parent ? dynamic_cast<T*>(parent->FindChild(path)) : nullptr;
+}
+
+// Slider values are stored as whole numbers, halves to the even neighbour.
+int Rounded(float value) { return int(std::nearbyint(value)); }
+
+// The list's items made again from its template, one per table entry, each named by its text
+// and keeping it as its data: the panel shows exactly the texts the tables know.
+template <size_t N>
+void FillList(toolkit::UIList* list, const std::array<const char*, N>& entries) {
+  if (!list) return;
+  list->RemoveChildren();
+  for (const char* entry : entries)
+    if (auto item = list->AddItemFromTemplate()) {
+      item->name = entry;  // each item is found by its text
+      item->SetText(entry);
+      item->data = entry;
+    }
+}
+
+// The index of `text` in the table, or -1.
+template <size_t N>
+int IndexIn(const std::array<const char*, N>& entries, const std::string& text) {
+  for (size_t i = 0; i < N; ++i)
+    if (text == entries[i]) return int(i);
+  return -1;
+}
+
+}  // namespace
+
+void ConfigMainUICtrl::Reflect(engine::FieldVisitor& v) { v.Field("fullScreenEn", fullScreenEn); }
+
+void ConfigMainUICtrl::Start() {
+  FindLinks();
+  FindPanelElements();
+  CreateResetPanel();
+  InitSliders();
+  InitResolutionList();
+  InitFullScreenCheck();
+  InitLangList();
+  if (btnReset) btnReset->onClick.Add(this, &ConfigMainUICtrl::OnBtnReset);
+  ApplyStoredScreenOncePerRun();
+}
+
+void ConfigMainUICtrl::Update() {
+  const engine::Input& input = engine().input;
+  const bool alt = input.GetKey(engine::Key::kLeftAlt) || input.GetKey(engine::Key::kRightAlt);
+  if (input.GetKeyDown(engine::Key::kF11) || (alt && input.GetKeyDown(engine::Key::kReturn)))
+    SetFullScreen(!fullScreenEn);
+}
+
+void ConfigMainUICtrl::LateUpdate() { StorePendingSliders(true); }
+
+// A scene that ends in the frame of a drag (a restart) keeps the value all the same; its
+// sources are going, so no test sound.
+void ConfigMainUICtrl::OnDestroy() { StorePendingSliders(false); }
+
+int ConfigMainUICtrl::Stored(const char* name) const { return settings_ ? settings_->GetSysInfoByName(name) : 0; }
+
+void ConfigMainUICtrl::Store(const char* name, int value) {
+  if (settings_) settings_->UpdateSysInfoByName(name, value);
+}
+
+// --- Start-up ---
+
+void ConfigMainUICtrl::FindLinks() {
+  engine::Scene& s = scene();
+  dataBase = s.FindWithTag("DataBase");
+  settings_ = dataBase ? dataBase->GetComponent<SysSettingLink>() : nullptr;
+  BtnAudioSource = SourceOf(s.Find("Stage"));
+  BGMAudioSource = SourceOf(s.FindWithTag("BGM"));
+  SEAudioSource = SourceOf(s.FindWithTag("SE"));
+  SE2AudioSource = SourceOf(s.FindWithTag("SE2"));
+  CharaVoiceAudioSource = SourceOf(s.FindWithTag("CharaVoice"));
+  ReplayVoiceAudioSource = SourceOf(s.FindWithTag("ReplayVoice"));
+  for (size_t i = 0; i < L2DVoiceAudioSource.size(); ++i)
+    L2DVoiceAudioSource[i] = SourceOf(s.FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[i])));
+  for (engine::AudioSource* source : {BGMAudioSource, SEAudioSource, BtnAudioSource, CharaVoiceAudioSource})
+    if (source && !volTestClip) volTestClip = source->LoadClip(kVolTestClip);
+}
+
+void ConfigMainUICtrl::FindPanelElements() {
+  toolkit::UIComponent* root = UIPanelRootOf(gameObject());
+  panelOnDisp = ChildAs<toolkit::UIComponent>(root, "ConfigMainPanel");
+  BGClickCheck = panelOnDisp ? panelOnDisp->GetChild("BGClickCheck") : nullptr;
+  sliderBtnVol = ChildAs<toolkit::UISlider>(panelOnDisp, "SliderBtnVol");
+  sliderBGMVol = ChildAs<toolkit::UISlider>(panelOnDisp, "SliderBGMVol");
+  sliderSEVol = ChildAs<toolkit::UISlider>(panelOnDisp, "SliderSEVol");
+  sliderVoiceVol = ChildAs<toolkit::UISlider>(panelOnDisp, "SliderVoiceVol");
+  sliderTextVelo = ChildAs<toolkit::UISlider>(panelOnDisp, "SliderTextVelo");
+  sliderAutoTextVelo = ChildAs<toolkit::UISlider>(panelOnDisp, "SliderAutoTextVelo");
+  dropdown = ChildAs<toolkit::UIComponent>(panelOnDisp, "ResolutionDropdown");
+  btnDropdown = ChildAs<toolkit::UIButton>(dropdown, "BtnDropArrow");
+  dropdownCtrl = dropdown ? dropdown->GetController("button") : nullptr;
+  resolutionList = ChildAs<toolkit::UIList>(dropdown, "ListDropdown/List");
+  resolutionDisp = panelOnDisp ? panelOnDisp->FindChild("ResolutionDisp") : nullptr;
+  checkTipFullScreen = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipFullScreen");
+  checkTipFullScreenCtrl = checkTipFullScreen ? checkTipFullScreen->GetController("CheckTipCtrl") : nullptr;
+  dropdownForLang = ChildAs<toolkit::UIComponent>(panelOnDisp, "LangDropdown");
+  dropdownCtrlForLang = dropdownForLang ? dropdownForLang->GetController("button") : nullptr;
+  langList = ChildAs<toolkit::UIList>(dropdownForLang, "ListDropdown/List");
+  langDisp = panelOnDisp ? panelOnDisp->FindChild("LangDisp") : nullptr;
+  btnReset = ChildAs<toolkit::UIButton>(panelOnDisp, "BtnReset");
+}
+
+void ConfigMainUICtrl::CreateResetPanel() {
+  popPanel = toolkit::UIToolkit::Of(engine()).packages().CreateObject("AVGUI", "ResetPanelMain");
+  popPanelCtrl = popPanel ? popPanel->GetController("PopCtrl") : nullptr;
+}
+
+// --- Sliders ---
+
+void ConfigMainUICtrl::InitSliders() {
+  BindSlider(sliderBtnVol, BtnAudioSource, true);
+  BindSlider(sliderBGMVol, BGMAudioSource, true);
+  BindSlider(sliderSEVol, SEAudioSource, true);
+  BindSlider(sliderVoiceVol, CharaVoiceAudioSource, true);
+  BindSlider(sliderTextVelo, nullptr, false);
+  BindSlider(sliderAutoTextVelo, nullptr, false);
+}
+
+void ConfigMainUICtrl::BindSlider(toolkit::UISlider* slider, engine::AudioSource* source, bool isVolume) {
+  if (!slider) return;
+  if (!isVolume) slider->SetMax(kTextVeloMax);
+  slider->SetValue(float(Stored(slider->name.c_str())));
+  SliderBinding binding{slider, source};
+  if (isVolume) ApplyVolume(binding);
+  ShowSliderValue(slider);
+  sliders_.push_back(binding);
+  slider->onChanged.Add(this, &ConfigMainUICtrl::OnSliderChanged);
+}
+
+void ConfigMainUICtrl::OnSliderChanged(toolkit::UIEvent& event) {
+  for (SliderBinding& binding : sliders_) {
+    if (binding.slider != event.sender) continue;
+    sliderInCtrl = binding.slider;
+    audioSourceInCtrl = binding.source;
+    const bool isTextSpeed = binding.slider == sliderTextVelo || binding.slider == sliderAutoTextVelo;
+    if (isTextSpeed && binding.slider->value() < 1) binding.slider->SetValue(1);
+    if (!isTextSpeed) ApplyVolume(binding);
+    ShowSliderValue(binding.slider);
+    binding.pending = true;
+  }
+}
+
+void ConfigMainUICtrl::ApplyVolume(const SliderBinding& binding) {
+  if (binding.source) binding.source->SetVolume(binding.slider->value() / 100);
+  FollowVolumes(binding);
+}
+
+// The second effects source follows the effects slider; the model and replay voices follow
+// the character voice.
+void ConfigMainUICtrl::FollowVolumes(const SliderBinding& binding) {
+  auto follow = [](engine::AudioSource* leader, std::initializer_list<engine::AudioSource*> followers) {
+    if (!leader) return;
+    for (engine::AudioSource* source : followers)
+      if (source) source->SetVolume(leader->volume());
+  };
+  if (binding.slider == sliderSEVol) follow(SEAudioSource, {SE2AudioSource});
+  if (binding.slider == sliderVoiceVol)
+    follow(CharaVoiceAudioSource, {L2DVoiceAudioSource[0], L2DVoiceAudioSource[1], ReplayVoiceAudioSource});
+}
+
+// Once a frame for each slider moved in it: the test sound at the new volume, then the value.
+void ConfigMainUICtrl::StorePendingSliders(bool withTestSound) {
+  for (SliderBinding& binding : sliders_) {
+    if (!binding.pending) continue;
+    binding.pending = false;
+    if (withTestSound && binding.source && volTestClip)
+      binding.source->PlayOneShot(volTestClip, binding.source->volume());
+    Store(binding.slider->name.c_str(), Rounded(binding.slider->value()));
+  }
+}
+
+void ConfigMainUICtrl::ShowSliderValue(toolkit::UISlider* slider) {
+  if (toolkit::UIObject* shown = slider->GetChild("value")) shown->SetText(std::to_string(Rounded(slider->value())));
+}
+
+// --- Resolution list ---
+
+void ConfigMainUICtrl::InitResolutionList() {
+  FillList(resolutionList, SysResolutionDefine::ResolutionDefine);
+  if (resolutionDisp && settings_)
+    resolutionDisp->SetText(settings_->GetSysInfoByNameForResolution(pref_keys::kResolutionIdx));
+  ResolutionSelect(nullptr);
+  if (btnDropdown) btnDropdown->onClick.Add(this, &ConfigMainUICtrl::OnBtnDropArrow);
+  if (BGClickCheck) BGClickCheck->onClick.Add(this, &ConfigMainUICtrl::OnBGClickCheck);
+  if (resolutionList) resolutionList->onClickItem.Add(this, &ConfigMainUICtrl::OnResolutionItem);
+}
+
+bool ConfigMainUICtrl::ResolutionListOpen() const { return dropdownCtrl && dropdownCtrl->selectedPage() == "In"; }
+
+void ConfigMainUICtrl::OnBtnDropArrow() {
+  if (dropdownCtrl) dropdownCtrl->SetSelectedPage(ResolutionListOpen() ? "Out" : "In");
+}
+
+void ConfigMainUICtrl::OnBGClickCheck() {
+  if (dropdownCtrl) dropdownCtrl->SetSelectedPage("Out");
+}
+
+void ConfigMainUICtrl::OnResolutionItem(toolkit::UIEvent& event) { ResolutionSelect(event.target); }
+
+// The item clicked in the open list, or else the text shown, becomes the stored resolution; a
+// change is applied to the window at once.
+void ConfigMainUICtrl::ResolutionSelect(toolkit::UIObject* clickedItem) {
+  std::string chosen = resolutionDisp ? resolutionDisp->text() : "";
+  if (ResolutionListOpen() && clickedItem) {
+    chosen = clickedItem->data;
+    if (resolutionDisp) resolutionDisp->SetText(chosen);
+  }
+  int index = IndexIn(SysResolutionDefine::ResolutionDefine, chosen);
+  if (index < 0) {
+    index = SysResolutionDefine::defaultResolutionIdx;
+    fullScreenEn = false;
+  } else {
+    fullScreenEn = Stored(pref_keys::kFullScreenEn) != 0;
+  }
+  if (index != Stored(pref_keys::kResolutionIdx)) {
+    Store(pref_keys::kResolutionIdx, index);
+    ApplyScreenMode(engine().app, index, fullScreenEn);
+  }
+  if (dropdownCtrl) dropdownCtrl->SetSelectedPage("Out");
+}
+
+// --- Full screen ---
+
+void ConfigMainUICtrl::InitFullScreenCheck() {
+  fullScreenEn = Stored(pref_keys::kFullScreenEn) != 0;
+  ShowFullScreenCheck();
+  if (checkTipFullScreen) checkTipFullScreen->onClick.Add(this, &ConfigMainUICtrl::OnCheckTipFullScreen);
+}
+
+void ConfigMainUICtrl::OnCheckTipFullScreen() { SetFullScreen(!fullScreenEn); }
+
+// The box, F11 and Alt+Return: stored, applied and shown at once, so the box always shows the
+// mode the player chose and the next start comes up in it.
+void ConfigMainUICtrl::SetFullScreen(bool on) {
+  fullScreenEn = on;
+  Store(pref_keys::kFullScreenEn, on ? 1 : 0);
+  ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), on);
+  ShowFullScreenCheck();
+}
+
+void ConfigMainUICtrl::ShowFullScreenCheck() {
+  if (checkTipFullScreenCtrl) checkTipFullScreenCtrl->SetSelectedPage(fullScreenEn ? "on" : "off");
+}
+
+// The play command leaves the run setting when no window size or mode was asked of it.
+void ConfigMainUICtrl::ApplyStoredScreenOncePerRun() {
+  auto& settings = engine().settings;
+  const auto found = settings.find(pref_keys::kRunStoredScreen);
+  if (found == settings.end()) return;
+  settings.erase(found);
+  ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
+}
+
+// --- Language list ---
+
+void ConfigMainUICtrl::InitLangList() {
+  FillList(langList, SysLanguageDefine::LangDefine);
+  if (langDisp && settings_) langDisp->SetText(settings_->GetSysInfoByNameForLang(pref_keys::kLangIdx));
+  LangSelect(nullptr);
+  ShowLangInUse();
+  if (dropdownCtrlForLang) dropdownCtrlForLang->SetSelectedPage("In");
+  if (langList) langList->onClickItem.Add(this, &ConfigMainUICtrl::OnLangItem);
+}
+
+// The item of the language shown is lit; a choice restarts the scene, which lights the next.
+void ConfigMainUICtrl::ShowLangInUse() {
+  if (!langList || !langDisp) return;
+  for (const auto& item : langList->children())
+    if (auto* button = dynamic_cast<toolkit::UIButton*>(item.get()))
+      button->SetSelected(item->data == langDisp->text());
+}
+
+void ConfigMainUICtrl::OnLangItem(toolkit::UIEvent& event) { LangSelect(event.target); }
+
+// The language clicked (or, before the list is open, the one shown) is stored; another than
+// the stored one is applied by LangCtrl, which restarts the scene.
+void ConfigMainUICtrl::LangSelect(toolkit::UIObject* clickedItem) {
+  std::string chosen = langDisp ? langDisp->text() : "";
+  const bool open = dropdownCtrlForLang && dropdownCtrlForLang->selectedPage() == "In";
+  if (open && clickedItem) {
+    chosen = clickedItem->data;
+    if (langDisp) langDisp->SetText(chosen);
+  }
+  int index = IndexIn(SysLanguageDefine::LangDefine, chosen);
+  if (index < 0) index = SysLanguageDefine::GetDefaultLangIdx(engine().app.systemLanguage());
+  if (index == Stored(pref_keys::kLangIdx)) return;
+  Store(pref_keys::kLangIdx, index);
+  if (auto* lang = dataBase ? dataBase->GetComponent<LangCtrl>() : nullptr) lang->SetLang(index);
+}
+
+// --- Reset ---
+
+void ConfigMainUICtrl::OnBtnReset() {
+  if (!popPanel || !panelOnDisp) return;
+  panelOnDisp->AddChild(popPanel);
+  if (popPanelCtrl) popPanelCtrl->SetSelectedPage("In");
+  btnPopPanelOk = ChildAs<toolkit::UIButton>(popPanel.get(), "PanelStruct/BtnOk");
+  btnPopPanelReturn = ChildAs<toolkit::UIButton>(popPanel.get(), "PanelStruct/BtnReturn");
+  if (btnPopPanelOk) btnPopPanelOk->onClick.Add(this, &ConfigMainUICtrl::OnResetOk);
+  if (btnPopPanelReturn) btnPopPanelReturn->onClick.Add(this, &ConfigMainUICtrl::OnResetReturn);
+}
+
+// Every setting back to its default, the default window applied, and the scene restarted,
+// which applies the default language.
+void ConfigMainUICtrl::OnResetOk() {
+  for (SliderBinding& binding : sliders_) binding.pending = false;
+  if (settings_) settings_->ResetSysDB();
+  fullScreenEn = Stored(pref_keys::kFullScreenEn) != 0;
+  ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
+  if (auto* restart = dataBase ? dataBase->GetComponent<SceneRestart>() : nullptr) restart->RestartScene();
+}
+
+void ConfigMainUICtrl::OnResetReturn() {
+  if (popPanelCtrl) popPanelCtrl->SetSelectedPage("Out");
+  std::weak_ptr<toolkit::UIComponent> panel = popPanel;
+  Invoke(
+      [panel] {
+        if (auto shown = panel.lock(); shown && shown->parent()) shown->parent()->RemoveChild(shown.get());
+      },
+      kPopPanelCloseDelay);
+}
+
+}  // namespace koma::game

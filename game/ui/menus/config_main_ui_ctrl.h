@@ -1,0 +1,136 @@
+// ConfigMainUICtrl: the config panel "ConfigMainPanel" of the title and of the story (the UI
+// roots only open and close it). Six sliders (button-sound, music, sound-effect and voice
+// volume, text speed, auto-mode text speed), the resolution list, the full-screen check box,
+// the language list and the reset with its confirmation "ResetPanelMain".
+//
+// Every change is stored at once in the settings (SysSettingLink on the object tagged
+// "DataBase") under the control's own name; volumes reach the scene's audio sources at once.
+// A slider dragged over several pointer events in one frame is stored, and plays its test
+// sound, once at the end of that frame. A chosen resolution or full-screen mode is stored and
+// applied to the window (fitted to the display); F11 and Alt+Return switch full screen the same
+// way. The stored mode is applied once per run, by the first panel that starts, unless the
+// play command was given a window of its own. A language choice goes to LangCtrl, which
+// restarts the scene; the reset restores every default and restarts it.
+//
+// It sits on the UI panel's object, after SysSettingLink has started; the scene provides the
+// audio sources tagged "BGM", "SE", "SE2", "CharaVoice", "ReplayVoice", "L2DM_<character>" and
+// the object "Stage" (button sounds); any that is missing is skipped. Main thread only.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace koma::engine {
+class AudioSource;
+struct AudioClipData;
+class GameObject;
+}  // namespace koma::engine
+namespace koma::toolkit {
+class Controller;
+class UIButton;
+class UIComponent;
+class UIList;
+class UIObject;
+class UISlider;
+struct UIEvent;
+}  // namespace koma::toolkit
+
+namespace koma::game {
+
+class SysSettingLink;
+
+class ConfigMainUICtrl : public engine::Component {
+  KOMA_COMPONENT(ConfigMainUICtrl)
+
+ public:
+  engine::GameObject* dataBase = nullptr;
+  toolkit::UIComponent* panelOnDisp = nullptr;  // "ConfigMainPanel"
+  toolkit::UISlider *sliderBtnVol = nullptr, *sliderBGMVol = nullptr, *sliderSEVol = nullptr, *sliderVoiceVol = nullptr,
+                    *sliderTextVelo = nullptr, *sliderAutoTextVelo = nullptr;
+  toolkit::UISlider* sliderInCtrl = nullptr;           // the slider being handled
+  engine::AudioSource* audioSourceInCtrl = nullptr;    // the source it controls
+  std::shared_ptr<engine::AudioClipData> volTestClip;  // "Sound/UISE/UI_VolTest"
+  engine::AudioSource *BtnAudioSource = nullptr, *BGMAudioSource = nullptr, *SEAudioSource = nullptr,
+                      *SE2AudioSource = nullptr, *CharaVoiceAudioSource = nullptr, *ReplayVoiceAudioSource = nullptr;
+  std::array<engine::AudioSource*, 2> L2DVoiceAudioSource{};
+  // The resolution list: its controller "button" is "In" while the list is open.
+  toolkit::UIComponent* dropdown = nullptr;
+  toolkit::UIButton* btnDropdown = nullptr;
+  toolkit::Controller* dropdownCtrl = nullptr;
+  toolkit::UIList* resolutionList = nullptr;
+  toolkit::UIObject* resolutionDisp = nullptr;
+  toolkit::UIButton* checkTipFullScreen = nullptr;
+  toolkit::Controller* checkTipFullScreenCtrl = nullptr;  // pages "on", "off"
+  bool fullScreenEn = false;
+  // The language list stays on "In", so that every click on an item counts as a choice.
+  toolkit::UIComponent* dropdownForLang = nullptr;
+  toolkit::Controller* dropdownCtrlForLang = nullptr;
+  toolkit::UIList* langList = nullptr;
+  toolkit::UIObject* langDisp = nullptr;
+  toolkit::UIButton* btnReset = nullptr;
+  std::shared_ptr<toolkit::UIComponent> popPanel;  // "ResetPanelMain"
+  toolkit::Controller* popPanelCtrl = nullptr;
+  toolkit::UIButton *btnPopPanelOk = nullptr, *btnPopPanelReturn = nullptr;
+  toolkit::UIObject* BGClickCheck = nullptr;  // closes the resolution list
+
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+  void Reflect(engine::FieldVisitor& v) override;
+
+  static constexpr double kPopPanelCloseDelay = 0.2;  // seconds after "Out"
+
+ private:
+  // One slider with what it controls: the audio source of a volume, none for a text speed.
+  struct SliderBinding {
+    toolkit::UISlider* slider = nullptr;
+    engine::AudioSource* source = nullptr;
+    bool pending = false;  // changed this frame; stored at the frame's end
+  };
+
+  void FindLinks();
+  void FindPanelElements();
+  void CreateResetPanel();
+  void InitSliders();
+  void BindSlider(toolkit::UISlider* slider, engine::AudioSource* source, bool isVolume);
+  void OnSliderChanged(toolkit::UIEvent& event);
+  void ApplyVolume(const SliderBinding& binding);
+  void FollowVolumes(const SliderBinding& binding);
+  void StorePendingSliders(bool withTestSound);
+  void ShowSliderValue(toolkit::UISlider* slider);
+
+  void InitResolutionList();
+  void OnBtnDropArrow();
+  void OnBGClickCheck();
+  void OnResolutionItem(toolkit::UIEvent& event);
+  void ResolutionSelect(toolkit::UIObject* clickedItem);
+  bool ResolutionListOpen() const;
+
+  void InitFullScreenCheck();
+  void OnCheckTipFullScreen();
+  void SetFullScreen(bool on);
+  void ShowFullScreenCheck();
+  void ApplyStoredScreenOncePerRun();
+
+  void InitLangList();
+  void ShowLangInUse();
+  void OnLangItem(toolkit::UIEvent& event);
+  void LangSelect(toolkit::UIObject* clickedItem);
+
+  void OnBtnReset();
+  void OnResetOk();
+  void OnResetReturn();
+
+  int Stored(const char* name) const;
+  void Store(const char* name, int value);
+
+  SysSettingLink* settings_ = nullptr;
+  std::vector<SliderBinding> sliders_;
+};
+
+}  // namespace koma::game
