@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -36,9 +37,13 @@
 #include "engine/core/ini_file.h"
 #include "engine/render/render_pipeline.h"
 #include "game/data/data_service.h"
+#include "game/data/player/data_transfer.h"
 #include "game/data/player/pref_keys.h"
+#include "game/data/player/user_io_link.h"
 #include "game/data/sql_connection.h"
+#include "game/director/story_driver.h"
 #include "game/shell/lang_ctrl.h"
+#include "game/shell/scene_switch_ctrl.h"
 #include "tests/support/child_process.h"
 #include "tests/support/playthrough.h"
 #include "tests/support/temp_dir.h"
@@ -100,6 +105,17 @@ class RealTimeSession {
   }
 
   engine::Engine& engine() { return *engine_; }
+
+  // Frames until `done` holds after one; throws when the run fails or gives up.
+  void FramesUntil(const std::function<bool()>& done) {
+    const Clock::time_point start = Clock::now();
+    while (!done()) {
+      if (SecondsBetween(start, Clock::now()) >= kGiveUpSeconds)
+        throw std::runtime_error("gave up after " + std::to_string(kGiveUpSeconds) + " s in " +
+                                 engine_->scene()->name());
+      Frame();
+    }
+  }
 
   // Frames until the first frame of a scene named `name` after `before` has run; throws when the
   // run fails or gives up.
@@ -239,6 +255,45 @@ void BM_LanguageChange(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_LanguageChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Notes when the story scene has restored its stage at the cut handed over.
+class StoryStartWatch : public game::StoryDriver {
+ public:
+  void StoryStarted(game::StoryControls&) override { startedAt = Clock::now(); }
+  std::optional<Clock::time_point> startedAt;
+};
+
+// A slot loaded from the title (the hand-over and the switch its load confirmation makes) to
+// the story's stage restored at its cut: the iteration's time is what that takes beyond the
+// loading scene's designed 1.0 s wait, counted from the end of the loading scene's first frame
+// (where the wait begins).
+void BM_SlotLoadToItsCutShown(benchmark::State& state) {
+  RunTimed(state, DemoGame(), true, Counters::kScene, [](const fs::path& data) {
+    RealTimeSession session(DemoGame(), data);
+    session.UntilFirstFrameOf("opentheme");
+    engine::GameObject* holder = session.engine().scene()->FindWithTag("DataBase");
+    auto* records = holder ? holder->GetComponent<game::UserIOLink>() : nullptr;
+    auto* transfer = holder ? holder->GetComponent<game::DataTransfer>() : nullptr;
+    auto* scenes = holder ? holder->GetComponent<game::SceneSwitchCtrl>() : nullptr;
+    if (!records || !transfer || !scenes) throw std::runtime_error("the title's DataBase object lacks a component");
+    const int id = records->dataService()->player().AddSaveInfo(40, 1, "Dusk", "a saved line");
+    const std::optional<game::SaveInfo> slot = records->LoadSaveInfo(id);
+    if (!slot) throw std::runtime_error("the slot just saved cannot be read");
+    auto watch = std::make_shared<StoryStartWatch>();
+    session.engine().SetService<game::StoryDriver>(watch);
+    session.UntilFirstFrameOf("loadingscene", [&] {
+      transfer->SetCutInfoForTransfer(slot->SaveCutNo, slot->SaveSceneNo, slot->SaveSceneName);
+      transfer->SetLoadingSceneForTransfer("gamestart");
+      scenes->SelectLoadingScene();
+    });
+    const Clock::time_point waitBegan = Clock::now();
+    SceneTiming timing = session.UntilFirstFrameOf("gamestart");
+    session.FramesUntil([&] { return watch->startedAt.has_value(); });
+    timing.wallSeconds = SecondsBetween(waitBegan, *watch->startedAt) - 1.0;
+    return timing;
+  });
+}
+BENCHMARK(BM_SlotLoadToItsCutShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The databases a run opens: the title's two (sysinfo.db, userinfo.db) and the two the loading
 // scene's worker puts in place, by argument.
