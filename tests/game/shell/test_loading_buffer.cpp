@@ -76,21 +76,25 @@ TEST_F(LoadingBufferTest, FirstLaunchWritesTheCopiesThenOpensTheTitleAboutASecon
 TEST_F(LoadingBufferTest, AWindowedRunKeepsDrawingFramesWhileTheWorkerCopies) {
   engine.settings[pref_keys::kRunHeadless] = "0";
   auto& buffer = Start();
+  const double waitCD = buffer.waitCD;
+  // The buffer is read only while its scene is up: a slow worker (a sanitized build) may finish
+  // after the wait, and the switch then frees the buffer in the frame the copies are in.
+  auto loaded = [&] { return engine.scene()->name() != "loadingscene" || buffer.androidResLoaded; };
   // The worker's pace is the machine's: frames go on, a millisecond apart, until it is done.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!buffer.androidResLoaded && engine.error().empty() && std::chrono::steady_clock::now() < giveUp) {
+  while (!loaded() && engine.error().empty() && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine.Frame(kFrame);
     // The wait runs alongside the worker, but the switch never leaves before the copies are in.
-    if (!buffer.androidResLoaded) {
-      EXPECT_EQ(engine.scene()->name(), "loadingscene");
+    if (engine.scene()->name() != "loadingscene") {
+      EXPECT_EQ(ReadAll(Copy()), ReadAll(f.gameDir() / "rsinfo.db"));
     }
   }
-  ASSERT_TRUE(buffer.androidResLoaded) << engine.error();
+  ASSERT_TRUE(loaded()) << engine.error();
   EXPECT_EQ(ReadAll(Copy()), ReadAll(f.gameDir() / "rsinfo.db"));
   // The switch falls at the end of the designed wait, or at once when the worker took longer.
-  const double switchAt = std::max(engine.time.time, double(buffer.waitCD));
-  EXPECT_EQ(SceneAt(switchAt - kFrame / 2), engine.time.time < buffer.waitCD ? "loadingscene" : "opentheme");
+  const double switchAt = std::max(engine.time.time, waitCD);
+  EXPECT_EQ(SceneAt(switchAt - kFrame / 2), engine.time.time < waitCD ? "loadingscene" : "opentheme");
   EXPECT_EQ(SceneAt(switchAt + 2 * kFrame), "opentheme");
 }
 
