@@ -106,15 +106,18 @@ class RealTimeSession {
 
   engine::Engine& engine() { return *engine_; }
 
-  // Frames until `done` holds after one; throws when the run fails or gives up.
-  void FramesUntil(const std::function<bool()>& done) {
+  // Frames until `done` holds after one; the longest of them. Throws when the run fails or
+  // gives up.
+  double FramesUntil(const std::function<bool()>& done) {
     const Clock::time_point start = Clock::now();
+    double longest = 0;
     while (!done()) {
       if (SecondsBetween(start, Clock::now()) >= kGiveUpSeconds)
         throw std::runtime_error("gave up after " + std::to_string(kGiveUpSeconds) + " s in " +
                                  engine_->scene()->name());
-      Frame();
+      longest = std::max(longest, Frame());
     }
+    return longest;
   }
 
   // Frames until the first frame of a scene named `name` after `before` has run; throws when the
@@ -288,7 +291,8 @@ void BM_SlotLoadToItsCutShown(benchmark::State& state) {
     });
     const Clock::time_point waitBegan = Clock::now();
     SceneTiming timing = session.UntilFirstFrameOf("gamestart");
-    session.FramesUntil([&] { return watch->startedAt.has_value(); });
+    // The longest frame from the story's first to the one that restores its stage.
+    timing.longestBefore = session.FramesUntil([&] { return watch->startedAt.has_value(); });
     timing.wallSeconds = SecondsBetween(waitBegan, *watch->startedAt) - 1.0;
     return timing;
   });

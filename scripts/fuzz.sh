@@ -21,19 +21,28 @@ targets=()
 for name in "${names[@]}"; do targets+=("koma_fuzz_$name"); done
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"
 
-failed=0
-for name in "${names[@]}"; do
-  corpus=build-fuzz/corpus/$name findings=build-fuzz/findings/$name
+# One target's run; its findings and log in build-fuzz/.
+fuzz_one() {
+  local name=$1 corpus=build-fuzz/corpus/$1 findings=build-fuzz/findings/$1
   mkdir -p "$corpus" "$findings"
   cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
-  echo "fuzzing $name for $seconds s"
   if ! build-fuzz/fuzz/koma_fuzz_"$name" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
        -artifact_prefix="$findings/" -print_final_stats=1 >"build-fuzz/$name.log" 2>&1; then
     tail -n 40 "build-fuzz/$name.log" >&2
     echo "fuzz: $name failed; its input is in $findings/" >&2
-    failed=1
-  else
-    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "build-fuzz/$name.log" | sed "s/^/  $name: /"
+    return 1
   fi
+  grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "build-fuzz/$name.log" | sed "s/^/  $name: /"
+}
+
+# The targets run side by side, one core each (KOMA_JOBS at a time at most).
+failed=0
+pids=()
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
+  echo "fuzzing $name for $seconds s"
+  fuzz_one "$name" &
+  pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 exit $failed
