@@ -73,6 +73,29 @@ class SlotMenus : public ::testing::Test {
       ASSERT_EQ(r.exitCode, 0) << Describe(r);
     }
   }
+  // The story of `sources` (files or folders) built into the game folder, as an update would.
+  void RebuildStory(const fs::path& sources) {
+    const ProcessResult built = RunKoma({"build", sources.string(), "-o", (fx.game() / "gamedata.db").string(),
+                                         "--key-from", (fx.game() / "game.ini").string()});
+    ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  }
+  // A run from `startCut` that saves once more (so the grid is current), reports the grid,
+  // and loads slot 1 through its confirmation: reports "grid" and "loaded".
+  PlaythroughResult SaveThenLoadTheFirstSlot(int startCut) {
+    return fx.Run(Playthrough()
+                      .Wait(1.0)
+                      .Click("BtnDirectorBtm/BtnSave")
+                      .Wait(0.5)
+                      .Report("grid")
+                      .Click(SlotPath(1) + "/BtnLoad")
+                      .Wait(0.3)
+                      .Click(PopOk("LoadPanelMain"))
+                      .UntilScene("loadingscene", 5)
+                      .UntilScene("gamestart", 10)
+                      .Wait(0.5)
+                      .Report("loaded"),
+                  StartAt(startCut));
+  }
   std::vector<uint8_t> ScreenShotBytes(int id) {
     return engine::ReadFileBytes(fx.data() / "ScreenShot" / ("ScreenShot000" + std::to_string(id) + ".jpg"))
         .value_or(std::vector<uint8_t>());
@@ -204,22 +227,8 @@ TEST_F(SlotMenus, AnEarlierSaveLoadsAtItsCutAfterTheStoryWasRebuiltWithALineChan
     edited = true;
   }
   ASSERT_TRUE(edited);
-  const ProcessResult built = RunKoma({"build", sources.string(), "-o", (fx.game() / "gamedata.db").string(),
-                                       "--key-from", (fx.game() / "game.ini").string()});
-  ASSERT_EQ(built.exitCode, 0) << Describe(built);
-  const PlaythroughResult r = fx.Run(Playthrough()
-                                         .Wait(1.0)
-                                         .Click("BtnDirectorBtm/BtnSave")
-                                         .Wait(0.5)
-                                         .Report("grid")
-                                         .Click(SlotPath(1) + "/BtnLoad")
-                                         .Wait(0.3)
-                                         .Click(PopOk("LoadPanelMain"))
-                                         .UntilScene("loadingscene", 5)
-                                         .UntilScene("gamestart", 10)
-                                         .Wait(0.5)
-                                         .Report("loaded"),
-                                     StartAt(cuts[1]));
+  ASSERT_NO_FATAL_FAILURE(RebuildStory(sources));
+  const PlaythroughResult r = SaveThenLoadTheFirstSlot(cuts[1]);
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   EXPECT_EQ(SlotEntry(r.Report("grid"), 1, "LoadContentsText.text").get<std::string>().rfind("An edited line.", 0), 0u);
   EXPECT_EQ(Director(r.Report("loaded"), "cutNoNow"), cuts[0]);
@@ -233,22 +242,8 @@ TEST_F(SlotMenus, ASaveBeyondTheEndOfAShortenedStoryLoadsAtItsLastCut) {
   const fs::path source = fx.Write("short.story",
                                    "*\nscene 1 Start bg_dusk\n*\ntext: The first line.\n"
                                    "*\ntext: The last line.\n");
-  const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
-                                       "--key-from", (fx.game() / "game.ini").string()});
-  ASSERT_EQ(built.exitCode, 0) << Describe(built);
-  const PlaythroughResult r = fx.Run(Playthrough()
-                                         .Wait(1.0)
-                                         .Click("BtnDirectorBtm/BtnSave")
-                                         .Wait(0.5)
-                                         .Report("grid")
-                                         .Click(SlotPath(1) + "/BtnLoad")
-                                         .Wait(0.3)
-                                         .Click(PopOk("LoadPanelMain"))
-                                         .UntilScene("loadingscene", 5)
-                                         .UntilScene("gamestart", 10)
-                                         .Wait(0.5)
-                                         .Report("loaded"),
-                                     StartAt(1));
+  ASSERT_NO_FATAL_FAILURE(RebuildStory(source));
+  const PlaythroughResult r = SaveThenLoadTheFirstSlot(1);
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   EXPECT_EQ(SlotEntry(r.Report("grid"), 1, "LoadContentsText.text"), "The last line.");
   EXPECT_EQ(Director(r.Report("loaded"), "cutNoNow"), 2);
