@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/assets.h"
+#include "engine/render/decode_ahead.h"
 #include "engine/render/image_codec.h"
 #include "engine/render/texture_cache.h"
 
@@ -42,7 +43,11 @@ void Texture::Assign(int width, int height, std::vector<uint8_t> rgba, int opaqu
 bool Texture::LoadImage(ImageBytes bytes, std::string* error, int scaleDenominator) {
   if (!bytes) bytes = std::make_shared<const std::vector<uint8_t>>();
   DecodedImage image;
-  if (!Decode(bytes->data(), bytes->size(), scaleDenominator, image, error)) return false;
+  // A picture whose decoding a scene started ahead is taken as decoded; any other is decoded now.
+  std::optional<DecodedImage> ahead =
+      scaleDenominator == 1 ? DecodeAhead::Process().Take(bytes->data(), bytes->size()) : std::nullopt;
+  if (ahead) image = std::move(*ahead);
+  else if (!Decode(bytes->data(), bytes->size(), scaleDenominator, image, error)) return false;
   Assign(image.width, image.height, std::move(image.rgba), image.opaque ? 1 : -1);
   source_ = std::move(bytes);
   sourceScale_ = scaleDenominator;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/decode_ahead.h"
 #include "game/characters/l2d_chara_define.h"
 #include "game/data/player/cg_collection_recorder.h"
 #include "game/data/player/data_transfer.h"
@@ -75,10 +76,12 @@ void DirectorCtrl::Start() {
   driver_ = engine().service<StoryDriver>();
 
   reading_.isGameInit = true;
+  DecodeRestorePicturesAhead();
   Invoke(
       [this] {
         sound_.ApplyVolumeSettings();
         GameInit();
+        engine::DecodeAhead::Process().Clear();  // what the restore did not need
         if (driver_) driver_->StoryStarted(*this);
       },
       kGameInitDelay);

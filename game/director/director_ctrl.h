@@ -183,6 +183,9 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   // changed to appear without animation (restore).
   void DirectCutElements();
   void RestoreCutElements();
+  // Starts decoding, on worker threads, the pictures RestoreCutElements will decode at the
+  // current cut, so that the restore that follows the start finds them decoded.
+  void DecodeRestorePicturesAhead();
   void SkipKeyStep(bool reading);
   void AutoModeStep();
   void PassStep();

@@ -4,11 +4,15 @@
 #include "engine/core/engine.h"
 #include "engine/particles/particle_emitter.h"
 #include "engine/render/camera.h"
+#include "engine/render/decode_ahead.h"
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
 #include "game/data/player/cg_collection_recorder.h"
+#include "game/data/story/data_link.h"
 #include "game/data/story/db_rs_load_link.h"
 #include "game/director/director_ctrl.h"
+
+#include "engine/render/decode_ahead.h"
 #include "game/stage/bg_move_part_moving_ctrl.h"
 #include "game/stage/camera_move_ctrl.h"
 #include "game/stage/camera_shake_ctrl.h"
@@ -33,6 +37,28 @@ bool DecodeInto(const std::shared_ptr<engine::Texture>& texture, std::optional<B
 }
 
 }  // namespace
+
+void DirectorCtrl::DecodeRestorePicturesAhead() {
+  if (!dataLink) return;
+  DataLink& d = *dataLink;
+  engine::DecodeAhead& ahead = engine::DecodeAhead::Process();
+  auto start = [&](std::optional<Blob> bytes) {
+    if (bytes) ahead.Start(std::make_shared<const Blob>(std::move(*bytes)));
+  };
+  auto background = [&](const std::string& name) {
+    if (auto row = rsLink ? rsLink->GetRsBGInfo(name) : std::nullopt) start(std::move(row->value));
+  };
+  auto asset = [&](const std::string& path) { start(engine().assets().LoadBytes(path, engine::AssetKind::kImage)); };
+  if (auto r = d.GetLastBackground()) background(r->image);
+  if (auto r = d.GetLastEffBGMovePart(); r && r->isEnable) background(r->image);
+  if (auto r = d.GetLastEffBGShade(); r && r->isEnable) background(r->image);
+  if (auto r = d.GetLastEffFGShade(); r && r->isEnable) asset(kFrontShadeFolder + r->image);
+  if (auto r = d.GetLastEffMainViewShade(); r && r->isEnable) asset(kFrontShadeFolder + r->image);
+  if (auto r = d.GetLastEffFGMoveShade(); r && r->isEnable) asset(kSDObjFolder + r->image);
+  if (auto r = d.GetLastEffSDObj(); r && r->isEnable) asset(kSDObjFolder + r->image);
+  if (auto r = d.GetLastEffCG(); r && r->isEnable)
+    if (auto row = rsLink ? rsLink->GetRsCGInfo(r->image) : std::nullopt) start(std::move(row->value));
+}
 
 bool DirectorCtrl::DecodeBG(const std::shared_ptr<engine::Texture>& texture, const std::string& name) {
   if (!rsLink) return false;
