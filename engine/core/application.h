@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -40,9 +41,12 @@ class Application {
   bool quitting() const { return quitting_; }
   int exitCode() const { return exitCode_; }
 
-  // The game says its run moves on (a story advanced a line). Runs that play on their own
-  // measure how long a game has been stuck from the latest mark.
-  void MarkProgress() { ++progressMarks_; }
+  // The game says its run reached `place` (a story's cut). Only a place not reached before in
+  // this run counts as progress: runs that play on their own measure how long a game has been
+  // stuck from the latest new place, so a story that loops round the same cuts is stuck too.
+  void MarkProgress(int64_t place) {
+    if (placesReached_.insert(place).second) ++progressMarks_;
+  }
   uint64_t progressMarks() const { return progressMarks_; }
 
   void OpenURL(const std::string& url);
@@ -59,6 +63,7 @@ class Application {
   int exitCode_ = 0;
   int nextHandlerId_ = 1;
   uint64_t progressMarks_ = 0;
+  std::unordered_set<int64_t> placesReached_;
   std::vector<std::pair<int, QuitHandler>> quitHandlers_;
 };
 

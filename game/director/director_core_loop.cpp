@@ -176,7 +176,7 @@ void DirectorCtrl::refreshDialog() {
   reading_.cutNoNow = c;
   if (c == reading_.cutNoPrev) return;  // the last cut
   reading_.cutNoPrev = c;
-  engine().app.MarkProgress();
+  engine().app.MarkProgress(c);
   reading_.textNoRolling = 0;
   reading_.intoNewCut = c > reading_.lastCutNo;
   if (reading_.intoNewCut) reading_.lastCutNo = c;

@@ -67,6 +67,27 @@ TEST(DemoStory, AutoplayStopsAStoryStuckAtItsLastCutAfterItsLimit) {
   EXPECT_LT(last["time"].get<double>(), 60);
 }
 
+// A story whose jump leads back round the same lines never ends; reading them again is no
+// progress, so autoplay stops it after its limit as it stops a stuck one.
+TEST(DemoStory, AutoplayStopsAStoryThatLoopsAfterItsLimit) {
+  DemoFixture fx;
+  const fs::path source = fx.Write("loop.story",
+                                   "*\nscene 1 Start bg_dusk\n* again\ntext: Round we go.\n"
+                                   "*\ntext: Past the gate.\n*\ntext: And back again.\ngoto: again\n");
+  const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
+                                       "--key-from", (fx.game() / "game.ini").string()});
+  ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  const fs::path report = fx.out() / "last.json";
+  const ProcessResult r = RunKoma(
+      fx.Play({"--autoplay", "--scene", "gamestart", "--autoplay-limit", "20", "--report", report.string()}), 120);
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_NE(r.out.find("autoplay: stopped after 20 s of game time without progress\n"), std::string::npos) << r.out;
+  const nlohmann::json last = ReadJson(report);
+  ASSERT_TRUE(last.is_object()) << report;
+  EXPECT_GT(last["time"].get<double>(), 20);
+  EXPECT_LT(last["time"].get<double>(), 60);
+}
+
 TEST(DemoStory, TheCutHandOverStartsTheStorySceneAtThatCut) {
   const StoryOutline story = ReadStoryOutline();
   ASSERT_GT(story.MiddleLine(), 0);
