@@ -25,6 +25,21 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_v
     if (error)
       *error = FormatSourceError(PosAt(std::string(source), text, static_cast<std::ptrdiff_t>(offset)), message);
     return std::nullopt;
+  } catch (const nlohmann::json::out_of_range& e) {
+    // A number beyond a double's range ("number overflow parsing '1e999'"): the library gives
+    // the number but not its place, which is where the number first stands in the text.
+    const std::string message = e.what();
+    const size_t quote = message.find('\'');
+    const std::string number =
+        quote == std::string::npos ? "" : message.substr(quote + 1, message.rfind('\'') - quote - 1);
+    const size_t at = number.empty() ? std::string_view::npos : text.find(number);
+    const std::string what = "the number " + number + " is too large";
+    if (error)
+      *error = FormatSourceError(at == std::string_view::npos
+                                     ? SourcePos{std::string(source)}
+                                     : PosAt(std::string(source), text, static_cast<std::ptrdiff_t>(at)),
+                                 what);
+    return std::nullopt;
   }
 }
 

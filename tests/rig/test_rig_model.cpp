@@ -213,6 +213,9 @@ TEST(RigModelFileTest, FaultsNameTheFileAndThePlace) {
            R"(, "parameters": [{"id": "p"}], "parts": [{"id": "a"}], "bindings": [{"parameter": "p", "part": "a", "property": "translation", "keys": [[0, 1]]}]})",
        "bindings[0].keys[0]: expected an array"},
       {"{" + canvas + R"(, "parts": [{"id": "a", "grid": [0, 2]}]})", "parts[0].grid: columns and rows"},
+      // Found by fuzzing: a number beyond a double's range ended the player.
+      {"{\n\"parts\": [],\n\"canvas\": 0.0490e9607843137254}",
+       "m.json:3:11: the number 0.0490e9607843137254 is too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
