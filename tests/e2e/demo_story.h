@@ -10,12 +10,15 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/media/media_codecs.h"
 #include "engine/media/media_module.h"
+#include "game/data/data_service.h"
 #include "tests/e2e/koma_process.h"
+#include "tools/play/play_config.h"
 
 namespace koma::e2e {
 
@@ -327,6 +330,26 @@ class DemoFixture {
     }
     Write("game/game.ini", text);
     return found;
+  }
+
+  // `koma build` of the story `sources` (files or folders) into the copy's gamedata.db, as an
+  // update of the game would put it there.
+  ProcessResult BuildStory(const std::filesystem::path& sources) const {
+    return RunKoma({"build", sources.string(), "-o", (game() / "gamedata.db").string(), "--key-from",
+                    (game() / "game.ini").string()});
+  }
+
+  // The database `name` of the copy (the player's, or a copy of a packaged one) opened as the
+  // game opens it, with the key its game.ini gives.
+  game::DataService OpenDatabase(const std::string& name) const {
+    tools::PlayConfig config;
+    std::string error;
+    if (!tools::PlayConfig::Load(game(), config, error)) throw std::runtime_error(error);
+    game::DataServiceSetup setup;
+    setup.persistentDataPath = data();
+    setup.gameFolder = game();
+    setup.keyText = config.dbKey;
+    return game::DataService(setup, name);
   }
 
   // `koma play` on the copy with the given options.

@@ -45,47 +45,40 @@ TEST(DemoStory, AutoplayPlaysTheStoryFromTheFirstCutToTheEndAndQuits) {
   EXPECT_EQ(Field(last, "DataBase", "DataLink", "sceneName"), lastScene.sceneName);
 }
 
+// Autoplay of `source` built into the copy as its whole story, with a limit of 20 s: checks
+// that the run stopped for want of progress within bounds, and gives its last report.
+nlohmann::json AutoplayStoppedByItsLimit(DemoFixture& fx, const std::string& source) {
+  const ProcessResult built = fx.BuildStory(fx.Write("limit.story", source));
+  EXPECT_EQ(built.exitCode, 0) << Describe(built);
+  const fs::path report = fx.out() / "last.json";
+  const ProcessResult r = RunKoma(
+      fx.Play({"--autoplay", "--scene", "gamestart", "--autoplay-limit", "20", "--report", report.string()}), 120);
+  EXPECT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_NE(r.out.find("autoplay: stopped after 20 s of game time without progress\n"), std::string::npos) << r.out;
+  const nlohmann::json last = ReadJson(report);
+  EXPECT_TRUE(last.is_object()) << report;
+  if (!last.is_object()) return last;
+  EXPECT_GT(last["time"].get<double>(), 20);
+  EXPECT_LT(last["time"].get<double>(), 60);
+  return last;
+}
+
 // A story without an end marker stays at its last line; autoplay stops the run once it has gone
 // its limit without a line read.
 TEST(DemoStory, AutoplayStopsAStoryStuckAtItsLastCutAfterItsLimit) {
   DemoFixture fx;
-  const fs::path source = fx.Write("stuck.story",
-                                   "*\nscene 1 Start bg_dusk\n*\ntext: The first line.\n"
-                                   "*\ntext: The last line, with no end marker after it.\n");
-  const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
-                                       "--key-from", (fx.game() / "game.ini").string()});
-  ASSERT_EQ(built.exitCode, 0) << Describe(built);
-  const fs::path report = fx.out() / "last.json";
-  const ProcessResult r = RunKoma(
-      fx.Play({"--autoplay", "--scene", "gamestart", "--autoplay-limit", "20", "--report", report.string()}), 120);
-  ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_NE(r.out.find("autoplay: stopped after 20 s of game time without progress\n"), std::string::npos) << r.out;
-  const nlohmann::json last = ReadJson(report);
-  ASSERT_TRUE(last.is_object()) << report;
+  const nlohmann::json last = AutoplayStoppedByItsLimit(
+      fx, "*\nscene 1 Start bg_dusk\n*\ntext: The first line.\n*\ntext: The last line, with no end marker after it.\n");
   EXPECT_EQ(Field(last, "DirectorSystem", "DirectorCtrl", "cutNoNow"), 2);
-  EXPECT_GT(last["time"].get<double>(), 20);
-  EXPECT_LT(last["time"].get<double>(), 60);
 }
 
 // A story whose jump leads back round the same lines never ends; reading them again is no
 // progress, so autoplay stops it after its limit as it stops a stuck one.
 TEST(DemoStory, AutoplayStopsAStoryThatLoopsAfterItsLimit) {
   DemoFixture fx;
-  const fs::path source = fx.Write("loop.story",
-                                   "*\nscene 1 Start bg_dusk\n* again\ntext: Round we go.\n"
-                                   "*\ntext: Past the gate.\n*\ntext: And back again.\ngoto: again\n");
-  const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
-                                       "--key-from", (fx.game() / "game.ini").string()});
-  ASSERT_EQ(built.exitCode, 0) << Describe(built);
-  const fs::path report = fx.out() / "last.json";
-  const ProcessResult r = RunKoma(
-      fx.Play({"--autoplay", "--scene", "gamestart", "--autoplay-limit", "20", "--report", report.string()}), 120);
-  ASSERT_EQ(r.exitCode, 0) << Describe(r);
-  EXPECT_NE(r.out.find("autoplay: stopped after 20 s of game time without progress\n"), std::string::npos) << r.out;
-  const nlohmann::json last = ReadJson(report);
-  ASSERT_TRUE(last.is_object()) << report;
-  EXPECT_GT(last["time"].get<double>(), 20);
-  EXPECT_LT(last["time"].get<double>(), 60);
+  AutoplayStoppedByItsLimit(fx,
+                            "*\nscene 1 Start bg_dusk\n* again\ntext: Round we go.\n"
+                            "*\ntext: Past the gate.\n*\ntext: And back again.\ngoto: again\n");
 }
 
 TEST(DemoStory, TheCutHandOverStartsTheStorySceneAtThatCut) {
@@ -139,14 +132,7 @@ TEST(DemoStory, EachSceneMarkerNamesATitlePictureOfItsOwn) {
   const StoryOutline story = ReadStoryOutline();
   ASSERT_GT(story.SceneCount(), 0);
   DemoFixture fx;
-  tools::PlayConfig config;
-  std::string error;
-  ASSERT_TRUE(tools::PlayConfig::Load(fx.game(), config, error)) << error;
-  game::DataServiceSetup setup;
-  setup.persistentDataPath = fx.data();
-  setup.gameFolder = fx.game();
-  setup.keyText = config.dbKey;
-  game::DataService pictures(setup, "rsinfo.db");
+  game::DataService pictures = fx.OpenDatabase("rsinfo.db");
   std::set<std::string> backgrounds;  // their bytes
   for (const StoryCut& cut : story.cuts) {
     if (cut.background.empty()) continue;

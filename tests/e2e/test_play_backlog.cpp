@@ -37,8 +37,7 @@ class BacklogRun : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path source = fx.Write("backlog.story", StorySource());
-    const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
-                                         "--key-from", (fx.game() / "game.ini").string()});
+    const ProcessResult built = fx.BuildStory(source);
     ASSERT_EQ(built.exitCode, 0) << Describe(built);
   }
 

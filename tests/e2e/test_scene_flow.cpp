@@ -132,8 +132,7 @@ TEST(SceneFlow, ANewEditionOfTheStoryShowsAtTheNextStart) {
   const fs::path source = fx.Write("short.story",
                                    "*\nscene 1 Start bg_dusk\n*\ntext: The first line.\n"
                                    "*\ntext: The last line.\n");
-  const ProcessResult built = RunKoma({"build", source.string(), "-o", (fx.game() / "gamedata.db").string(),
-                                       "--key-from", (fx.game() / "game.ini").string()});
+  const ProcessResult built = fx.BuildStory(source);
   ASSERT_EQ(built.exitCode, 0) << Describe(built);
   const PlaythroughResult r = fx.Run(storyStart, {"--scene", "gamestart"});
   ASSERT_EQ(r.exitCode, 0) << Describe(r);

@@ -43,16 +43,6 @@ std::vector<int> LineCuts(const StoryOutline& story, int count) {
   return cuts;
 }
 
-// The game folder's database key text (game.ini's db_key).
-std::string DbKey(const fs::path& game) {
-  std::istringstream in(ReadText(game / "game.ini"));
-  for (std::string line; std::getline(in, line);) {
-    const auto words = story_reading::Words(line);
-    if (words.size() >= 3 && words[0] == "db_key" && words[1] == "=") return words[2];
-  }
-  return {};
-}
-
 // A run that enters the story at `cut`, opens the save panel and makes a new save.
 Playthrough SaveAt() {
   return Playthrough().Wait(1.0).Click("BtnDirectorBtm/BtnSave").Wait(0.5).Click("SaveMainPanel/BtnSave").Frames(2);
@@ -75,8 +65,7 @@ class SlotMenus : public ::testing::Test {
   }
   // The story of `sources` (files or folders) built into the game folder, as an update would.
   void RebuildStory(const fs::path& sources) {
-    const ProcessResult built = RunKoma({"build", sources.string(), "-o", (fx.game() / "gamedata.db").string(),
-                                         "--key-from", (fx.game() / "game.ini").string()});
+    const ProcessResult built = fx.BuildStory(sources);
     ASSERT_EQ(built.exitCode, 0) << Describe(built);
   }
   // A run from `startCut` that saves once more (so the grid is current), reports the grid,
@@ -190,11 +179,7 @@ TEST_F(SlotMenus, With250SlotsStoredTheGridShowsTheNewest199) {
   const PlaythroughResult first = fx.Run(Playthrough().Frames(2), StartAt(5));
   ASSERT_EQ(first.exitCode, 0) << Describe(first);
   {
-    game::DataServiceSetup setup;
-    setup.persistentDataPath = fx.data();
-    setup.gameFolder = fx.game();
-    setup.keyText = DbKey(fx.game());
-    game::DataService ds(setup, "userinfo.db");
+    game::DataService ds = fx.OpenDatabase("userinfo.db");
     ds.connection().InTransaction([&] {
       for (int i = 0; i < 250; ++i) ds.player().AddSaveInfo(5, 1, "", "");
     });

@@ -263,14 +263,7 @@ TEST(StoryPlay, TheEndShowsItsBoardAndNineSecondsLaterRecordsTheEndTwoCutsBefore
   EXPECT_NEAR(title["time"].get<double>() - atEnd["time"].get<double>(), 9, 2.0 / 60);
 
   // The continue record of the player database, read as the game reads it.
-  tools::PlayConfig config;
-  std::string error;
-  ASSERT_TRUE(tools::PlayConfig::Load(fx.game(), config, error)) << error;
-  game::DataServiceSetup setup;
-  setup.persistentDataPath = fx.data();
-  setup.gameFolder = fx.game();
-  setup.keyText = config.dbKey;
-  game::DataService records(setup, "userinfo.db");
+  game::DataService records = fx.OpenDatabase("userinfo.db");
   const auto progress = records.player().GetCurrAchievedInfo();
   ASSERT_TRUE(progress.has_value());
   EXPECT_EQ(progress->AchievedCutNo, end - 2);

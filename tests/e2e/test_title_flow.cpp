@@ -28,18 +28,6 @@ const json& TitleEntry(const json& report, const std::string& entry) {
   return Field(report, "UIRoot", "UIRoot", "MainThemeMain" + entry);
 }
 
-// The player database of the fixture, opened as the game opens it.
-game::DataService PlayerRecords(const DemoFixture& fx) {
-  tools::PlayConfig config;
-  std::string error;
-  EXPECT_TRUE(tools::PlayConfig::Load(fx.game(), config, error)) << error;
-  game::DataServiceSetup setup;
-  setup.persistentDataPath = fx.data();
-  setup.gameFolder = fx.game();
-  setup.keyText = config.dbKey;
-  return game::DataService(setup, "userinfo.db");
-}
-
 // From the story at `cut`, back to the title through the bar's home button and its OK, then
 // the load menu open on its continue tab.
 Playthrough ReturnToTitleAndOpenContinue() {
@@ -111,7 +99,7 @@ TEST(TitleFlow, TheScenesReachedAreListedInOrderOfTheirNumbers) {
   DemoFixture fx;
   {
     ASSERT_EQ(fx.Run(Playthrough().UntilScene("opentheme", 5), {}).exitCode, 0);  // the database exists
-    game::DataService records = PlayerRecords(fx);
+    game::DataService records = fx.OpenDatabase("userinfo.db");
     for (int scene : {5, 1, 2}) records.player().AddAchievedInfo(scene, scene, "", "", "");
   }
   const PlaythroughResult r = fx.Run(Playthrough()
@@ -171,7 +159,7 @@ TEST(TitleFlow, AutoplayStartsItsGameThroughTheTitlesMenuAndPlaysToTheEnd) {
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("scene ", 0) == 0) scenes.push_back(story_reading::Words(line).at(1));
   EXPECT_EQ(scenes, (std::vector<std::string>{"loadingscene", "opentheme", "loadingscene", "gamestart"}));
-  game::DataService records = PlayerRecords(fx);
+  game::DataService records = fx.OpenDatabase("userinfo.db");
   const auto progress = records.player().GetCurrAchievedInfo();
   ASSERT_TRUE(progress.has_value());
   EXPECT_EQ(progress->AchievedContentsText, "The End");
