@@ -110,6 +110,8 @@ class InGameUiTest : public ::testing::Test {
   virtual void PrepareGame() {}
   // More components of the object tagged "DataBase", as scene-file lines.
   virtual std::string MoreDataBaseComponents() const { return ""; }
+  // Components of a test's own that its scenes name.
+  virtual void RegisterMore(engine::Registry&) {}
 
   void SetUp() override {
     ASSERT_TRUE(fs::is_directory(BuiltDemoGame() / "AVGUI")) << "build the demo game first";
@@ -130,7 +132,8 @@ class InGameUiTest : public ::testing::Test {
     <component type="UserIOLink"/>
     <component type="DataTransfer"/>
     <component type="LangCtrl"/>
-    <component type="FakeSceneSwitch"/>)" + MoreDataBaseComponents() + R"(
+    <component type="FakeSceneSwitch"/>)" + MoreDataBaseComponents() +
+                                           R"(
   </object>
   <object name="DirectorSystem" tag="DirectorSystem"><component type="FakeDirector"/></object>
   <object name="StageCamera" position="0 0 -10">
@@ -142,7 +145,13 @@ class InGameUiTest : public ::testing::Test {
   <include file="parts/ingame_ui.xml"/>
 </scene>)");
     PrepareGame();
+    ASSERT_NO_FATAL_FAILURE(StartEngine("story"));
+    FindComponents();
+  }
 
+  // Makes the engine on an offscreen device with the game's components and the stand-ins
+  // (and a test's own, RegisterMore), loads the scene `sceneName` and runs its first frame.
+  void StartEngine(const char* sceneName) {
     offscreen = std::make_unique<engine::headless::OffscreenRenderDevice>(window());
     platform = std::make_unique<engine::null::ScriptedPlatform>(window());
     platform->SetFrameTime(frameTime());
@@ -153,10 +162,10 @@ class InGameUiTest : public ::testing::Test {
     RegisterGameComponents(engine->registry);
     engine->registry.Register<FakeDirector>();
     engine->registry.Register<FakeSceneSwitch>();
-    ASSERT_TRUE(engine->LoadSceneNow("story")) << engine->error();
+    RegisterMore(engine->registry);
+    ASSERT_TRUE(engine->LoadSceneNow(sceneName)) << engine->error();
     Frame();
     ASSERT_TRUE(engine->error().empty()) << engine->error();
-    FindComponents();
   }
 
   fs::path game() const { return dir.path() / "game"; }

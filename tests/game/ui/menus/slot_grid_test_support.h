@@ -115,21 +115,10 @@ class SlotGridTest : public InGameUiTest {
   }
 
   // Loads the scene and runs its first frame.
+  void RegisterMore(engine::Registry& registry) override { registry.Register<FakeLoadingSwitch>(); }
+
   void Open(const char* sceneName) {
-    offscreen = std::make_unique<engine::headless::OffscreenRenderDevice>(window());
-    platform = std::make_unique<engine::null::ScriptedPlatform>(window());
-    platform->SetFrameTime(frameTime());
-    platform->DrawOn(*offscreen);
-    engine = std::make_unique<engine::Engine>(platform.get(), engine::Paths{game(), dir.path() / "data"});
-    engine::InstallRenderPipeline(*engine);
-    toolkit::RegisterToolkitComponents(engine->registry);
-    RegisterGameComponents(engine->registry);
-    engine->registry.Register<FakeDirector>();
-    engine->registry.Register<FakeSceneSwitch>();
-    engine->registry.Register<FakeLoadingSwitch>();
-    ASSERT_TRUE(engine->LoadSceneNow(sceneName)) << engine->error();
-    Frame();
-    ASSERT_TRUE(engine->error().empty()) << engine->error();
+    ASSERT_NO_FATAL_FAILURE(StartEngine(sceneName));
     engine::GameObject* data = engine->scene()->FindWithTag("DataBase");
     records = data->GetComponent<UserIOLink>();
     cutCursor = data->GetComponent<DataLink>();
