@@ -18,9 +18,9 @@ for file in "$work/moved/bin/koma" "$module"; do
 done
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-# In a sanitized build: the system's OpenGL and sound drivers leak a few kilobytes they unload
-# before the leak check could name them (as for the test programs, support/environment.cpp).
-export LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0}
+# In a sanitized build the leak check runs with the suppressions for the system drivers' own
+# allocations, as for the test programs (tests/support/environment.cpp).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")/.." && pwd)/tests/support/lsan_suppressions.txt}
 if ! LD_DEBUG=files "$work/moved/bin/koma" play --game "$game" --data-dir "$work/data" --headless --autoplay \
        >"$work/out" 2>"$work/err"; then
   grep -v '^ *[0-9]*:' "$work/err" >&2 || true

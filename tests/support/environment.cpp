@@ -5,11 +5,15 @@
 
 namespace {
 
+#ifdef KOMA_TEST_LOADS_DRIVERS
+constexpr const char* kLeakOptions = "suppressions=" KOMA_SOURCE_DIR "/tests/support/lsan_suppressions.txt";
+#endif
+
 const bool kEnvironmentSet = [] {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 #ifdef KOMA_TEST_LOADS_DRIVERS
-  setenv("LSAN_OPTIONS", "detect_leaks=0", 0);  // for the programs these tests start
+  setenv("LSAN_OPTIONS", kLeakOptions, 0);  // for the programs these tests start
 #endif
   return true;
 }();
@@ -17,7 +21,7 @@ const bool kEnvironmentSet = [] {
 }  // namespace
 
 #ifdef KOMA_TEST_LOADS_DRIVERS
-// The system's OpenGL and sound drivers leak a few kilobytes that they unload before the leak
-// check could name them; programs that load them check memory errors but not leaks.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+// Programs that load the system's window and sound drivers check for leaks with the
+// suppressions for those drivers' own allocations; every leak of ours is still reported.
+extern "C" const char* __lsan_default_options() { return kLeakOptions; }
 #endif

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/backends/sdl/sanitizer_library_pins.h"
 #include "engine/backends/sdl/sdl_audio_drivers.h"
 
 namespace koma::engine::sdl {
@@ -63,6 +64,7 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Create(std::string* er
     device->mixerOpen_ = true;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC | MIX_INIT_OPUS);
+  PinLoadedLibrariesForLeakReports();
   device->driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
   Uint16 format = 0;
   Mix_QuerySpec(&device->frequency_, &format, &device->channels_);
@@ -90,7 +92,11 @@ std::shared_ptr<AudioClipData> SdlMixerAudioDevice::LoadClip(const std::vector<u
                                                              const std::string& name) {
   if (bytes.empty() || bytesPerFrame_ <= 0 || frequency_ <= 0) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!rw) return nullptr;
+  // Closed here rather than by the mixer, which leaves it open when the bytes are too short to
+  // hold a header; the chunk is decoded whole, so nothing reads from it afterwards.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!chunk) return nullptr;
   auto clip = std::make_shared<AudioClipData>();
   clip->name = name;

@@ -1,6 +1,8 @@
 // The SDL render device: a window (hidden for offscreen drawing) and an SDL renderer.
 #include "engine/backends/sdl/sdl_render_device.h"
 
+#include "engine/backends/sdl/sanitizer_library_pins.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -60,6 +62,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(const SdlRenderOptions&
   if (!device->window_) return Fail(error, "cannot open a window");
   device->renderer_ = MakeRenderer(device->window_, options.renderer);
   if (!device->renderer_) return Fail(error, "cannot create a renderer");
+  PinLoadedLibrariesForLeakReports();
   SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);  // untextured triangles blend too
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(device->renderer_, &info);
