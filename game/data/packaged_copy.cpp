@@ -59,11 +59,13 @@ void WriteSourceRecord(const std::filesystem::path& copy, const SourceRecord& re
     throw DataServiceError("Could not write the database file: " + SourceRecordOf(copy).string());
 }
 
-// Whether the copy is whole (the size it was made with) and opens with the game's key.
+// Whether the copy is whole and opens with the game's key. The player adds to its copy (an
+// index, the kept row count, the CG catalogue), so a sound copy is at least the size it was
+// made with, not exactly that size.
 bool CopyIsSound(const PackagedCopy& job, const SourceRecord& made) {
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(job.copy, ec);
-  if (ec || size < kSmallestSoundCopy || size != made.size) return false;
+  if (ec || size < kSmallestSoundCopy || size < made.size) return false;
   try {
     SqlOpenOptions options;
     options.keyText = job.keyText;

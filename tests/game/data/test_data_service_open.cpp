@@ -86,6 +86,17 @@ TEST(DataServiceOpen, PackagedFileIsCopiedOnceWhileThePackageStaysTheSame) {
   EXPECT_EQ(std::filesystem::last_write_time(copy), written);
   EXPECT_EQ(InodeOf(copy), inode);
   EXPECT_TRUE(std::filesystem::exists(SourceRecordOf(copy)));
+  // What the player adds to its copy (the cursor's index and kept count, the CG catalogue)
+  // makes it larger than the package; that is no reason to copy it again.
+  {
+    DataService ds(f.setup(), "gamedata.db");
+    ds.story().CreateCGNDB();
+    ds.story().PrepareStoryReading();
+  }
+  const auto grown = std::filesystem::file_size(copy);
+  EXPECT_EQ(FirstLine(f), "first edition");
+  EXPECT_EQ(InodeOf(copy), inode);
+  EXPECT_EQ(std::filesystem::file_size(copy), grown);
 }
 
 TEST(DataServiceOpen, ChangedPackagedFileReplacesTheCopyAtTheNextOpen) {
