@@ -133,12 +133,14 @@ void BM_OpenKeyedAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenKeyedAgain)->Unit(benchmark::kMillisecond);
 
-// The row count the cursor takes when it links the story: every page of directorText is read.
+// What the cursor does to the story database when it links it at a scene start: readies it
+// for reading and takes its row count.
 void BM_RowCountOnOpen(benchmark::State& state) {
   Story();
   auto setup = Setup();
   for (auto _ : state) {
     game::DataService ds(setup, "gamedata.db");
+    ds.story().PrepareStoryReading();
     benchmark::DoNotOptimize(ds.story().GetRowNum());
   }
 }

@@ -29,12 +29,43 @@ std::vector<directorText> StoryQueries::GetReviewTextFromStartToEnd(int startIdx
   return Speaking(tables_.All<directorText>("where textNo >= ? and textNo <= ? order by id", startIdx, endIdx));
 }
 
-int StoryQueries::GetRowNum() { return tables_.Count(directorText::kTable, ""); }
+namespace {
+
+// Keeps the number of directorText rows in a table of its own, counted once and then kept by
+// triggers, so that the cursor reads it without walking the whole table at every scene start.
+// The player never writes the script; a copy refreshed from the package starts without the
+// table and counts again. Made in one transaction, so a crash leaves it whole or absent.
+void KeepRowCount(SqlConnection& connection) {
+  if (connection.TableExists("directorText_rowCount")) return;
+  connection.InTransaction([&] {
+    connection.Execute("create table directorText_rowCount (n integer not null)");
+    connection.Execute("insert into directorText_rowCount select count(*) from directorText");
+    connection.Execute(
+        "create trigger directorText_rowAdded after insert on directorText "
+        "begin update directorText_rowCount set n = n + 1; end");
+    connection.Execute(
+        "create trigger directorText_rowRemoved after delete on directorText "
+        "begin update directorText_rowCount set n = n - 1; end");
+  });
+}
+
+}  // namespace
+
+int StoryQueries::GetRowNum() {
+  if (rowCountKept_) {
+    auto q = tables_.connection().Query("select n from directorText_rowCount");
+    if (q.Step()) return int(q.Int(0));
+  }
+  return tables_.Count(directorText::kTable, "");
+}
 
 void StoryQueries::PrepareStoryReading() {
   SqlConnection& connection = tables_.connection();
-  if (connection.TableExists(directorText::kTable))
+  if (connection.TableExists(directorText::kTable)) {
     connection.Execute("create index if not exists directorText_textNo on directorText (textNo)");
+    KeepRowCount(connection);
+    rowCountKept_ = true;
+  }
   connection.Execute("pragma locking_mode=exclusive");
 }
 

@@ -31,9 +31,10 @@ class StoryQueries {
   std::vector<directorText> GetReviewTextFromStartToEnd(int startIdx, int endIdx);
   int GetRowNum();
   // Readies the story database for the cut cursor, which only reads it from then on: an index
-  // of directorText by text number (for the scroll-back, the backlog and the row count, which
-  // would otherwise read the whole table), and the file's lock kept while the connection is
-  // open, so that each query does not lock it again and look for a journal left by a crash.
+  // of directorText by text number (for the scroll-back and the backlog), the row count kept
+  // beside the table (counting reads the whole table), and the file's lock kept while the
+  // connection is open, so that each query does not lock it again and look for a journal left
+  // by a crash.
   void PrepareStoryReading();
   int GetCutTextNo(int idx);
   std::optional<directorText> GetSceneNoByCutNo(int idx);
@@ -107,6 +108,7 @@ class StoryQueries {
 
   TableQueries tables_;
   const engine::KeyValueStore* prefs_ = nullptr;
+  bool rowCountKept_ = false;  // PrepareStoryReading made or found the kept row count
 };
 
 }  // namespace koma::game

@@ -35,6 +35,23 @@ TEST_F(StoryQueries, CutTextAndRowNumber) {
   EXPECT_EQ(ds->story().GetdirectorText().size(), 5u);
 }
 
+// The count kept once the story is readied gives what counting the rows gives, also after rows
+// come and go and when the file is opened again.
+TEST_F(StoryQueries, KeptRowNumberFollowsTheTable) {
+  Lines(5);
+  ds->story().PrepareStoryReading();
+  EXPECT_EQ(ds->story().GetRowNum(), 5);
+  Put(*ds, Line(5, 5, "n", "line 5"));
+  ds->connection().Execute("delete from directorText where id < 2");
+  EXPECT_EQ(ds->story().GetRowNum(), 4);
+  ds.reset();
+  DataService again(f.setup(), "userinfo.db");
+  again.story().PrepareStoryReading();
+  EXPECT_EQ(again.story().GetRowNum(), 4);
+  again.connection().Execute("delete from directorText");
+  EXPECT_EQ(again.story().GetRowNum(), 0);
+}
+
 TEST_F(StoryQueries, AtOrBeforeLookupOfAnElementTable) {
   Put(*ds, directorBackGround{3, "room", false});
   Put(*ds, directorBackGround{7, "street", true});
