@@ -140,7 +140,8 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   int GetLastCut() const override { return reading_.lastCutNo; }
   void SetSkipMode(bool skipModeEn) override { reading_.skipMode = skipModeEn; }
   bool GetSkipMode() const override { return reading_.skipMode; }
-  bool isStoryPaused() const override { return gate_.isAllSysPause(); }
+  // From the board's passing, when the video becomes due, until the story may go on.
+  bool isStoryPaused() const override { return gate_.isADon() && !gate_.sceneInfoIn(); }
 
   // The restore of the stage at the cursor's cut, following jump markers.
   void GameInit();
