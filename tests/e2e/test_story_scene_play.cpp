@@ -1,7 +1,9 @@
 // The story scene as players meet it, played by `koma play --headless` with input scripts and
 // judged by its state reports: nothing reads on past the end; closing the window stops reading
 // under the quit confirmation; a game without a rewarded-video service never shows the offer;
-// a full-screen movie hides the text board and bar and gives the music back after it; and the
+// the story's sound pauses under the house video; music without fade-in plays at its set
+// volume after a fade; the replay button only for a voice that plays; a full-screen movie
+// hides the text board and bar and gives the music back after it; and the
 // keys and buttons players expect (Space, a click on the stage, Escape, a right click, the skip
 // button), with screenshots of the movie and of the bar at two window sizes.
 #include <algorithm>
@@ -159,6 +161,81 @@ TEST(StoryScene, AMovieHidesTheBoardAndBarAndTheMusicComesBackAfterIt) {
     for (const std::string shot : {"movie-", "after-movie-"})
       EXPECT_TRUE(fs::exists(fx.out() / (shot + size + ".png"))) << shot;
   }
+}
+
+TEST(StoryScene, TheStorysSoundPausesWhileTheHouseVideoPlaysAndGoesOnAfterIt) {
+  const StoryOutline story = ReadStoryOutline();
+  // A board reached by a pass and followed by a line: the music of the line after the video is
+  // the board's.
+  int board = story.NextSceneCut(0);
+  while (board > 0 && !(story.at(board - 1).pass && story.at(board + 1).movie.empty() && !story.at(board + 1).music &&
+                        !story.at(board + 1).text().empty()))
+    board = story.NextSceneCut(board);
+  ASSERT_GT(board, 0);
+  DemoFixture fx;
+  ASSERT_TRUE(fx.SetGameSetting("ads", "local"));
+  const PlaythroughResult r = fx.Run(Playthrough()
+                                         .UntilCut(board, 10)
+                                         .Wait(4)
+                                         .Report("offer")
+                                         .Click("TopBlock/ADsPanelMain/PanelStruct/BtnOk")
+                                         .UntilLog("HandleRewardBasedVideoStarted event received", 10)
+                                         .Frames(3)
+                                         .Report("video")
+                                         .UntilLog("HandleRewardBasedVideoRewarded event received", 30)
+                                         .Frames(3)
+                                         .Report("watched"),
+                                     StartAt(board - 1));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const auto bgm = [&](const char* report, const char* field) {
+    return Field(r.Report(report), "BGM", "AudioSource", field);
+  };
+  ASSERT_EQ(bgm("offer", "playing"), true) << "the scene's music plays under the offer";
+  EXPECT_EQ(bgm("video", "playing"), false) << "and is paused under the video";
+  EXPECT_EQ(bgm("video", "clip"), bgm("offer", "clip"));
+  EXPECT_EQ(bgm("watched", "playing"), true) << "it goes on after the video";
+  EXPECT_EQ(bgm("watched", "clip"), bgm("offer", "clip"));
+}
+
+TEST(StoryScene, NewMusicWithoutFadeInDuringAFadeOutPlaysAtTheSetVolume) {
+  DemoFixture fx;
+  const ProcessResult built = fx.BuildStory(
+      fx.Write("music.story",
+               "*\nscene 1 Start bg_dusk\n"
+               "*\nname: Mori\ntext: Music.\nbgm isEnable=true clip=bgm_dusk loopEn=true isFadeIn=false\n"
+               "*\nname: Mori\ntext: It fades.\nbgm isEnable=false clip=bgm_dusk loopEn=true isFadeIn=false\n"
+               "*\nname: Mori\ntext: New music.\nbgm isEnable=true clip=bgm_rain loopEn=true isFadeIn=false\n"
+               "*\nname: Mori\ntext: Still playing.\n*\nend\n"));
+  ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  // The held key reads the fading cut and the next within a few frames of each other.
+  const PlaythroughResult r = fx.Run(
+      Playthrough().Wait(1).Report("start").Down("Left Ctrl").UntilCut(3, 5).Up("Left Ctrl").Wait(5).Report("later"),
+      StartAt(1));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const json& set = Field(r.Report("start"), "BGM", "AudioSource", "volume");
+  ASSERT_GT(set.get<double>(), 0);
+  const json later = r.Report("later");
+  EXPECT_EQ(Field(later, "BGM", "AudioSource", "clip"), "Sound/BGM/bgm_rain");
+  EXPECT_EQ(Field(later, "BGM", "AudioSource", "playing"), true);
+  EXPECT_EQ(Field(later, "BGM", "AudioSource", "volume"), set) << "the volume the setting gives, not a faded one";
+}
+
+TEST(StoryScene, TheReplayButtonShowsOnlyForAVoiceThatCanBePlayed) {
+  DemoFixture fx;
+  const ProcessResult built =
+      fx.BuildStory(fx.Write("voices.story",
+                             "*\nscene 1 Start bg_dusk\n"
+                             "* l2dname=stranger l2dvoice=mori_001\nname: Stranger\ntext: Who speaks?\n"
+                             "* l2dname=mori l2dvoice=mori_001\nname: Mori\ntext: I do.\n*\nend\n"));
+  ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  const PlaythroughResult r =
+      fx.Run(Playthrough().Wait(3).Report("stranger").Key("Return").Frames(2).Report("mori"), StartAt(1));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const char* replay = "/BtnDirectorBtm/BtnReplayInTextBoard.shown";
+  EXPECT_EQ(Director(r.Report("stranger"), "cutNoNow"), 1);
+  EXPECT_NE(UiEntry(r.Report("stranger"), replay), true) << "a voice no character speaks cannot be replayed";
+  EXPECT_EQ(Director(r.Report("mori"), "cutNoNow"), 2);
+  EXPECT_EQ(UiEntry(r.Report("mori"), replay), true);
 }
 
 TEST(StoryScene, SpaceAndAClickOnTheStageReadOnEscapeAndARightClickWorkTheInterface) {
