@@ -6,7 +6,10 @@
 //
 // Jump markers are followed within one restore until a cut is reached a second time: that
 // cut's line is then shown and the restore ends, so a cycle of jumps cannot hang the story.
-// The ending's progress record, hand-over and scene request are made once. The wheel's
+// The ending's progress record, hand-over and scene request are made once, and once the end
+// marker is reached nothing advances the story. Space advances as Return does, a click on the
+// stage outside the UI as a click on the board, and the bar's skip button skips as a held
+// Control key does. While a rewarded video shows, the story's sound is paused. The wheel's
 // thresholds apply to the engine's wheel delta of the frame, one notch being 1.
 #include <algorithm>
 #include <variant>
@@ -27,6 +30,7 @@
 #include "game/director/type_writer_effect.h"
 #include "game/shell/ads/gg_ad_ctrl.h"
 #include "game/ui/ingame/director_theme_ui_root.h"
+#include "toolkit/core/ui_root.h"
 
 namespace koma::game {
 namespace {
@@ -163,6 +167,9 @@ void DirectorCtrl::ShowDialogueLine(const std::string& name, const std::string& 
 // ---- Advance ----
 
 void DirectorCtrl::refreshDialog() {
+  // The end marker is the story's last cut: nothing moves on from it into a later branch, and
+  // the ending is recorded at its own cut.
+  if (ending_.isTheEnd()) return;
   const bool busy = typeWriterCtrl && typeWriterCtrl->isEnable();
   reading_.FreshDialogEn = !busy;
   if (busy || isPlayingOP_ || reading_.textNoForRoll < reading_.currTextNo) {
@@ -208,13 +215,20 @@ void DirectorCtrl::refreshDialog() {
 
 void DirectorCtrl::TextDirector(const std::string& charaname, const std::string& dial) {
   if (TextPanel) TextPanel->DirectorTextInput(charaname, dial);
-  std::string voice;
+  std::string replay;
   // A line without a speaker name is never voiced.
-  if (!charaname.empty() && !dial.empty()) {
-    voice = dataLink ? dataLink->GetSpeakingL2DVoiceFile() : std::string();
-    sound_.VoiceDirector(dataLink ? dataLink->GetSpeakingL2DName() : std::string(), voice);
+  if (!charaname.empty() && !dial.empty() && dataLink) {
+    const std::string speaker = dataLink->GetSpeakingL2DName(), voice = dataLink->GetSpeakingL2DVoiceFile();
+    sound_.VoiceDirector(speaker, voice);
+    replay = ReplayableVoice(charaname, dial, speaker, voice);
   }
-  if (DirectorThemeUI) DirectorThemeUI->SetReplayVoiceInTextBoard(voice);
+  if (DirectorThemeUI) DirectorThemeUI->SetReplayVoiceInTextBoard(replay);
+}
+
+std::string DirectorCtrl::ReplayableVoice(const std::string& charaname, const std::string& dial,
+                                          const std::string& l2dName, const std::string& voiceFile) const {
+  const bool voiced = !charaname.empty() && !dial.empty() && sound_.CanPlayVoice(l2dName, voiceFile);
+  return voiced ? voiceFile : std::string();
 }
 
 // ---- Scroll-back ----
@@ -225,22 +239,27 @@ void DirectorCtrl::rollingDialog(bool rollingDirectUp) {
   if (busy || isPlayingOP_ || !dataLink) return;
   reading_.ScrollBy(rollingDirectUp, dataLink->GetTextNo());
   const std::string name = dataLink->GetCharaNameByInputTextNo(reading_.textNoForRoll);
-  std::string line = dataLink->GetDialTextByInputTextNo(reading_.textNoForRoll);
+  const std::string dial = dataLink->GetDialTextByInputTextNo(reading_.textNoForRoll);
+  std::string line = dial;
   if (reading_.textNoForRoll != reading_.currTextNo) line = kEarlierLineColor + line + kColorEnd;
   if (!(reading_.passMode && reading_.textNoForRoll == reading_.currTextNo) && TextPanel)
     TextPanel->DirectorTextInputImmediately(name, line);
   if (DirectorThemeUI)
-    DirectorThemeUI->SetReplayVoiceInTextBoard(dataLink->GetSpeakingL2DVoiceFileByInputTextNo(reading_.textNoForRoll));
+    DirectorThemeUI->SetReplayVoiceInTextBoard(
+        ReplayableVoice(name, dial, dataLink->GetSpeakingL2DNameByInputTextNo(reading_.textNoForRoll),
+                        dataLink->GetSpeakingL2DVoiceFileByInputTextNo(reading_.textNoForRoll)));
 }
 
 // ---- Requests ----
 
 void DirectorCtrl::onClickForRefresh() {
-  const engine::Input& in = engine().input;
-  if (reading_.passMode || reading_.autoMode || gate_.sceneInfoIn() || in.GetKey(engine::Key::kLeftCtrl) ||
-      in.GetKey(engine::Key::kRightCtrl))
-    return;
+  if (reading_.passMode || reading_.autoMode || gate_.sceneInfoIn() || Skipping()) return;
   refreshDialog();
+}
+
+bool DirectorCtrl::Skipping() const {
+  const engine::Input& in = engine().input;
+  return reading_.skipMode || in.GetKey(engine::Key::kLeftCtrl) || in.GetKey(engine::Key::kRightCtrl);
 }
 
 // ---- What a driver may do ----
@@ -257,7 +276,11 @@ void DirectorCtrl::AcceptAd() { gate_.AcceptAd(); }
 // ---- Per-frame step ----
 
 void DirectorCtrl::Update() {
-  if (gate_.StepAdPause(DirectorThemeUI)) return;
+  sound_.HoldForVideo(gate_.videoShowing());
+  if (gate_.StepAdPause(DirectorThemeUI)) {
+    if (gate_.OfferWhenReady(DirectorThemeUI) && driver_) driver_->AdOffered(*this);
+    return;
+  }
   const bool reading = !DirectorThemeUI || DirectorThemeUI->GetReadingStateEn();
   SkipKeyStep(reading);
   AutoModeStep();
@@ -274,8 +297,9 @@ void DirectorCtrl::Update() {
 }
 
 void DirectorCtrl::SkipKeyStep(bool reading) {
-  const engine::Input& in = engine().input;
-  if (!in.GetKey(engine::Key::kLeftCtrl) && !in.GetKey(engine::Key::kRightCtrl)) return;
+  if (!Skipping()) return;
+  // The typewriter reads the Control keys itself; the skip button lends it their speed.
+  if (reading_.skipMode && typeWriterCtrl) typeWriterCtrl->timeFactor = typeWriterCtrl->timeFactorPressCtrl;
   reading_.pressKeyCDtime += static_cast<float>(engine().time.deltaTime);
   if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading) reading_.pressKeyCDtime = 0;
   if (reading_.pressKeyCDtime > reading_.pressEnterCD) {
@@ -309,8 +333,12 @@ void DirectorCtrl::PassStep() {
 
 void DirectorCtrl::InputStep(bool reading) {
   const engine::Input& in = engine().input;
-  if ((in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter)) && !gate_.sceneInfoIn() &&
-      reading)
+  // Space advances as Return does, and a click on the stage where no UI lies as a click on the
+  // board does. During a movie a key or click only skips it (the movie step).
+  const bool advanceKey = in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter) ||
+                          in.GetKeyDown(engine::Key::kSpace);
+  if (advanceKey && !gate_.sceneInfoIn() && reading && !isPlayingOP_) onClickForRefresh();
+  if (in.GetMouseButtonDown(engine::MouseButton::kLeft) && reading && !isPlayingOP_ && PointerOnStage())
     onClickForRefresh();
   const float y = in.wheelDelta();
   // Each test reads the state as the one before left it: an advance may bring up a board.
@@ -325,6 +353,11 @@ void DirectorCtrl::InputStep(bool reading) {
   } else if (y > kWheelThreshold && scrollable()) {
     rollingDialog(true);
   }
+}
+
+bool DirectorCtrl::PointerOnStage() const {
+  toolkit::UIRoot* ui = toolkit::UIRoot::Of(scene());
+  return !ui || !ui->HitTest(ui->InputToDesign(engine().input.pointer()));
 }
 
 void DirectorCtrl::EndingStep() {

@@ -27,6 +27,7 @@ void DirectorCtrl::Reflect(engine::FieldVisitor& v) {
   Derived(v, "isAllSysPause", gate_.isAllSysPause());
   v.Field("pressKeyCDtime", reading_.pressKeyCDtime);
   v.Field("pressEnterCD", reading_.pressEnterCD);
+  v.Field("skipMode", reading_.skipMode);
   v.Field("autoMode", reading_.autoMode);
   v.Field("autoModeCDtime", reading_.autoModeCDtime);
   v.Field("autoModeCD", reading_.autoModeCD);

@@ -138,6 +138,10 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   void ToShowAds() override { gate_.AcceptAd(); }
   bool isIntoNewCut() const override { return reading_.intoNewCut; }
   int GetLastCut() const override { return reading_.lastCutNo; }
+  void SetSkipMode(bool skipModeEn) override { reading_.skipMode = skipModeEn; }
+  bool GetSkipMode() const override { return reading_.skipMode; }
+  // From the board's passing, when the video becomes due, until the story may go on.
+  bool isStoryPaused() const override { return gate_.isADon() && !gate_.sceneInfoIn(); }
 
   // The restore of the stage at the cursor's cut, following jump markers.
   void GameInit();
@@ -149,6 +153,8 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
 
  private:
   void FinishFullScreenMov();
+  // What a movie took over comes back: the music on its source, the text board and bar.
+  void MovieOver();
   // The story's picture `name` of `table` decoded into `texture`; false when there is no such
   // row or it does not decode (the texture then keeps its picture).
   bool DecodeBG(const std::shared_ptr<engine::Texture>& texture, const std::string& name);
@@ -169,6 +175,10 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
 
   // The core loop.
   void TextDirector(const std::string& charaname, const std::string& dial);
+  // The voice the replay button offers for a line: its file when the line is voiced and the
+  // voice can be played, else "" (no button).
+  std::string ReplayableVoice(const std::string& charaname, const std::string& dial, const std::string& l2dName,
+                              const std::string& voiceFile) const;
   void rollingDialog(bool rollingDirectUp);
   void PassTimingForSceneBoard();
   void ShowADsFunc();
@@ -186,6 +196,10 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   // Starts decoding, on worker threads, the pictures RestoreCutElements will decode at the
   // current cut, so that the restore that follows the start finds them decoded.
   void DecodeRestorePicturesAhead();
+  // A Control key held or the skip button lit.
+  bool Skipping() const;
+  // No UI element lies under the pointer.
+  bool PointerOnStage() const;
   void SkipKeyStep(bool reading);
   void AutoModeStep();
   void PassStep();

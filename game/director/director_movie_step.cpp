@@ -1,11 +1,14 @@
 // DirectorCtrl's full-screen movie: starting and stopping it, and the per-frame movie step
 // that brings its picture up, lets a key skip it and finishes it at the end of the clip.
+// The movie fills the screen: the text board and its bar are hidden while it plays. Its sound
+// borrows the music source, which gets the story's music back when the movie is over.
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture_layer.h"
 #include "engine/video/video_player.h"
 #include "game/director/director_ctrl.h"
 #include "game/stage/layer_primitives.h"
+#include "game/ui/ingame/director_theme_ui_root.h"
 
 namespace koma::game {
 namespace {
@@ -27,6 +30,7 @@ void DirectorCtrl::FullScreenMovDirector(bool isEnable, const directorFullScreen
     Tint(surface, 0, 0, 0, 0);
     TintFade(surface, 0, 0, 0, kAtOnce);
     ShowCamera(stage_.movCamera, false);
+    MovieOver();
     return;
   }
   isPlayingOP_ = true;
@@ -38,6 +42,12 @@ void DirectorCtrl::FullScreenMovDirector(bool isEnable, const directorFullScreen
   TintFade(surface, 0, 0, 0, kAtOnce);
   if (player) player->ReleaseTexture();
   ShowCamera(stage_.movCamera, true);
+  if (DirectorThemeUI) DirectorThemeUI->ShowTextBoardOverMovie(false);
+}
+
+void DirectorCtrl::MovieOver() {
+  sound_.EndMovieSound();
+  if (DirectorThemeUI) DirectorThemeUI->ShowTextBoardOverMovie(true);
 }
 
 void DirectorCtrl::FullScreenMovStep() {
@@ -65,6 +75,7 @@ void DirectorCtrl::FinishFullScreenMov() {
   isPlayingOP_ = false;
   reading_.passMode = false;  // a pass cut that started the movie ends with it
   ShowCamera(stage_.movCamera, false);
+  MovieOver();
   refreshDialog();
 }
 

@@ -1,7 +1,11 @@
 // DirectorSound: the sound steps of a cut, the per-frame fades, the voice of a line and the
 // volumes of every source from the player's settings.
 #include "game/director/director_sound.h"
+#include <array>
+
 #include "engine/audio/audio_source.h"
+#include "engine/core/assets.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/video/video_player.h"
 #include "game/characters/l2d_chara_define.h"
@@ -50,6 +54,7 @@ void DirectorSound::Link(const engine::Scene& s, engine::GameObject* dataBase, c
   soundSE2Res_ = ComponentOf<engine::AudioSource>(s.FindWithTag("SE2"));
   soundCharaVoiceRes_ = ComponentOf<engine::AudioSource>(s.FindWithTag("CharaVoice"));
   replayVoiceRes_ = ComponentOf<engine::AudioSource>(s.FindWithTag("ReplayVoice"));
+  assets_ = &s.engine().assets();
 }
 
 int DirectorSound::Setting(const char* name) const {
@@ -71,29 +76,35 @@ void DirectorSound::ApplyVolumeSettings() {
   const float bgm = static_cast<float>(bgmVolumeSetting_) * kPercent;
   const float se = static_cast<float>(seVolumeSetting_) * kPercent;
   const float voice = static_cast<float>(Setting(kVoiceVolume)) * kPercent;
-  struct Volume {
-    engine::AudioSource* source;
-    float volume;
-  };
-  for (const Volume& v : {Volume{soundBGMRes_, bgm}, Volume{soundSERes_, se}, Volume{soundSE2Res_, se},
-                          Volume{soundCharaVoiceRes_, voice}, Volume{replayVoiceRes_, voice},
-                          Volume{CharaVoiceSource(0), voice}, Volume{CharaVoiceSource(1), voice}})
-    if (v.source) v.source->SetVolume(v.volume);
+  const std::array<float, kSourceCount> volumes = {bgm, se, se, voice, voice, voice, voice};
+  const auto sources = Sources();
+  for (size_t i = 0; i < sources.size(); ++i)
+    if (sources[i]) sources[i]->SetVolume(volumes[i]);
+}
+
+std::array<engine::AudioSource*, DirectorSound::kSourceCount> DirectorSound::Sources() const {
+  return {soundBGMRes_,    soundSERes_,         soundSE2Res_,       soundCharaVoiceRes_,
+          replayVoiceRes_, CharaVoiceSource(0), CharaVoiceSource(1)};
 }
 
 void DirectorSound::SEBGMDirector(bool isEnable, const directorSEBGM& sebgmInfo) {
   ReadFadeSettings();
   if (!isEnable) {
-    fades_.bgmFadeOut = true;
+    music_.playing = false;
+    // During a movie the source plays the movie's sound, which is not the music's to fade.
+    if (!movieOwnsMusicSource_) fades_.bgmFadeOut = true;
     return;
   }
+  music_ = {sebgmInfo.clip, sebgmInfo.loopEn, true};
+  if (movieOwnsMusicSource_) return;  // it plays once the movie is over
   fades_.bgmFadeOut = false;
-  if (sebgmInfo.isFadeIn) {
-    if (soundBGMRes_) soundBGMRes_->SetVolume(0);
-    fades_.bgmFadeIn = true;
-  }
-  PlayClip(soundBGMRes_, kBGMFolder + sebgmInfo.clip, sebgmInfo.loopEn);
+  fades_.bgmFadeIn = sebgmInfo.isFadeIn;
+  // Without a fade-in the clip plays at the set volume, not at what a fade had reached.
+  if (soundBGMRes_) soundBGMRes_->SetVolume(sebgmInfo.isFadeIn ? 0 : static_cast<float>(bgmVolumeSetting_) * kPercent);
+  PlayMusic(sebgmInfo.clip, sebgmInfo.loopEn);
 }
+
+void DirectorSound::PlayMusic(const std::string& clip, bool loop) { PlayClip(soundBGMRes_, kBGMFolder + clip, loop); }
 
 void DirectorSound::SEEffDirector(bool isEnable, const directorSEEff& effseInfo) {
   ReadFadeSettings();
@@ -162,6 +173,11 @@ void DirectorSound::VoiceDirector(const std::string& l2dName, const std::string&
     PlayClip(CharaVoiceSource(chara), kVoiceFolder + voiceFile, false);
 }
 
+bool DirectorSound::CanPlayVoice(const std::string& l2dName, const std::string& voiceFile) const {
+  if (voiceFile.empty() || (!l2dName.empty() && L2DCharaDefine::IndexOf(l2dName) < 0)) return false;
+  return assets_ && assets_->Resolve(kVoiceFolder + voiceFile, engine::AssetKind::kSound).has_value();
+}
+
 bool DirectorSound::IsVoicePlaying() const {
   if (Playing(soundCharaVoiceRes_)) return true;
   for (int chara = 0; chara < L2DCharaDefine::CHARA_NUM; ++chara)
@@ -175,12 +191,38 @@ void DirectorSound::StopVoicePlaying() {
 }
 
 void DirectorSound::PlayMovieSound(engine::VideoPlayer* player) {
+  // Music that a fade-out was ending, or a clip that has run out, does not come back.
+  if (!movieOwnsMusicSource_) music_.playing = music_.playing && !fades_.bgmFadeOut && Playing(soundBGMRes_);
+  movieOwnsMusicSource_ = player != nullptr;
   if (player) player->SetAudioSource(soundBGMRes_);
   if (soundBGMRes_ && dataBase_)
     if (auto* settings = dataBase_->GetComponent<SysSettingLink>())
       soundBGMRes_->SetVolume(static_cast<float>(settings->GetSysInfoByName(kBGMVolume)) * kPercent);
   fades_.bgmFadeOut = false;
   fades_.bgmFadeIn = false;
+}
+
+void DirectorSound::EndMovieSound() {
+  if (!movieOwnsMusicSource_) return;
+  movieOwnsMusicSource_ = false;
+  if (!soundBGMRes_) return;
+  soundBGMRes_->SetVolume(static_cast<float>(bgmVolumeSetting_) * kPercent);
+  if (music_.playing) PlayMusic(music_.clip, music_.loop);
+}
+
+void DirectorSound::HoldForVideo(bool showing) {
+  if (showing == videoShowing_) return;
+  videoShowing_ = showing;
+  if (showing) {
+    for (engine::AudioSource* source : Sources())
+      if (Playing(source)) {
+        source->Pause();
+        heldForVideo_.push_back(source);
+      }
+    return;
+  }
+  for (engine::AudioSource* source : heldForVideo_) source->UnPause();
+  heldForVideo_.clear();
 }
 
 }  // namespace koma::game

@@ -8,17 +8,26 @@
 // on every fading frame: the per-frame step stays off the database); a scene without the link
 // fades as for the setting 100. A missing clip leaves its source silent.
 //
+// A music record without fade-in plays at the set volume, whatever a fade under way had left.
+// A full-screen movie's sound borrows the music source: the music the story had playing when
+// the movie began (or that a record asked for while it played) comes back on it once the
+// movie is over. While a rewarded video shows, every source that plays is paused, and goes on
+// when the video has gone.
+//
 // The sources, the shared data object and the character roots live as long as the director
 // (director_ctrl.h says why); the settings link and each character's voice source are looked
 // up when used. Main thread only.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "game/characters/director_l2d_steps.h"
 #include "game/data/story/story_records.h"
 
 namespace koma::engine {
+class Assets;
 class AudioSource;
 class FieldVisitor;
 class GameObject;
@@ -49,12 +58,21 @@ class DirectorSound {
   void SEEffDirector(bool isEnable, const directorSEEff& effseInfo);
   void SE2EffDirector(bool isEnable, const directorSE2Eff& effse2Info);
   void VoiceDirector(const std::string& l2dName, const std::string& voiceFile);
+  // Whether VoiceDirector would play something for this speaker and file: a file that is a
+  // sound of the game folder, for the unseen speaker ("") or one of the characters.
+  bool CanPlayVoice(const std::string& l2dName, const std::string& voiceFile) const;
   bool IsVoicePlaying() const;
   void StopVoicePlaying();
   // The music and effect fades, one step per frame (not per second).
   void AudioFadeStep();
-  // A movie's sound goes to the music source at the music volume; the music fades stop.
+  // A movie's sound goes to the music source at the music volume; the music fades stop, and
+  // the music playing is kept to come back after the movie.
   void PlayMovieSound(engine::VideoPlayer* player);
+  // The movie is over: the story's music plays again on its source.
+  void EndMovieSound();
+  // Pauses every playing source while `showing` (a rewarded video is up); unpauses them when
+  // it turns false. Called every frame.
+  void HoldForVideo(bool showing);
 
   const SoundFades& fades() const { return fades_; }
   engine::AudioSource* soundBGMRes() const { return soundBGMRes_; }
@@ -63,6 +81,17 @@ class DirectorSound {
   int Setting(const char* name) const;
   void ReadFadeSettings();
   engine::AudioSource* CharaVoiceSource(int chara) const;
+  // Every source: music, effects, second effects, unseen voice, replay, the two characters.
+  static constexpr size_t kSourceCount = 7;
+  std::array<engine::AudioSource*, kSourceCount> Sources() const;
+  void PlayMusic(const std::string& clip, bool loop);
+
+  // The music the story has playing, as its records asked for it.
+  struct Music {
+    std::string clip;  // under "Sound/BGM/"
+    bool loop = false;
+    bool playing = false;
+  };
 
   engine::GameObject* dataBase_ = nullptr;
   const L2DCharaRoots* charas_ = nullptr;
@@ -71,7 +100,12 @@ class DirectorSound {
   engine::AudioSource* soundSE2Res_ = nullptr;
   engine::AudioSource* soundCharaVoiceRes_ = nullptr;
   engine::AudioSource* replayVoiceRes_ = nullptr;  // "ReplayVoice", only its volume is set here
+  const engine::Assets* assets_ = nullptr;
   SoundFades fades_;
+  Music music_;
+  bool movieOwnsMusicSource_ = false;
+  std::vector<engine::AudioSource*> heldForVideo_;  // the sources paused while a video shows
+  bool videoShowing_ = false;
   int bgmVolumeSetting_ = 100;  // "SliderBGMVol" as last read
   int seVolumeSetting_ = 100;   // "SliderSEVol" as last read
 

@@ -31,6 +31,9 @@ class DirectorRequests {
   virtual void ToShowAds() = 0;                   // the ad offer's OK button
   virtual bool isIntoNewCut() const = 0;          // the current cut lies beyond the furthest reached
   virtual int GetLastCut() const = 0;             // the furthest cut reached
+  virtual void SetSkipMode(bool skipModeEn) = 0;  // the bar's skip button: skip as a held Control does
+  virtual bool GetSkipMode() const = 0;
+  virtual bool isStoryPaused() const = 0;  // the story waits for a rewarded video
 
  protected:
   ~DirectorRequests() = default;

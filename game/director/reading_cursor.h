@@ -11,6 +11,7 @@ struct ReadingCursor {
   // Skip, auto mode and passes.
   float pressKeyCDtime = 0;
   float pressEnterCD = 0;  // nothing changes it: a held skip key tries to advance every frame
+  bool skipMode = false;   // the bar's skip button is lit: the story skips as with Control held
   bool autoMode = false;
   float autoModeCDtime = 0;
   float autoModeCD = 0.8f;

@@ -1,7 +1,6 @@
 // SceneBoardGate: the phase's transitions and the ad component's polls.
 #include "game/director/scene_board_gate.h"
 
-#include "game/shell/ads/gg_ad_ctrl.h"
 #include "game/ui/ingame/director_theme_ui_root.h"
 
 namespace koma::game {
@@ -39,9 +38,11 @@ bool SceneBoardGate::StepAdPause(DirectorThemeUIRoot* ui) {
   if (isADon() && !sceneInfoIn()) {
     On(Event::kPauseBegun);
     if (!isADCanBeSkiped_) isADCanBeSkiped_ = !ads_ || ads_->CheckAdsRewarded();
-    if (!(ads_ && ads_->CheckAdsShowed()) && isADCanBeSkiped_) {
+    if (!videoShowing() && isADCanBeSkiped_) {
       On(Event::kAdReleased);
-      if (ui) ui->CloseADsPopPanel();
+      offerPending_ = false;
+      if (offerOpen_ && ui) ui->CloseADsPopPanel();
+      offerOpen_ = false;
     }
   }
   return isAllSysPause();
@@ -50,13 +51,21 @@ bool SceneBoardGate::StepAdPause(DirectorThemeUIRoot* ui) {
 bool SceneBoardGate::OfferAd(bool firstVisit, DirectorThemeUIRoot* ui) {
   if (!isADon() || !ads_ || ads_->CheckAdsShowed()) return false;
   if (firstVisit) {
-    if (ui) ui->CallADsPopPanel();
     isADCanBeSkiped_ = false;
-    return true;
+    offerPending_ = true;
+    return OfferWhenReady(ui);
   }
   ads_->ShowAds();
   isADCanBeSkiped_ = true;
   return false;
+}
+
+bool SceneBoardGate::OfferWhenReady(DirectorThemeUIRoot* ui) {
+  if (!offerPending_ || !ads_ || !ads_->CheckAdsPrepared()) return false;
+  offerPending_ = false;
+  offerOpen_ = true;
+  if (ui) ui->CallADsPopPanel();
+  return true;
 }
 
 void SceneBoardGate::AcceptAd() {

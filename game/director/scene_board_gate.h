@@ -4,6 +4,10 @@
 // the story may go on (the reward granted, a failure reported as rewarded, or a video shown
 // again to a player who had it before).
 //
+// The offer to a player reaching a scene for the first time opens only once a video has
+// loaded: a video that cannot come (no service, a failed load, which the ad component reports
+// as rewarded) is never offered, and the story goes on without a flash of the offer.
+//
 // The data model's flags `sceneInfoIn` (a board is up), `isADon` (a video is due) and
 // `isAllSysPause` (the story waits for it) are views of one phase, changed only by On(): they
 // are not independent, since the pause comes only after the board has gone and ends with the
@@ -14,10 +18,11 @@
 // thread only.
 #pragma once
 
+#include "game/shell/ads/gg_ad_ctrl.h"
+
 namespace koma::game {
 
 class DirectorThemeUIRoot;
-class GGAdCtrl;
 
 class SceneBoardGate {
  public:
@@ -47,15 +52,23 @@ class SceneBoardGate {
   // The per-frame ad pause: true while the story waits for a video; `ui` closes the offer when
   // the wait ends.
   bool StepAdPause(DirectorThemeUIRoot* ui);
-  // The video due once the board has gone: offered (true, the player's answer awaited) to a
-  // player reaching the scene for the first time, shown at once to one who had it before.
+  // The video due once the board has gone: offered to a player reaching the scene for the
+  // first time (their answer awaited), shown at once to one who had it before. True when the
+  // offer opened now; a first visit's offer waits for a loaded video (OfferWhenReady).
   bool OfferAd(bool firstVisit, DirectorThemeUIRoot* ui);
+  // During the pause: opens the offer waiting for a video once one has loaded; true when it
+  // opened now.
+  bool OfferWhenReady(DirectorThemeUIRoot* ui);
+  // A rewarded video is on screen.
+  bool videoShowing() const { return ads_ && ads_->CheckAdsShowed(); }
   // The offer's OK: shows the video when one is loaded, else asks for one again.
   void AcceptAd();
 
  private:
   Phase phase_ = Phase::kReading;
   bool isADCanBeSkiped_ = false;
+  bool offerPending_ = false;  // a first visit's offer waits for a loaded video
+  bool offerOpen_ = false;     // the offer is up
   GGAdCtrl* ads_ = nullptr;
 };
 

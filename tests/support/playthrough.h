@@ -44,6 +44,12 @@ class Playthrough {
   Playthrough& UntilLog(const std::string& text, std::optional<double> timeout = {}) {
     return Until({{"log", text}}, timeout);
   }
+  // Waits until the component `type` has the field `name` (as a report names it) equal to
+  // `value` (a number, text or bool).
+  Playthrough& UntilField(const std::string& type, const std::string& name, nlohmann::json value,
+                          std::optional<double> timeout = {}) {
+    return Until({{"field", {{"component", type}, {"name", name}, {"equals", std::move(value)}}}}, timeout);
+  }
   Playthrough& Screenshot(const std::string& name) { return Add({{"screenshot", name}}); }
   Playthrough& Report(const std::string& name) {
     reports_.push_back(name);

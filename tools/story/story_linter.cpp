@@ -1,5 +1,6 @@
 // The story linter's checks: cut numbering, text numbers, markers, scene numbers, jumps and
-// their cycles, pictures, assets, CG names and the character-model rows.
+// their cycles, pictures, assets, CG names, the character-model rows and the speakers of
+// voiced lines.
 #include "tools/story/story_linter.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ class Linter {
   void ModelRows();
   void ModelShow(size_t table, const StoryRow& row, CharacterTrack& track);
   void ModelParameter(size_t table, const StoryRow& row, CharacterTrack& track);
+  void VoiceSpeakers();
   void PictureColumn(const char* table, const char* column, bool cg, std::initializer_list<const char*> skip = {});
   void AssetColumn(const char* table, const char* column, const std::string& folder, engine::AssetKind kind);
   bool HasAsset(const std::string& path, engine::AssetKind kind);
@@ -313,19 +315,40 @@ void Linter::ModelParameter(size_t table, const StoryRow& row, CharacterTrack& t
   }
 }
 
+// The character identifiers, for messages: "mori, ruri".
+std::string CharacterNames() {
+  std::string names;
+  for (auto chara : game::L2DCharaDefine::CHARA) names += (names.empty() ? "" : ", ") + std::string(chara);
+  return names;
+}
+
 void Linter::ModelRows() {
   const size_t t = size_t(StoryTableIndex(kModelTable));
   std::map<std::string, CharacterTrack, std::less<>> tracks;
   for (const auto& row : story_.rows[t]) {
     const std::string& name = ModelRowCarry::CharacterOf(row);
     if (game::L2DCharaDefine::IndexOf(name) < 0) {
-      std::string names;
-      for (auto chara : game::L2DCharaDefine::CHARA) names += (names.empty() ? "" : ", ") + std::string(chara);
-      Report(t, row, "model row for \"" + name + "\", which is no character (" + names + "): the player ignores it");
+      Report(t, row,
+             "model row for \"" + name + "\", which is no character (" + CharacterNames() + "): the player ignores it");
       continue;
     }
     ModelShow(t, row, tracks[name]);
     ModelParameter(t, row, tracks[name]);
+  }
+}
+
+// A voice plays on the source of its speaker's character, or on the unseen speaker's source for
+// a line without l2dname: a voice given to any other name is never heard.
+void Linter::VoiceSpeakers() {
+  const auto& table = StoryTables()[kTextTable].table;
+  const int speakerColumn = table.ColumnIndex("l2dname"), voiceColumn = table.ColumnIndex("l2dvoice");
+  for (const auto& row : story_.rows[kTextTable]) {
+    const std::string& speaker = TextOf(row, speakerColumn);
+    const std::string& voice = TextOf(row, voiceColumn);
+    if (voice.empty() || speaker.empty() || game::L2DCharaDefine::IndexOf(speaker) >= 0) continue;
+    Report(kTextTable, row,
+           "voice \"" + voice + "\" is spoken by l2dname \"" + speaker + "\", which is no character (" +
+               CharacterNames() + "; none for an unseen speaker): the player plays nothing");
   }
 }
 
@@ -338,6 +361,7 @@ std::vector<Diagnostic> Linter::Run() {
   Assets();
   CGNames();
   ModelRows();
+  VoiceSpeakers();
   return std::move(errors_);
 }
 

@@ -288,10 +288,25 @@ def draw_voice(ctx):
         ctx.stroke()
 
 
+def draw_skip(ctx):
+    for x in (8, 28):
+        ctx.move_to(x, 16)
+        ctx.line_to(x + 18, 32)
+        ctx.line_to(x, 48)
+        ctx.close_path()
+    ctx.fill_preserve()
+    ctx.set_line_width(4)
+    ctx.stroke()
+    ctx.move_to(53, 16)
+    ctx.line_to(53, 48)
+    ctx.set_line_width(6)
+    ctx.stroke()
+
+
 ICONS = {
     'icon_auto': draw_auto, 'icon_log': draw_log, 'icon_save': draw_save, 'icon_config': draw_config,
     'icon_hide': draw_hide, 'icon_menu': draw_menu, 'icon_title': draw_title, 'icon_quit': draw_quit,
-    'icon_voice': draw_voice,
+    'icon_voice': draw_voice, 'icon_skip': draw_skip,
 }
 
 

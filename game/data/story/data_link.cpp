@@ -98,6 +98,10 @@ std::string DataLink::GetSpeakingL2DVoiceFileByInputTextNo(int textNoInput) {
   const auto& row = ByTextNo(textNoInput);
   return row ? row->l2dvoice : std::string();
 }
+std::string DataLink::GetSpeakingL2DNameByInputTextNo(int textNoInput) {
+  const auto& row = ByTextNo(textNoInput);
+  return row ? row->l2dname : std::string();
+}
 
 std::optional<directorL2DModel> DataLink::GetLastL2DModel(const std::string& modelName) {
   return ds ? ds->story().GetLastCutL2DModel(CutNo, modelName) : std::nullopt;

@@ -46,6 +46,7 @@ class DataLink : public engine::Component {
   std::string GetCharaNameByInputTextNo(int textNoInput);
   std::string GetDialTextByInputTextNo(int textNoInput);
   std::string GetSpeakingL2DVoiceFileByInputTextNo(int textNoInput);
+  std::string GetSpeakingL2DNameByInputTextNo(int textNoInput);
 
   std::optional<directorBackGround> GetBackground() { return Ask(&StoryQueries::GetCutBackGround); }
   std::optional<directorBackGround> GetLastBackground() { return Ask(&StoryQueries::GetLastCutBackGround); }

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "engine/core/keys.h"
 #include "engine/render/texture.h"
 #include "game/data/player/user_io_link.h"
 #include "game/data/story/db_rs_load_link.h"
@@ -20,6 +21,14 @@ constexpr double kAutoModeResumeDelay = 2.0;
 
 toolkit::UIButton* ButtonAt(toolkit::UIObject* parent, const char* path) {
   return parent ? dynamic_cast<toolkit::UIButton*>(parent->FindChild(path)) : nullptr;
+}
+
+// Plays a bar button's lit or unlit look ("AutoOn", "AutoOff") when `lit` differs from the look
+// it shows.
+void ShowLook(toolkit::UIButton* button, bool lit, bool& shownLit) {
+  if (lit == shownLit) return;
+  shownLit = lit;
+  if (toolkit::Transition* look = button ? button->GetTransition(lit ? "AutoOn" : "AutoOff") : nullptr) look->Play();
 }
 
 template <class Handler>
@@ -52,7 +61,43 @@ void DirectorThemeUIRoot::Start() {
   quitHandler_ = engine().app.AddQuitHandler([this] { return OnQuitRequest(); });
 }
 
-void DirectorThemeUIRoot::LateUpdate() { ShowAutoModeLook(); }
+void DirectorThemeUIRoot::Update() { PlayerKeysStep(); }
+
+void DirectorThemeUIRoot::LateUpdate() {
+  ShowToggleLooks();
+  const bool free = !PanelOrPopUpShown() && !movieOnScreen_ && !(directorCtrl && directorCtrl->isStoryPaused());
+  menuOpen_ = free && isMenuEn;
+  hidden_ = free && InterfaceHidden();
+  uncovered_ = free && !isMenuEn && !hidden_ && ReadingStateEn;
+}
+
+void DirectorThemeUIRoot::PlayerKeysStep() {
+  const engine::Input& in = engine().input;
+  if (in.GetKeyDown(engine::Key::kEscape)) {
+    if (uncovered_) OnBtnMenu();
+    else if (menuOpen_) OnBGClickCheck();
+    else if (hidden_) OnBtnRestoreUI();
+  }
+  // The release that follows lands on "BtnRestoreUI", which was not pressed: it restores nothing.
+  if (in.GetMouseButtonDown(engine::MouseButton::kRight) && uncovered_) OnBtnHideUI();
+  if (in.GetKeyDown(engine::Key::kEscape) || in.GetMouseButtonDown(engine::MouseButton::kRight))
+    uncovered_ = menuOpen_ = hidden_ = false;  // one action per press
+}
+
+bool DirectorThemeUIRoot::PanelOrPopUpShown() const {
+  if (topBlockForPopPanel && !topBlockForPopPanel->children().empty()) return true;
+  for (const char* panel : {"SaveMainPanel", "ReviewMainPanel", "ConfigMainPanel"})
+    if (toolkit::UIObject* shown = mainPanel ? mainPanel->GetChild(panel) : nullptr; shown && shown->visible())
+      return true;
+  return false;
+}
+
+bool DirectorThemeUIRoot::InterfaceHidden() const { return btnRestoreUI && btnRestoreUI->visible(); }
+
+void DirectorThemeUIRoot::ShowTextBoardOverMovie(bool shown) {
+  movieOnScreen_ = !shown;
+  if (toolkit::UIComponent* bar = TextBoardBar(mainPanel)) bar->SetVisible(shown);
+}
 
 void DirectorThemeUIRoot::OnDestroy() {
   if (quitHandler_) engine().app.RemoveQuitHandler(quitHandler_);
@@ -95,6 +140,7 @@ void DirectorThemeUIRoot::MainBtnFunc() {
   btnMenu = BarButton("BtnMenu");
   btnHideUI = BarButton("BtnHideUI");
   btnRestoreUI = BarButton("BtnRestoreUI");
+  btnSkipText = BarButton("BtnSkipText");
   toolkit::UIComponent* bar = TextBoardBar(mainPanel);
   BGClickCheck = bar ? bar->GetChild("BGClickCheck") : nullptr;
   menuCtrl = bar ? bar->GetController("MenuCtrl") : nullptr;
@@ -111,6 +157,7 @@ void DirectorThemeUIRoot::MainBtnFunc() {
   OnClick(btnHome, this, &DirectorThemeUIRoot::OnBtnHome);
   OnClick(btnExit, this, &DirectorThemeUIRoot::OnBtnExit);
   OnClick(btnAutoText, this, &DirectorThemeUIRoot::OnBtnAutoText);
+  OnClick(btnSkipText, this, &DirectorThemeUIRoot::OnBtnSkipText);
   OnClick(btnHideUI, this, &DirectorThemeUIRoot::OnBtnHideUI);
   OnClick(btnRestoreUI, this, &DirectorThemeUIRoot::OnBtnRestoreUI);
   if (btnRestoreUI) btnRestoreUI->onRightClick.Add(this, &DirectorThemeUIRoot::OnBtnRestoreUI);
@@ -216,15 +263,18 @@ void DirectorThemeUIRoot::OnBtnExit() {
 void DirectorThemeUIRoot::OnBtnAutoText() {
   if (!typeWriter_) return;
   typeWriter_->SetAutoModeEn(!typeWriter_->GetAutoModeState());
-  ShowAutoModeLook();
+  ShowToggleLooks();
 }
 
-void DirectorThemeUIRoot::ShowAutoModeLook() {
-  const bool lit = typeWriter_ && (typeWriter_->GetAutoModeState() || autoStateReg);
-  if (lit == autoLookLit_) return;
-  autoLookLit_ = lit;
-  if (toolkit::Transition* look = btnAutoText ? btnAutoText->GetTransition(lit ? "AutoOn" : "AutoOff") : nullptr)
-    look->Play();
+void DirectorThemeUIRoot::OnBtnSkipText() {
+  if (!directorCtrl) return;
+  directorCtrl->SetSkipMode(!directorCtrl->GetSkipMode());
+  ShowToggleLooks();
+}
+
+void DirectorThemeUIRoot::ShowToggleLooks() {
+  ShowLook(btnAutoText, typeWriter_ && (typeWriter_->GetAutoModeState() || autoStateReg), autoLookLit_);
+  ShowLook(btnSkipText, directorCtrl && directorCtrl->GetSkipMode(), skipLookLit_);
 }
 
 void DirectorThemeUIRoot::OnBtnHideUI() {

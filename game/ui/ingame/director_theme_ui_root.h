@@ -26,7 +26,19 @@
 // scene switch) and the replay voice source by the tag "ReplayVoice".
 // The bar's "BtnRestoreUI" covers the frame exactly while the page "DirectorTextOut" is
 // selected (the package's transitions cannot reach into the bar's own component).
-// Per frame it only compares the auto state with the button's look; main thread only.
+//
+// The skip button "BtnSkipText" beside the auto button switches the director's skip mode,
+// lit (the bar button's "AutoOn" look) while it is on. Keys and buttons players expect:
+// Escape opens the drop-down menu when nothing covers the story, closes the menu, or brings a
+// hidden interface back (the toolkit's Escape closes an open panel or confirmation by its
+// "BtnReturn"); a right click hides the interface when nothing covers the story (another
+// brings it back through "BtnRestoreUI"). Neither acts during a full-screen movie, which
+// hides the text board and the bar, nor while the story waits for a rewarded video. What
+// covers the story is taken at the end of each frame, so that an Escape which the toolkit
+// spends on closing a panel does not also open the menu.
+//
+// Per frame it reads Escape and the right button and compares the auto and skip states with
+// their buttons' looks; main thread only.
 #pragma once
 
 #include <memory>
@@ -67,7 +79,7 @@ class DirectorThemeUIRoot : public engine::Component {
   toolkit::UIObject* sceneShowBoard = nullptr;
   toolkit::UIButton *btnSave = nullptr, *btnReview = nullptr, *btnHome = nullptr, *btnExit = nullptr, *btnCfg = nullptr,
                     *btnAutoText = nullptr, *btnReplayInTextBoard = nullptr, *btnMenu = nullptr, *btnHideUI = nullptr,
-                    *btnRestoreUI = nullptr;
+                    *btnRestoreUI = nullptr, *btnSkipText = nullptr;
   toolkit::UIButton *btnReturnInSaveMain = nullptr, *btnReturnInReviewMain = nullptr, *btnReturnInConfigMain = nullptr;
   toolkit::UIObject* topBlockForPopPanel = nullptr;
   std::shared_ptr<toolkit::UIComponent> popPanel;  // the pop-up in use
@@ -88,6 +100,7 @@ class DirectorThemeUIRoot : public engine::Component {
   std::shared_ptr<engine::Texture> ImgTexture;  // the scene board's picture
 
   void Start() override;
+  void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
   void Reflect(engine::FieldVisitor& v) override;
@@ -109,6 +122,9 @@ class DirectorThemeUIRoot : public engine::Component {
   void SetReplayVoiceInTextBoard(const std::string& l2dVoice);
   void CallADsPopPanel();
   void CloseADsPopPanel();
+  // Hides the text board and the bar while a full-screen movie plays (`shown` false), and
+  // shows them again after it.
+  void ShowTextBoardOverMovie(bool shown);
 
  private:
   void FindLinks();
@@ -137,8 +153,14 @@ class DirectorThemeUIRoot : public engine::Component {
   void OnBtnHome();
   void OnBtnExit();
   void OnBtnAutoText();
-  // Plays the auto button's transition when its look no longer matches the auto state.
-  void ShowAutoModeLook();
+  void OnBtnSkipText();
+  // Plays the auto and skip buttons' lit or unlit look where it no longer matches the state.
+  void ShowToggleLooks();
+  // What Escape and the right button do this frame, from what covered the story at the end of
+  // the last one.
+  void PlayerKeysStep();
+  bool PanelOrPopUpShown() const;
+  bool InterfaceHidden() const;
   void OnBtnHideUI();
   void OnBtnRestoreUI();
   void OnBtnMenu();
@@ -166,6 +188,11 @@ class DirectorThemeUIRoot : public engine::Component {
   int quitHandler_ = 0;
   std::string boardImage_;    // the picture name ImgTexture holds
   bool autoLookLit_ = false;  // the auto button's look, as its last transition left it
+  bool skipLookLit_ = false;  // the skip button's
+  bool movieOnScreen_ = false;
+  // At the end of the last frame: nothing covered the story (Escape opens the menu, a right
+  // click hides the interface), the menu was open, the interface was hidden.
+  bool uncovered_ = false, menuOpen_ = false, hidden_ = false;
 };
 
 }  // namespace koma::game

@@ -117,11 +117,13 @@ void DirectorThemeUIRoot::OnADsPopOk() {
   if (directorCtrl) directorCtrl->ToShowAds();
 }
 
+// Closing the window asks as the Exit button does, reading stopped under the confirmation.
 bool DirectorThemeUIRoot::OnQuitRequest() {
-  RecordFurthestCutIfNew();
-  if (reallyQuit) return true;
-  UsePopPanel(quitPopPanel);
-  QuitPopPanelFunc();
+  if (reallyQuit) {
+    RecordFurthestCutIfNew();
+    return true;
+  }
+  OnBtnExit();
   return false;
 }
 

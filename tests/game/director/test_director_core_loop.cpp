@@ -1,9 +1,13 @@
 // The director's core loop on a real story scene: the restore, the advance and its markers,
-// the timers of passes, auto mode and skipping, the wheel's scroll-back, the scene board with
-// its rewarded video, and the ending.
+// the timers of passes, auto mode and skipping (the Control keys and the skip button), the
+// wheel's scroll-back, Space and clicks on the stage, the scene board with its rewarded video
+// (offered only once one has loaded, the story's sound paused while it shows), the replay
+// button only for a voice that plays, and the ending, past which nothing advances.
+#include <functional>
 #include <string>
 
 #include "tests/game/director/director_loop_test_support.h"
+#include "toolkit/core/ui_root.h"
 
 namespace koma::game::testing {
 namespace {
@@ -243,6 +247,165 @@ TEST_F(CoreLoopTest, TheEndShowsItsBoardThenRecordsTheProgressOnceAndAsksForTheT
   ASSERT_TRUE(progress.has_value());
   EXPECT_EQ(progress->AchievedCutNo, 43 - UserIOLink::kEndingCutsBack);
   EXPECT_EQ(progress->AchievedContentsText, "The End");
+}
+
+TEST_F(CoreLoopTest, NothingAdvancesPastTheEndAndTheEndIsRecordedAtItsOwnCut) {
+  story = MainStory() + "*\nname: Ruri\nall: Another ending's first line.\n";
+  handOverCut = 42;
+  Start();
+  UntilIdle();
+  director->onClickForRefresh();  // cut 43, the end
+  ASSERT_TRUE(director->ending().isTheEnd());
+  const auto onStage = [](engine::Input& in) {
+    in.Pointer({960, 300});
+    in.MouseDown(engine::MouseButton::kLeft);
+  };
+  const std::function<void(engine::Input&)> tries[] = {
+      [](engine::Input& in) { in.KeyDown(engine::Key::kReturn); },
+      [](engine::Input& in) { in.KeyDown(engine::Key::kSpace); },
+      [](engine::Input& in) { in.Wheel(-1); },
+      onStage,
+  };
+  for (const auto& input : tries) {
+    director->onClickForRefresh();
+    Frame(input);
+    Frame([](engine::Input& in) {
+      in.KeyUp(engine::Key::kReturn);
+      in.KeyUp(engine::Key::kSpace);
+      in.MouseUp(engine::MouseButton::kLeft);
+    });
+  }
+  director->SetAutoMode(true);
+  Wait(2);
+  director->SetAutoMode(false);
+  Frames(60, [](engine::Input& in) { in.KeyDown(engine::Key::kLeftCtrl); });
+  Frame([](engine::Input& in) { in.KeyUp(engine::Key::kLeftCtrl); });
+  director->SetSkipMode(true);
+  Wait(2);
+  EXPECT_EQ(cursor->GetCutNo(), 43);
+  EXPECT_EQ(director->reading().cutNoNow, 43);
+  ASSERT_GE(FramesUntil([&] { return loadingSwitch->requests > 0; }), 0);
+  Wait(1);
+  EXPECT_EQ(loadingSwitch->requests, 1);
+  const auto progress = records->GetCurrAchievedInfo();
+  ASSERT_TRUE(progress.has_value());
+  EXPECT_EQ(progress->AchievedCutNo, 43 - UserIOLink::kEndingCutsBack) << "recorded at the end's own cut";
+}
+
+TEST_F(CoreLoopTest, SpaceAndAClickOnTheStageAdvanceAndAPressOnTheBarDoesNot) {
+  handOverCut = 8;
+  Start();
+  UntilIdle();
+  Frame([](engine::Input& in) { in.KeyDown(engine::Key::kSpace); });
+  Frame([](engine::Input& in) { in.KeyUp(engine::Key::kSpace); });
+  EXPECT_EQ(cursor->GetCutNo(), 9) << "Space advances as Return does";
+  UntilIdle();
+  Frame([](engine::Input& in) {
+    in.Pointer({960, 300});
+    in.MouseDown(engine::MouseButton::kLeft);
+  });
+  Frame([](engine::Input& in) { in.MouseUp(engine::MouseButton::kLeft); });
+  EXPECT_EQ(cursor->GetCutNo(), 10) << "a click where no UI lies advances";
+  UntilIdle();
+  const auto bar = toolkit::UIRoot::Of(*engine->scene())->Locate("BtnDirectorBtm/BtnMenu");
+  ASSERT_TRUE(bar.has_value());
+  Frame([&](engine::Input& in) {
+    in.Pointer(*bar);
+    in.MouseDown(engine::MouseButton::kLeft);
+  });
+  EXPECT_EQ(cursor->GetCutNo(), 10) << "a press on a button of the bar is the button's";
+}
+
+TEST_F(CoreLoopTest, TheSkipButtonSkipsAsAHeldControlKeyDoes) {
+  Start();
+  ToFirstLine();
+  director->SetSkipMode(true);
+  Frame();
+  EXPECT_FLOAT_EQ(typewriter->timeFactor, typewriter->timeFactorPressCtrl) << "lines are typed at Control's speed";
+  const int frames = FramesUntil([&] { return director->gate().sceneInfoIn(); });
+  ASSERT_GE(frames, 0);
+  EXPECT_EQ(cursor->GetCutNo(), 41) << "the jump at 5 leads to 40, then the scene at 41";
+  director->onClickForRefresh();
+  EXPECT_EQ(cursor->GetCutNo(), 41);
+  director->SetSkipMode(false);
+  Frames(300);
+  EXPECT_EQ(cursor->GetCutNo(), 41) << "off, the story waits again (for the video)";
+}
+
+TEST_F(CoreLoopTest, TheReplayButtonShowsOnlyForAVoiceThatPlays) {
+  story =
+      "* l2dname=stranger l2dvoice=v_mori\nname: Stranger\nall: Who speaks?\n"
+      "* l2dvoice=v_mori\nname: Narrator\nall: Heard.\n"
+      "* l2dname=mori l2dvoice=v_gone\nname: Mori\nall: Lost.\n"
+      "* l2dname=mori l2dvoice=v_mori\nname: Mori\nall: Heard again.\n";
+  Start();
+  const auto replayShown = [&] { return uiRoot->btnReplayInTextBoard->visible(); };
+  const bool shown[] = {false, true, false, true};
+  for (int cut = 0; cut < 4; ++cut) {
+    if (cut > 0) ClickWhenIdle();
+    ASSERT_EQ(cursor->GetCutNo(), cut);
+    EXPECT_EQ(replayShown(), shown[cut]) << "cut " << cut;
+    EXPECT_EQ(director->IsVoicePlaying(), shown[cut]) << "cut " << cut;
+  }
+  // Scrolled back, each line offers its voice as it did when read.
+  UntilIdle();
+  for (int cut = 2; cut >= 0; --cut) {
+    Frame([](engine::Input& in) { in.Wheel(1); });
+    EXPECT_EQ(replayShown(), shown[cut]) << "back at cut " << cut;
+  }
+}
+
+TEST_F(CoreLoopTest, AVideoThatCannotComeIsNeverOfferedAndTheStoryGoesOn) {
+  handOverCut = 40;
+  Start();
+  UntilIdle();
+  director->onClickForRefresh();  // cut 41, a scene reached for the first time
+  ASSERT_TRUE(director->gate().isADon());
+  ads->Raise(RewardedVideoEventType::kFailedToLoad);  // as a game without a service answers
+  const auto offered = [&] { return uiRoot->adsPopPanel->parent() != nullptr; };
+  bool everOffered = false;
+  ASSERT_GE(FramesUntil([&] {
+              everOffered = everOffered || offered();
+              return cursor->GetCutNo() == 42;
+            }),
+            0);
+  EXPECT_FALSE(everOffered);
+  EXPECT_FALSE(director->gate().isAllSysPause());
+}
+
+TEST_F(CoreLoopTest, AFirstVisitsOfferOpensOnceTheVideoHasLoaded) {
+  handOverCut = 40;
+  Start();
+  UntilIdle();
+  director->onClickForRefresh();
+  ASSERT_GE(FramesUntil([&] { return director->gate().isAllSysPause(); }), 0);
+  Frames(60);
+  EXPECT_EQ(uiRoot->adsPopPanel->parent(), nullptr) << "no offer before a video is ready";
+  EXPECT_EQ(cursor->GetCutNo(), 41);
+  ads->Raise(RewardedVideoEventType::kLoaded);
+  Frames(2);
+  EXPECT_NE(uiRoot->adsPopPanel->parent(), nullptr);
+  EXPECT_TRUE(director->gate().isAllSysPause());
+}
+
+TEST_F(CoreLoopTest, TheStorysSoundPausesWhileARewardedVideoShowsAndGoesOnAfterIt) {
+  handOverCut = 40;  // the music plays from cut 35
+  Start();
+  UntilIdle();
+  ASSERT_TRUE(Source("BGM")->isPlaying());
+  ads->Raise(RewardedVideoEventType::kLoaded);
+  director->onClickForRefresh();
+  ASSERT_GE(FramesUntil([&] { return uiRoot->adsPopPanel->parent() != nullptr; }), 0);
+  EXPECT_TRUE(Source("BGM")->isPlaying()) << "the offer alone pauses nothing";
+  director->ToShowAds();
+  ads->Raise(RewardedVideoEventType::kOpened);
+  Frames(2);
+  EXPECT_TRUE(Source("BGM")->isPaused());
+  EXPECT_FALSE(Source("BGM")->isPlaying());
+  ads->Raise(RewardedVideoEventType::kRewarded);
+  Frames(2);
+  EXPECT_FALSE(Source("BGM")->isPaused());
+  EXPECT_TRUE(Source("BGM")->isPlaying());
 }
 
 TEST_F(CoreLoopTest, AClickAtTheLastCutDoesNothing) {

@@ -67,18 +67,21 @@ TEST_F(SoundStepsTest, WithTheMusicSettingAtZeroAFadeOutStopsAtItsFirstFrame) {
   EXPECT_FALSE(director->sound().fades().bgmFadeIn) << "a fade-in to nothing ends at once";
 }
 
-TEST_F(SoundStepsTest, NewMusicDuringAFadeOutPlaysAtTheVolumeReached) {
-  SetVolumeSetting("SliderBGMVol", 100);
-  director->SEBGMDirector(true, Music(false));
-  Source("BGM")->SetVolume(1);
-  director->SEBGMDirector(false, {});
-  Frames(100);
-  const float reached = Source("BGM")->volume();
-  EXPECT_NEAR(reached, 0.5f, 0.02f);
-  director->SEBGMDirector(true, Music(false));
-  Frames(20);
-  EXPECT_FLOAT_EQ(Source("BGM")->volume(), reached);
-  EXPECT_TRUE(Source("BGM")->isPlaying());
+// Neither a fade-out nor a fade-in under way leaves new music quieter than it is set.
+TEST_F(SoundStepsTest, NewMusicWithoutFadeInPlaysAtTheSetVolumeWhateverAFadeHadReached) {
+  SetVolumeSetting("SliderBGMVol", 80);
+  for (const bool fadingIn : {false, true}) {
+    director->SEBGMDirector(true, Music(fadingIn));
+    if (!fadingIn) director->SEBGMDirector(false, {});
+    Frames(30);
+    EXPECT_LT(Source("BGM")->volume(), 0.8f - 0.05f) << (fadingIn ? "fading in" : "fading out");
+    director->SEBGMDirector(true, Music(false));
+    EXPECT_FLOAT_EQ(Source("BGM")->volume(), 0.8f);
+    Frames(100);
+    EXPECT_FLOAT_EQ(Source("BGM")->volume(), 0.8f) << "and it stays there";
+    EXPECT_TRUE(Source("BGM")->isPlaying());
+    EXPECT_FALSE(director->sound().fades().bgmFadeIn || director->sound().fades().bgmFadeOut);
+  }
 }
 
 TEST_F(SoundStepsTest, TheFirstEffectChannelFadesAndTheSecondStopsAtOnce) {

@@ -1,7 +1,12 @@
 // The full-screen movie: started by its record, brought up from black while it plays, not
 // skippable up to its first playing frame, finished by a key, by the end of the clip, by a
-// disabled record, or at once when the clip cannot be played.
+// disabled record, or at once when the clip cannot be played; the story's music back on its
+// source after it.
+#include <functional>
+#include <string>
+
 #include "engine/core/keys.h"
+#include "tests/engine/audio/audio_test_support.h"
 #include "tests/engine/video/video_test_support.h"
 #include "tests/game/director/director_test_support.h"
 
@@ -139,6 +144,70 @@ TEST_F(MovieStep, ADisabledRecordStopsTheMovieWithoutAnAdvance) {
   EXPECT_EQ(surface->tintColor, (engine::Color{0, 0, 0, 0}));
   Frames(5);
   EXPECT_EQ(director->advances, 0);
+}
+
+directorSEBGM Music(bool isEnable, const char* clip) {
+  directorSEBGM r;
+  r.isEnable = isEnable;
+  r.clip = clip;
+  r.loopEn = true;
+  return r;
+}
+
+// However the movie ends, the music the story had playing when it began plays again on the
+// music source; music stopped before it stays stopped; music asked for while it plays waits
+// for its end.
+TEST_F(MovieStep, TheStorysMusicComesBackOnItsSourceAfterTheMovie) {
+  dir.Write("game/Sound/BGM/theme.wav", engine::testing::WavBytes(30));
+  dir.Write("game/Sound/BGM/night.wav", engine::testing::WavBytes(30));
+  struct Case {
+    const char* name;
+    std::function<void()> before, during;
+    const char* musicAfter;  // null: none plays
+  };
+  const auto stopByKey = [&] {
+    while (!director->movCanBeSkiped()) Frames(1);
+    PressAKeyEveryFrame();
+  };
+  const Case cases[] = {
+      {"to its end", [&] { director->SEBGMDirector(true, Music(true, "theme")); }, nullptr, "theme"},
+      {"by a key", [&] { director->SEBGMDirector(true, Music(true, "theme")); }, stopByKey, "theme"},
+      {"by a record", [&] { director->SEBGMDirector(true, Music(true, "theme")); },
+       [&] { director->FullScreenMovDirector(false, Movie(false, "op")); }, "theme"},
+      {"stopped before",
+       [&] {
+         director->SEBGMDirector(true, Music(true, "theme"));
+         director->SEBGMDirector(false, Music(false, ""));  // its fade-out under way
+       },
+       nullptr, nullptr},
+      {"asked for during", [&] { director->SEBGMDirector(true, Music(true, "theme")); },
+       [&] { director->SEBGMDirector(true, Music(true, "night")); }, "night"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    Frames(2);
+    director->FullScreenMovDirector(true, Movie(true, "op"));
+    while (!player->isPlaying()) Frames(1);
+    const std::string movieSound = bgm->clip();
+    EXPECT_NE(movieSound, "Sound/BGM/theme") << "the movie's sound plays on the music source";
+    if (c.during) c.during();
+    if (director->isPlayingOP()) {
+      EXPECT_EQ(bgm->clip(), movieSound) << "nothing takes the source from the movie";
+    }
+    ASSERT_GT(FramesUntilFinished(120), 0);
+    platform.SetInputFeed(nullptr);
+    Frames(2);
+    if (c.musicAfter) {
+      EXPECT_EQ(bgm->clip(), std::string("Sound/BGM/") + c.musicAfter);
+      EXPECT_TRUE(bgm->isPlaying());
+      EXPECT_TRUE(bgm->loop());
+      EXPECT_FLOAT_EQ(bgm->volume(), 0.5f) << "at the set volume";
+    } else {
+      EXPECT_FALSE(bgm->isPlaying());
+    }
+    director->FullScreenMovDirector(false, Movie(false, "op"));
+  }
 }
 
 }  // namespace

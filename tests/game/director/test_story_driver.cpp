@@ -90,14 +90,18 @@ TEST_F(StoryDriverTest, TheDriverIsToldOfAPlayingMovieAndItsSkipEndsItTheSameFra
   EXPECT_EQ(Count("movie"), 1);
 }
 
-TEST_F(StoryDriverTest, TheOfferedVideoIsAcceptedAsTheOkButtonWould) {
+TEST_F(StoryDriverTest, TheVideoOfferedOnceLoadedIsAcceptedAsTheOkButtonWould) {
   handOverCut = 2;
   Install(true);
   Start();
-  const int loadsBefore = ads->loads;
-  ASSERT_GE(FramesUntil([&] { return Count("ad") > 0; }), 0);
+  ASSERT_GE(FramesUntil([&] { return director->gate().isAllSysPause(); }), 0);
+  Frames(30);
+  EXPECT_EQ(Count("ad"), 0) << "nothing is offered before a video has loaded";
+  ads->Raise(services::ads::RewardedVideoEventType::kLoaded);
+  ASSERT_GE(FramesUntil([&] { return Count("ad") > 0; }, 10), 0);
   EXPECT_EQ(Count("ad"), 1);
-  EXPECT_EQ(ads->loads, loadsBefore + 2) << "the scene's request, then the OK's request again (none loaded)";
+  EXPECT_EQ(ads->shows, 1) << "the driver's OK shows the loaded video";
+  Frames(30);
   EXPECT_EQ(cursor->GetCutNo(), 3) << "the story waits for the reward";
 }
 

@@ -94,6 +94,12 @@ TEST(StoryLinter, EachProblemAtItsLine) {
         "s.story:4: mori is shown with opaValue 0.4",
         "s.story:8: this symValue changes nothing: ParamSweat is the parameter last set for ruri",
         "s.story:20: mori is shown with opaValue 0.5"}},
+      {"voices of a speaker who is no character",
+       "* l2dname=stranger l2dvoice=v_a\nname: Stranger\nall: a\n"
+       "* l2dname=mori l2dvoice=v_b\nname: Mori\nall: b\n"
+       "* l2dvoice=v_c\nname: Narrator\nall: c\n"
+       "* l2dname=stranger\nname: Stranger\nall: d\n" STORY_END,
+       {"s.story:1: voice \"v_a\" is spoken by l2dname \"stranger\", which is no character (mori, ruri"}},
   };
   for (const auto& c : cases) {
     std::string found = Lint(c.source);

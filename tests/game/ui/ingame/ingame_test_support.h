@@ -74,6 +74,10 @@ class FakeDirector : public engine::Component, public DirectorRequests {
   void ToShowAds() override { ++adsRequests; }
   bool isIntoNewCut() const override { return intoNewCut; }
   int GetLastCut() const override { return lastCut; }
+  void SetSkipMode(bool on) override { skipMode = on; }
+  bool GetSkipMode() const override { return skipMode; }
+  bool isStoryPaused() const override { return paused; }
+  bool skipMode = false, paused = false;
 };
 
 class FakeSceneSwitch : public engine::Component, public OpThemeSceneSwitch {

@@ -1,7 +1,8 @@
 // DirectorThemeUIRoot: the reading flag while panels, the hidden interface, the menu and the
 // confirmations cover the story; auto mode back 2 s after they close; the pop-ups' In/Out and
 // their removal 0.2 s later; handlers attached at every opening running once; the platform's
-// quit request answered with the confirmation; the scene title board and the voice replay.
+// quit request answered with the confirmation; the scene title board and the voice replay;
+// the skip button; Escape and the right button; the board and bar hidden during a movie.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -302,7 +303,7 @@ TEST_F(UIRootTest, AQuitRequestIsCancelledAndAnsweredWithTheConfirmation) {
   EXPECT_TRUE(OnTop(uiRoot->quitPopPanel));
   EXPECT_EQ(Page(uiRoot->quitPopPanel.get(), "PopCtrl"), "In");
   EXPECT_EQ(records->GetLastAchievedInfo()->AchievedCutNo, 7);
-  EXPECT_TRUE(uiRoot->GetReadingStateEn());  // this path does not stop reading
+  EXPECT_FALSE(uiRoot->GetReadingStateEn()) << "reading stops under the confirmation, as for the Exit button";
   Click("TopBlock/QuitPanelMain/PanelStruct/BtnOk");
   EXPECT_TRUE(uiRoot->reallyQuit);
   EXPECT_TRUE(engine->app.quitting());
@@ -448,6 +449,135 @@ TEST_F(UIRootTest, TheVoiceReplayButtonShowsForAVoicedLineAndReplaysIt) {
   uiRoot->SetReplayVoiceInTextBoard("missing");
   Click("BtnDirectorBtm/BtnReplayInTextBoard");
   EXPECT_FALSE(replay->isPlaying());
+}
+
+TEST_F(UIRootTest, AQuitRequestStopsAutoModeAndItsCancelBringsReadingAndAutoModeBack) {
+  AutoOn();
+  EXPECT_FALSE(engine->app.RequestQuit());
+  Frame();
+  EXPECT_FALSE(typewriter->GetAutoModeState());
+  EXPECT_FALSE(uiRoot->GetReadingStateEn());
+  Click("TopBlock/QuitPanelMain/PanelStruct/BtnReturn");
+  EXPECT_TRUE(uiRoot->GetReadingStateEn());
+  Wait(2.1);
+  EXPECT_TRUE(typewriter->GetAutoModeState());
+  EXPECT_FALSE(engine->app.quitting());
+}
+
+TEST_F(UIRootTest, TheSkipButtonSwitchesSkipModeAndIsLitWhileItIsOn) {
+  const auto look = [&] { return Bar()->GetChild("BtnSkipText")->FindChild("onFill")->alpha(); };
+  EXPECT_FLOAT_EQ(look(), 0);
+  for (const bool on : {true, false}) {
+    Click("BtnDirectorBtm/BtnSkipText");
+    EXPECT_EQ(director->skipMode, on);
+    Wait(0.3);
+    EXPECT_FLOAT_EQ(look(), on ? 1 : 0);
+    EXPECT_TRUE(uiRoot->GetReadingStateEn()) << "the button covers nothing";
+  }
+  director->skipMode = true;  // as the director may be told otherwise
+  Wait(0.3);
+  EXPECT_FLOAT_EQ(look(), 1);
+}
+
+class PlayerKeysTest : public UIRootTest {
+ protected:
+  void Escape() {
+    Frame([](Input& in) { in.KeyDown(Key::kEscape); });
+    Frame([](Input& in) { in.KeyUp(Key::kEscape); });
+  }
+  // A right click on the stage, above the bar.
+  void RightClickOnStage() {
+    const engine::Vec2 at{960, 300};
+    Frame([&](Input& in) {
+      in.Pointer(at);
+      in.MouseDown(engine::MouseButton::kRight);
+    });
+    Frame([&](Input& in) {
+      in.Pointer(at);
+      in.MouseUp(engine::MouseButton::kRight);
+    });
+  }
+};
+
+TEST_F(PlayerKeysTest, EscapeOpensTheMenuAndClosesItAgain) {
+  Escape();
+  EXPECT_TRUE(uiRoot->isMenuEn);
+  EXPECT_EQ(Page(Bar(), "MenuCtrl"), "MenuIn");
+  EXPECT_FALSE(uiRoot->GetReadingStateEn());
+  Escape();
+  EXPECT_FALSE(uiRoot->isMenuEn);
+  EXPECT_EQ(Page(Bar(), "MenuCtrl"), "MenuOut");
+  EXPECT_TRUE(uiRoot->GetReadingStateEn());
+}
+
+TEST_F(PlayerKeysTest, EscapeClosesAnOpenPanelOrConfirmationWithoutOpeningTheMenu) {
+  for (const char* open : {"BtnDirectorBtm/BtnCfg", "BtnDirectorBtm/BtnReview", "BtnDirectorBtm/BtnSave"}) {
+    Click(open);
+    Wait(0.4);
+    Escape();
+    EXPECT_TRUE(uiRoot->GetReadingStateEn()) << open;
+    EXPECT_FALSE(uiRoot->isMenuEn) << open;
+    Wait(0.4);
+  }
+  EXPECT_FALSE(engine->app.RequestQuit());
+  Wait(0.3);
+  Escape();
+  EXPECT_EQ(Page(uiRoot->quitPopPanel.get(), "PopCtrl"), "Out");
+  EXPECT_FALSE(uiRoot->isMenuEn);
+  EXPECT_TRUE(uiRoot->GetReadingStateEn());
+}
+
+TEST_F(PlayerKeysTest, ARightClickHidesTheInterfaceAndAnotherOrEscapeBringsItBack) {
+  RightClickOnStage();
+  EXPECT_EQ(MainPage(), "DirectorTextOut");
+  EXPECT_TRUE(Shown("BtnDirectorBtm/BtnRestoreUI"));
+  EXPECT_FALSE(uiRoot->GetReadingStateEn());
+  Wait(0.4);
+  RightClickOnStage();
+  EXPECT_EQ(MainPage(), "DirectorTextIn");
+  EXPECT_TRUE(uiRoot->GetReadingStateEn());
+  Wait(0.4);
+  RightClickOnStage();
+  ASSERT_EQ(MainPage(), "DirectorTextOut");
+  Escape();
+  EXPECT_EQ(MainPage(), "DirectorTextIn");
+  EXPECT_FALSE(uiRoot->isMenuEn) << "the Escape that restores opens nothing";
+  EXPECT_TRUE(uiRoot->GetReadingStateEn());
+}
+
+TEST_F(PlayerKeysTest, ARightClickWhileAPanelIsOpenHidesNothing) {
+  Click("BtnDirectorBtm/BtnCfg");
+  Wait(0.4);
+  RightClickOnStage();
+  EXPECT_EQ(MainPage(), "ConfigMainIn");
+  EXPECT_FALSE(Shown("BtnDirectorBtm/BtnRestoreUI"));
+}
+
+TEST_F(PlayerKeysTest, AMovieHidesTheBoardAndBarAndTheKeysLeaveTheInterfaceAlone) {
+  uiRoot->ShowTextBoardOverMovie(false);
+  Frame();
+  EXPECT_FALSE(Bar()->visible());
+  EXPECT_FALSE(Shown("BtnDirectorBtm/DirectorText"));
+  Escape();
+  RightClickOnStage();
+  EXPECT_FALSE(uiRoot->isMenuEn);
+  EXPECT_NE(MainPage(), "DirectorTextOut");
+  EXPECT_TRUE(uiRoot->GetReadingStateEn());
+  uiRoot->ShowTextBoardOverMovie(true);
+  Frame();
+  EXPECT_TRUE(Bar()->visible());
+  EXPECT_TRUE(Shown("BtnDirectorBtm/DirectorText"));
+  Escape();
+  EXPECT_TRUE(uiRoot->isMenuEn) << "after the movie Escape opens the menu again";
+}
+
+TEST_F(PlayerKeysTest, WhileTheStoryWaitsForAVideoTheKeysLeaveTheInterfaceAlone) {
+  director->paused = true;
+  Frame();
+  Escape();
+  RightClickOnStage();
+  EXPECT_FALSE(uiRoot->isMenuEn);
+  EXPECT_NE(MainPage(), "DirectorTextOut");
 }
 
 }  // namespace
