@@ -241,11 +241,9 @@ void DirectorCtrl::CameraDirector(bool isEnable, const directorCamera& cameraInf
                          true);
     return;
   }
-  // Placed at once: a move still under way from an earlier record would carry the camera off
-  // again, so it stops here.
-  if (mover) mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, 0, false);
-  stage_.mainCamera->localPosition = {cameraInfo.posX, cameraInfo.posY, stage_.mainCamera->localPosition.z};
-  if (auto* camera = stage_.mainCamera->GetComponent<engine::Camera>()) camera->orthographicSize = cameraInfo.size;
+  // Placed at once, the layer cameras with it: a move still under way from an earlier record
+  // would carry the camera off again, so it stops here.
+  PlaceCameraAt(*stage_.mainCamera, {cameraInfo.posX, cameraInfo.posY}, cameraInfo.size);
 }
 
 void DirectorCtrl::ShakeDirector(bool isEnable, const directorShake& shakeInfo) {
