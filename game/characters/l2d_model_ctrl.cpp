@@ -1,16 +1,19 @@
 // L2DModelCtrl: model commands turned into fades, pose switches, moves and animation states.
 #include "game/characters/l2d_model_ctrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/characters/l2d_fade_ctrl.h"
 #include "game/characters/l2d_idle_ctrl.h"
 #include "game/characters/l2d_params_ctrl.h"
 #include "game/characters/register_character_components.h"
 #include "game/stage/obj_move_ctrl.h"
+#include "rig/rig_model.h"
 
 namespace koma::game {
 namespace {
@@ -114,7 +117,10 @@ void L2DModelCtrl::ApplyExpressions(const directorL2DModel& info) {
 }
 
 void L2DModelCtrl::SetL2DOpa(float opaValue) {
-  if (!L2DModel_OnShow || !L2DModel_OnShow->activeSelf()) return;
+  // A hidden character only keeps the opacity for its next show. A shown one fades to it also
+  // while its pose model is not active (shown too faintly to be drawn): the fade activates the
+  // model once its target is high enough, so a later row can still raise the character.
+  if (!isL2DVisible) return;
   if (auto* fade = Fade()) fade->SetL2DFade(currOpaValue, opaValue, kOpacityFadeTime);
 }
 
@@ -140,23 +146,59 @@ void L2DModelCtrl::SetL2DPose(const std::string& pose) {
   // every model's name would "contain" it and the last one would take the stage).
   if (pose.empty() || pose == L2DModel_Pose) return;
   L2DModel_Pose = pose;
-  L2DFadeCtrl* fade = Fade();
-  if (isL2DVisible) {
-    if (fade) fade->SetL2DFade(currOpaValue, 0, poseChangeTime);
-    L2DModel_PreviousOnShow = L2DModel_OnShow;
-    for (auto* model : L2DModel_List)
-      if (PoseOf(model->name()) == pose) L2DModel_OnShow = model;
-    // Replaces the fade just started: the new pose fades in from 0, activated by the fade.
-    if (fade) fade->SetL2DFade(0, currOpaValue, poseChangeTime);
-    if (L2DModel_PreviousOnShow) {
-      ResetToDefaultIdle(*L2DModel_PreviousOnShow);
-      L2DModel_PreviousOnShow->SetActive(false);
-    }
-  } else {
+  if (!isL2DVisible) {
     for (auto* model : L2DModel_List)
       if (model->name().find(pose) != std::string::npos) L2DModel_OnShow = model;
-    if (fade) fade->SetMaterialAlpha(0);
+    if (L2DFadeCtrl* fade = Fade()) fade->SetMaterialAlpha(0);
+    return;
   }
+  L2DModel_PreviousOnShow = L2DModel_OnShow;
+  for (auto* model : L2DModel_List)
+    if (PoseOf(model->name()) == pose) L2DModel_OnShow = model;
+  // The two poses cross-fade over poseChangeTime at the character's opacity: the old one goes
+  // on playing while the new one comes in over it, so the character never blinks out. A pose
+  // that finds no model keeps the one shown; one not drawn yet (a show still to come) leaves
+  // the new pose to that show.
+  const bool drawn = L2DModel_PreviousOnShow && L2DModel_PreviousOnShow->activeSelf();
+  if (L2DModel_OnShow == L2DModel_PreviousOnShow || !drawn) return;
+  const bool comesBack = L2DModel_OnShow->activeSelf();  // leaving in an earlier cross-fade
+  if (!comesBack) {
+    SetPoseOpacity(*L2DModel_OnShow, 0);
+    ActivateShownModel();
+  }
+  poseFading_ = true;
+}
+
+void L2DModelCtrl::Update() {
+  if (!poseFading_) return;
+  const float step = poseChangeTime > 0 ? static_cast<float>(engine().time.deltaTime) / poseChangeTime : 1;
+  bool fading = false;
+  for (auto* model : L2DModel_List) {
+    if (!model->activeSelf()) continue;
+    auto* rig = model->GetComponent<rig::RigModel>();
+    const bool incoming = model == L2DModel_OnShow;
+    // A model that draws nothing has no opacity to fade: it is in or out at once.
+    const float opacity = rig ? std::clamp(rig->opacity + (incoming ? step : -step), 0.0f, 1.0f) : incoming ? 1 : 0;
+    if (rig) rig->opacity = opacity;
+    if (!incoming && opacity <= 0) {
+      ResetToDefaultIdle(*model);
+      model->SetActive(false);
+      SetPoseOpacity(*model, 1);
+      continue;
+    }
+    fading = fading || opacity < 1 || !incoming;
+  }
+  poseFading_ = fading;
+}
+
+void L2DModelCtrl::SetPoseOpacity(engine::GameObject& model, float opacity) {
+  if (auto* rig = model.GetComponent<rig::RigModel>()) rig->opacity = opacity;
+}
+
+void L2DModelCtrl::ActivateShownModel() {
+  L2DModel_OnShow->SetActive(true);
+  if (auto* animator = AnimatorOf(L2DModel_OnShow)) animator->SetEnabled(true);
+  L2DModelInit();
 }
 
 void L2DModelCtrl::SetL2DDMoving(float endPosXIn, float endPosYIn, float endPosZIn, float endScaleIn, float angIn,
@@ -229,17 +271,18 @@ void L2DModelCtrl::SetL2DSym(const std::string& symNameIn, float symValueIn) {
 
 void L2DModelCtrl::SetL2DActive(bool isActive) {
   if (isL2DVisible) {
-    if (!L2DModel_OnShow || L2DModel_OnShow->activeSelf()) return;
-    L2DModel_OnShow->SetActive(isActive);
-    if (auto* animator = AnimatorOf(L2DModel_OnShow)) animator->SetEnabled(true);
-    L2DModelInit();
+    if (!L2DModel_OnShow || L2DModel_OnShow->activeSelf() || !isActive) return;
+    SetPoseOpacity(*L2DModel_OnShow, 1);
+    ActivateShownModel();
     return;
   }
   for (auto* model : L2DModel_List) {
     if (!model->activeSelf()) continue;
     ResetToDefaultIdle(*model);
     model->SetActive(false);
+    SetPoseOpacity(*model, 1);
   }
+  poseFading_ = false;
 }
 
 void L2DModelCtrl::L2DModelInit() {
