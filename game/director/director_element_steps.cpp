@@ -77,6 +77,15 @@ bool DirectorCtrl::CrossFadePicture(engine::PictureLayer* layer, std::shared_ptr
                                     engine::PictureLayer* copyLayer, std::shared_ptr<engine::Texture>& copyTexture,
                                     const std::string& name, Decode decode) {
   if (!texture || !copyTexture) return false;
+  // A cross-fade still under way goes on from what is on screen: the copy takes the two
+  // pictures as they are seen together now, and the layer the new one.
+  if (copyLayer && layer && !engine::IsInvisible(copyLayer->color())) {
+    FlattenOver(*layer, *copyLayer, *copyTexture);
+    const bool found = (this->*decode)(texture, name);
+    ShowTexture(layer, texture);
+    ShowTexture(copyLayer, copyTexture);
+    return found;
+  }
   // The copy layer is to show the old picture and the layer the new one. The copy's texture
   // is overwritten either way, so the new picture is decoded into it and the two textures
   // change places: the old picture moves over without copying its pixels or uploading them
