@@ -1,5 +1,5 @@
 // The story linter's checks: cut numbering, text numbers, markers, scene numbers, jumps and
-// their cycles, pictures, assets, CG names and the character-model rows.
+// their cycles, pictures, assets, CG names, the character-model rows and rows the player ignores.
 #include "tools/story/story_linter.h"
 
 #include <algorithm>
@@ -53,6 +53,7 @@ class Linter {
   void Assets();
   void CGNames();
   void ModelRows();
+  void IgnoredRows();
   void ModelShow(size_t table, const StoryRow& row, CharacterTrack& track);
   void ModelParameter(size_t table, const StoryRow& row, CharacterTrack& track);
   void PictureColumn(const char* table, const char* column, bool cg, std::initializer_list<const char*> skip = {});
@@ -329,6 +330,20 @@ void Linter::ModelRows() {
   }
 }
 
+// Frame-animation and in-stage movie rows are read with their cut and change nothing on the
+// stage: a maker who writes one expects something to happen.
+void Linter::IgnoredRows() {
+  const std::pair<const char*, const char*> ignored[] = {
+      {"directorEffAnime", "frame animations"},
+      {"directorEffMov", "in-stage movies (a full-screen movie is a fullmov row)"},
+  };
+  for (const auto& [table, what] : ignored) {
+    const size_t t = size_t(StoryTableIndex(table));
+    for (const auto& row : story_.rows[t])
+      Report(t, row, StoryTables()[t].alias + " row: the player shows no " + what + ", so this row does nothing");
+  }
+}
+
 std::vector<Diagnostic> Linter::Run() {
   CutNumbering();
   TextNumbers();
@@ -338,6 +353,7 @@ std::vector<Diagnostic> Linter::Run() {
   Assets();
   CGNames();
   ModelRows();
+  IgnoredRows();
   return std::move(errors_);
 }
 

@@ -94,6 +94,11 @@ TEST(StoryLinter, EachProblemAtItsLine) {
         "s.story:4: mori is shown with opaValue 0.4",
         "s.story:8: this symValue changes nothing: ParamSweat is the parameter last set for ruri",
         "s.story:20: mori is shown with opaValue 0.5"}},
+      {"rows the player ignores",
+       "*\nanime isEnable=true gifPath=lantern_glow fintime=2\n*\nall: a\n*\nmov isEnable=false mov=clip\n"
+       "fullmov isEnable=false mov=ok\n" STORY_END,
+       {"s.story:2: anime row: the player shows no frame animations, so this row does nothing",
+        "s.story:6: mov row: the player shows no in-stage movies"}},
   };
   for (const auto& c : cases) {
     std::string found = Lint(c.source);
