@@ -55,6 +55,7 @@ void L2DModelCtrl::Start() {
     fade->SetMaterialAlpha(0);
   }
   L2DModel_OnShow = L2DModel_List.empty() ? nullptr : L2DModel_List.front();
+  poseWeights_.assign(L2DModel_List.size(), 1.0f);
 }
 
 L2DFadeCtrl* L2DModelCtrl::Fade() const { return L2DD_Chara ? L2DD_Chara->GetComponent<L2DFadeCtrl>() : nullptr; }
@@ -163,36 +164,51 @@ void L2DModelCtrl::SetL2DPose(const std::string& pose) {
   if (L2DModel_OnShow == L2DModel_PreviousOnShow || !drawn) return;
   const bool comesBack = L2DModel_OnShow->activeSelf();  // leaving in an earlier cross-fade
   if (!comesBack) {
-    SetPoseOpacity(*L2DModel_OnShow, 0);
+    poseWeights_[IndexOf(L2DModel_OnShow)] = 0;
     ActivateShownModel();
   }
   poseFading_ = true;
+  ShowPoseWeights();
 }
 
 void L2DModelCtrl::Update() {
   if (!poseFading_) return;
   const float step = poseChangeTime > 0 ? static_cast<float>(engine().time.deltaTime) / poseChangeTime : 1;
   bool fading = false;
-  for (auto* model : L2DModel_List) {
-    if (!model->activeSelf()) continue;
-    auto* rig = model->GetComponent<rig::RigModel>();
-    const bool incoming = model == L2DModel_OnShow;
-    // A model that draws nothing has no opacity to fade: it is in or out at once.
-    const float opacity = rig ? std::clamp(rig->opacity + (incoming ? step : -step), 0.0f, 1.0f) : incoming ? 1 : 0;
-    if (rig) rig->opacity = opacity;
-    if (!incoming && opacity <= 0) {
-      ResetToDefaultIdle(*model);
-      model->SetActive(false);
-      SetPoseOpacity(*model, 1);
+  for (size_t i = 0; i < L2DModel_List.size(); ++i) {
+    engine::GameObject& model = *L2DModel_List[i];
+    if (!model.activeSelf()) continue;
+    const bool incoming = &model == L2DModel_OnShow;
+    float& weight = poseWeights_[i];
+    weight = std::clamp(weight + (incoming ? step : -step), 0.0f, 1.0f);
+    if (!incoming && weight <= 0) {
+      ResetToDefaultIdle(model);
+      model.SetActive(false);
+      weight = 1;
       continue;
     }
-    fading = fading || opacity < 1 || !incoming;
+    fading = fading || weight < 1 || !incoming;
   }
   poseFading_ = fading;
+  ShowPoseWeights();
 }
 
-void L2DModelCtrl::SetPoseOpacity(engine::GameObject& model, float opacity) {
-  if (auto* rig = model.GetComponent<rig::RigModel>()) rig->opacity = opacity;
+size_t L2DModelCtrl::IndexOf(const engine::GameObject* model) const {
+  return static_cast<size_t>(std::find(L2DModel_List.begin(), L2DModel_List.end(), model) - L2DModel_List.begin());
+}
+
+void L2DModelCtrl::ShowPoseWeights() {
+  // Pose models are drawn in list order. One drawn over it hides the model under it where they
+  // overlap, so the lower one holds full strength over the half of the fade nearest its being
+  // shown whole: the character stays solid where both poses cover it, and what only one of
+  // them covers fades with that one.
+  bool over = false;
+  for (size_t i = L2DModel_List.size(); i-- > 0;) {
+    engine::GameObject& model = *L2DModel_List[i];
+    const float weight = poseWeights_[i];
+    if (auto* rig = model.GetComponent<rig::RigModel>()) rig->opacity = over ? std::min(1.0f, 2 * weight) : weight;
+    over = over || model.activeSelf();
+  }
 }
 
 void L2DModelCtrl::ActivateShownModel() {
@@ -272,17 +288,18 @@ void L2DModelCtrl::SetL2DSym(const std::string& symNameIn, float symValueIn) {
 void L2DModelCtrl::SetL2DActive(bool isActive) {
   if (isL2DVisible) {
     if (!L2DModel_OnShow || L2DModel_OnShow->activeSelf() || !isActive) return;
-    SetPoseOpacity(*L2DModel_OnShow, 1);
     ActivateShownModel();
+    ShowPoseWeights();
     return;
   }
   for (auto* model : L2DModel_List) {
     if (!model->activeSelf()) continue;
     ResetToDefaultIdle(*model);
     model->SetActive(false);
-    SetPoseOpacity(*model, 1);
   }
+  std::fill(poseWeights_.begin(), poseWeights_.end(), 1.0f);
   poseFading_ = false;
+  ShowPoseWeights();
 }
 
 void L2DModelCtrl::L2DModelInit() {

@@ -17,8 +17,9 @@
 //
 // A pose change while the character is drawn cross-fades the two pose models over
 // poseChangeTime (each model's own opacity, at the character's opacity): the new one comes in
-// from nothing as the old one, still playing, goes out; the old one is reset to its idle motion
-// and deactivated once it is gone. A change back during a cross-fade turns it round from where
+// from nothing as the old one, still playing, goes out, the one drawn under the other holding
+// full strength for half the time so that the character never shows through; the old one is
+// reset to its idle motion and deactivated once it is gone. A change back during a cross-fade turns it round from where
 // it is.
 //
 // Call moments: Start (finds the display object and the pose models, hides them); Update
@@ -107,14 +108,16 @@ class L2DModelCtrl : public engine::Component {
   // and disables the animator (a model leaving the stage starts from idle next time).
   void ResetToDefaultIdle(engine::GameObject& model) const;
   void CrossFadeExpression(const char* prefix, const std::string& value, float length);
-  // A pose model's own opacity (its RigModel's), which a pose cross-fade moves.
-  static void SetPoseOpacity(engine::GameObject& model, float opacity);
+  size_t IndexOf(const engine::GameObject* model) const;  // in L2DModel_List
+  // Each active pose model's own opacity (its RigModel's) from its weight in a cross-fade.
+  void ShowPoseWeights();
   // Activates the shown pose model, enables its animator and applies the stored state to it.
   void ActivateShownModel();
   // The group steps of a command in order: an empty or unchanged value leaves the group as it is.
   void ApplyExpressions(const directorL2DModel& info);
 
-  bool poseFading_ = false;  // a pose cross-fade is under way
+  bool poseFading_ = false;         // a pose cross-fade is under way
+  std::vector<float> poseWeights_;  // per pose model: its share of the cross-fade, 0 to 1
 };
 
 }  // namespace koma::game

@@ -123,7 +123,12 @@ TEST_F(ModelCtrlTest, APoseChangeWhileShownCrossFadesTheTwoPosesAndThenResetsThe
     EXPECT_NEAR(Alpha(), 1, 0.0002f);
     EXPECT_GT(PoseOpacity(1), before) << frames;
     if (models[0]->activeSelf()) {
-      EXPECT_NEAR(PoseOpacity(0) + PoseOpacity(1), 1, 1e-4) << frames;
+      // casual is drawn over miko: where both cover the character it never shows through.
+      const float covered = PoseOpacity(1) + (1 - PoseOpacity(1)) * PoseOpacity(0);
+      EXPECT_GE(covered, 0.87f) << frames;
+      if (frames <= 14) {
+        EXPECT_NEAR(PoseOpacity(0), 1, 1e-5) << "the pose under holds for the first half";
+      }
       EXPECT_EQ(State(0, "Base Layer"), "mtn_nod") << "the old pose plays on while it goes";
     }
     before = PoseOpacity(1);
@@ -142,7 +147,7 @@ TEST_F(ModelCtrlTest, APoseChangeBackDuringACrossFadeTurnsItRoundFromWhereItIs) 
   directorL2DModel c = Show();
   c.pose = "casual";
   ctrl->SetL2DData(c);
-  Step(10);
+  Step(20);
   const float casual = PoseOpacity(1), miko = PoseOpacity(0);
   ASSERT_GT(casual, 0.1f);
   ASSERT_LT(miko, 0.9f);
