@@ -48,7 +48,9 @@ void RigModel::Reflect(engine::FieldVisitor& v) {
 
 void RigModel::ReportState(engine::FieldVisitor& v) {
   int parts = pose_ ? static_cast<int>(pose_->data().parts.size()) : 0;
+  float ownOpacity = opacity;
   v.Field("parts", parts);
+  v.Field("opacity", ownOpacity);
   for (size_t i = 0; i < values_.size(); ++i) {
     float value = values_[i];
     v.Field(pose_->data().parameters[i].id, value);
@@ -138,7 +140,9 @@ Affine2D RigModel::DrawTransform() const {
 Color RigModel::DrawColor() const {
   GameObject* shown = DisplayObject();
   auto* renderer = shown ? shown->GetComponent<engine::MeshRenderer>() : nullptr;
-  return renderer ? renderer->materialColor : Color{};
+  Color color = renderer ? renderer->materialColor : Color{};
+  color.a *= opacity;
+  return color;
 }
 
 void RigModel::Draw(engine::DrawContext& context) {

@@ -11,7 +11,9 @@
 // sibling), the model is drawn through that object's transform, with this object's own local
 // transform applied inside it, and tinted by the material colour of that object's
 // MeshRenderer; the whole model fades with that colour. Without a display object (or when the
-// name finds none) the model is drawn at its own object, untinted.
+// name finds none) the model is drawn at its own object, untinted. Either way the model's own
+// `opacity` multiplies the alpha, so two models drawn through one display object can be faded
+// one into the other.
 //
 // Textures: the model's atlases are loaded when it is first drawn visible, not with the model
 // file, so a model that is on the stage but not shown yet (every pose of every character is
@@ -60,6 +62,7 @@ class RigModel : public engine::Renderable, public engine::AnimatedParameters {
  public:
   std::string model;
   std::string display;
+  float opacity = 1;  // multiplies the alpha the model is drawn with; not a scene-file field
 
   RigModel();
   ~RigModel() override;

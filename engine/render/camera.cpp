@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/texture.h"
 
@@ -39,10 +40,11 @@ void Camera::Reflect(FieldVisitor& v) {
 }
 
 void Camera::ReportState(FieldVisitor& v) {
-  float size = orthographicSize;
+  float size = orthographicSize, magnified = zoom;
   Rect rect = viewport;
   bool on = enabled();
   v.Field("size", size);
+  v.Field("zoom", magnified);
   v.Field("viewport", rect);
   v.Field("enabled", on);
 }
@@ -64,7 +66,8 @@ IntRect Camera::PixelRect(IntSize target) const {
 
 Affine2D Camera::WorldToTarget(IntSize target) const {
   const IntRect px = PixelRect(target);
-  const float k = orthographicSize > 0 && px.height > 0 ? px.height / (2 * orthographicSize) : 0;
+  const float shown = zoom > 0 ? orthographicSize / zoom : orthographicSize;
+  const float k = shown > 0 && px.height > 0 ? px.height / (2 * shown) : 0;
   const float cx = px.x + px.width * 0.5f, cy = px.y + px.height * 0.5f;
   Vec2 p;
   float cs, sn;
@@ -72,6 +75,10 @@ Affine2D Camera::WorldToTarget(IntSize target) const {
   // Undo the camera's placement (rotate by its negative angle about its position), scale to
   // pixels and flip y so that it grows downwards.
   return {k * cs, k * sn, cx - k * (cs * p.x + sn * p.y), k * sn, -k * cs, cy - k * (sn * p.x - cs * p.y)};
+}
+
+bool Camera::Sees(const Affine2D& localToWorld, Rect localRect, IntSize target) const {
+  return Overlaps(PixelBounds(WorldToTarget(target) * localToWorld, localRect), PixelRect(target));
 }
 
 Vec2 Camera::TargetToWorld(Vec2 pixel, IntSize target) const {

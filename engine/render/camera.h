@@ -2,8 +2,9 @@
 // render target.
 //
 // World space has y up. A camera at world (cx, cy) with orthographicSize s shows a world
-// height of 2s and a width of 2s × the aspect of its viewport in pixels; the camera object's
-// rotation about z turns the view. The viewport is in normalised units of the target: x from
+// height of 2s and a width of 2s × the aspect of its viewport in pixels, divided by its zoom
+// (1 unless a component magnifies the view for a while); the camera object's rotation about z
+// turns the view. The viewport is in normalised units of the target: x from
 // the left, y from the top, width and height, each 0..1. Cameras draw in order of depth (ties
 // keep scene order); a camera draws the renderables of the layers it lists (none listed: all).
 //
@@ -37,6 +38,7 @@ class Camera : public Component {
 
  public:
   float orthographicSize = 5;
+  float zoom = 1;  // magnifies the view about its centre; not a scene-file field
   Rect viewport{0, 0, 1, 1};
   float depth = 0;
   std::vector<std::string> layers;
@@ -60,6 +62,9 @@ class Camera : public Component {
 
   // The viewport in pixels of a target of `targetSize`, clipped to it.
   IntRect PixelRect(IntSize targetSize) const;
+  // Whether any part of `localRect`, placed in the world by `localToWorld`, falls inside the
+  // viewport on a target of `targetSize`: whether the camera would draw some of it there.
+  bool Sees(const Affine2D& localToWorld, Rect localRect, IntSize targetSize) const;
   // World units to pixels of a target of `targetSize` (y down), and back.
   Affine2D WorldToTarget(IntSize targetSize) const;
   Vec2 TargetToWorld(Vec2 pixel, IntSize targetSize) const;

@@ -17,10 +17,6 @@ Vertex MakeVertex(Vec2 pixel, Vec2 uv, Color color) {
   return v;
 }
 
-bool Overlaps(Rect a, IntRect b) {
-  return a.x < b.x + b.width && a.x + a.width > b.x && a.y < b.y + b.height && a.y + a.height > b.y;
-}
-
 constexpr float kAxisEpsilon = 1e-6f;
 
 }  // namespace
@@ -32,7 +28,11 @@ void ColorToBytes(Color color, uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a) {
   a = ChannelByte(color.a);
 }
 
-Rect DrawContext::PixelBounds(const Affine2D& toTarget, Rect r) const {
+bool Overlaps(Rect a, IntRect b) {
+  return a.x < b.x + b.width && a.x + a.width > b.x && a.y < b.y + b.height && a.y + a.height > b.y;
+}
+
+Rect PixelBounds(const Affine2D& toTarget, Rect r) {
   const Vec2 corners[4] = {toTarget.Apply({r.x, r.y}), toTarget.Apply({r.x + r.width, r.y}),
                            toTarget.Apply({r.x + r.width, r.y + r.height}), toTarget.Apply({r.x, r.y + r.height})};
   float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;

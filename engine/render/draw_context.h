@@ -25,6 +25,11 @@ void ColorToBytes(Color color, uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a);
 // Whether a colour multiplied into a picture leaves anything to see.
 inline bool IsInvisible(Color color) { return color.a * 255.0f < 0.5f; }
 
+// The pixel rectangle that bounds `localRect` mapped by `toTarget` (local units to pixels).
+Rect PixelBounds(const Affine2D& toTarget, Rect localRect);
+// Whether a pixel rectangle shares any area with a viewport.
+bool Overlaps(Rect pixels, IntRect viewport);
+
 class DrawContext {
  public:
   DrawContext(RenderDevice& device, const Camera& camera, const Affine2D& worldToTarget, IntRect viewport)
@@ -50,8 +55,6 @@ class DrawContext {
   int drawCount() const { return drawCount_; }  // calls that reached the device
 
  private:
-  Rect PixelBounds(const Affine2D& toTarget, Rect localRect) const;
-
   RenderDevice& device_;
   const Camera& camera_;
   Affine2D worldToTarget_;

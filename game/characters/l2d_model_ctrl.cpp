@@ -1,16 +1,19 @@
 // L2DModelCtrl: model commands turned into fades, pose switches, moves and animation states.
 #include "game/characters/l2d_model_ctrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/characters/l2d_fade_ctrl.h"
 #include "game/characters/l2d_idle_ctrl.h"
 #include "game/characters/l2d_params_ctrl.h"
 #include "game/characters/register_character_components.h"
 #include "game/stage/obj_move_ctrl.h"
+#include "rig/rig_model.h"
 
 namespace koma::game {
 namespace {
@@ -52,6 +55,7 @@ void L2DModelCtrl::Start() {
     fade->SetMaterialAlpha(0);
   }
   L2DModel_OnShow = L2DModel_List.empty() ? nullptr : L2DModel_List.front();
+  poseWeights_.assign(L2DModel_List.size(), 1.0f);
 }
 
 L2DFadeCtrl* L2DModelCtrl::Fade() const { return L2DD_Chara ? L2DD_Chara->GetComponent<L2DFadeCtrl>() : nullptr; }
@@ -114,7 +118,10 @@ void L2DModelCtrl::ApplyExpressions(const directorL2DModel& info) {
 }
 
 void L2DModelCtrl::SetL2DOpa(float opaValue) {
-  if (!L2DModel_OnShow || !L2DModel_OnShow->activeSelf()) return;
+  // A hidden character only keeps the opacity for its next show. A shown one fades to it also
+  // while its pose model is not active (shown too faintly to be drawn): the fade activates the
+  // model once its target is high enough, so a later row can still raise the character.
+  if (!isL2DVisible) return;
   if (auto* fade = Fade()) fade->SetL2DFade(currOpaValue, opaValue, kOpacityFadeTime);
 }
 
@@ -140,23 +147,74 @@ void L2DModelCtrl::SetL2DPose(const std::string& pose) {
   // every model's name would "contain" it and the last one would take the stage).
   if (pose.empty() || pose == L2DModel_Pose) return;
   L2DModel_Pose = pose;
-  L2DFadeCtrl* fade = Fade();
-  if (isL2DVisible) {
-    if (fade) fade->SetL2DFade(currOpaValue, 0, poseChangeTime);
-    L2DModel_PreviousOnShow = L2DModel_OnShow;
-    for (auto* model : L2DModel_List)
-      if (PoseOf(model->name()) == pose) L2DModel_OnShow = model;
-    // Replaces the fade just started: the new pose fades in from 0, activated by the fade.
-    if (fade) fade->SetL2DFade(0, currOpaValue, poseChangeTime);
-    if (L2DModel_PreviousOnShow) {
-      ResetToDefaultIdle(*L2DModel_PreviousOnShow);
-      L2DModel_PreviousOnShow->SetActive(false);
-    }
-  } else {
+  if (!isL2DVisible) {
     for (auto* model : L2DModel_List)
       if (model->name().find(pose) != std::string::npos) L2DModel_OnShow = model;
-    if (fade) fade->SetMaterialAlpha(0);
+    if (L2DFadeCtrl* fade = Fade()) fade->SetMaterialAlpha(0);
+    return;
   }
+  L2DModel_PreviousOnShow = L2DModel_OnShow;
+  for (auto* model : L2DModel_List)
+    if (PoseOf(model->name()) == pose) L2DModel_OnShow = model;
+  // The two poses cross-fade over poseChangeTime at the character's opacity: the old one goes
+  // on playing while the new one comes in over it, so the character never blinks out. A pose
+  // that finds no model keeps the one shown; one not drawn yet (a show still to come) leaves
+  // the new pose to that show.
+  const bool drawn = L2DModel_PreviousOnShow && L2DModel_PreviousOnShow->activeSelf();
+  if (L2DModel_OnShow == L2DModel_PreviousOnShow || !drawn) return;
+  const bool comesBack = L2DModel_OnShow->activeSelf();  // leaving in an earlier cross-fade
+  if (!comesBack) {
+    poseWeights_[IndexOf(L2DModel_OnShow)] = 0;
+    ActivateShownModel();
+  }
+  poseFading_ = true;
+  ShowPoseWeights();
+}
+
+void L2DModelCtrl::Update() {
+  if (!poseFading_) return;
+  const float step = poseChangeTime > 0 ? static_cast<float>(engine().time.deltaTime) / poseChangeTime : 1;
+  bool fading = false;
+  for (size_t i = 0; i < L2DModel_List.size(); ++i) {
+    engine::GameObject& model = *L2DModel_List[i];
+    if (!model.activeSelf()) continue;
+    const bool incoming = &model == L2DModel_OnShow;
+    float& weight = poseWeights_[i];
+    weight = std::clamp(weight + (incoming ? step : -step), 0.0f, 1.0f);
+    if (!incoming && weight <= 0) {
+      ResetToDefaultIdle(model);
+      model.SetActive(false);
+      weight = 1;
+      continue;
+    }
+    fading = fading || weight < 1 || !incoming;
+  }
+  poseFading_ = fading;
+  ShowPoseWeights();
+}
+
+size_t L2DModelCtrl::IndexOf(const engine::GameObject* model) const {
+  return static_cast<size_t>(std::find(L2DModel_List.begin(), L2DModel_List.end(), model) - L2DModel_List.begin());
+}
+
+void L2DModelCtrl::ShowPoseWeights() {
+  // Pose models are drawn in list order. One drawn over it hides the model under it where they
+  // overlap, so the lower one holds full strength over the half of the fade nearest its being
+  // shown whole: the character stays solid where both poses cover it, and what only one of
+  // them covers fades with that one.
+  bool over = false;
+  for (size_t i = L2DModel_List.size(); i-- > 0;) {
+    engine::GameObject& model = *L2DModel_List[i];
+    const float weight = poseWeights_[i];
+    if (auto* rig = model.GetComponent<rig::RigModel>()) rig->opacity = over ? std::min(1.0f, 2 * weight) : weight;
+    over = over || model.activeSelf();
+  }
+}
+
+void L2DModelCtrl::ActivateShownModel() {
+  L2DModel_OnShow->SetActive(true);
+  if (auto* animator = AnimatorOf(L2DModel_OnShow)) animator->SetEnabled(true);
+  L2DModelInit();
 }
 
 void L2DModelCtrl::SetL2DDMoving(float endPosXIn, float endPosYIn, float endPosZIn, float endScaleIn, float angIn,
@@ -229,10 +287,9 @@ void L2DModelCtrl::SetL2DSym(const std::string& symNameIn, float symValueIn) {
 
 void L2DModelCtrl::SetL2DActive(bool isActive) {
   if (isL2DVisible) {
-    if (!L2DModel_OnShow || L2DModel_OnShow->activeSelf()) return;
-    L2DModel_OnShow->SetActive(isActive);
-    if (auto* animator = AnimatorOf(L2DModel_OnShow)) animator->SetEnabled(true);
-    L2DModelInit();
+    if (!L2DModel_OnShow || L2DModel_OnShow->activeSelf() || !isActive) return;
+    ActivateShownModel();
+    ShowPoseWeights();
     return;
   }
   for (auto* model : L2DModel_List) {
@@ -240,6 +297,9 @@ void L2DModelCtrl::SetL2DActive(bool isActive) {
     ResetToDefaultIdle(*model);
     model->SetActive(false);
   }
+  std::fill(poseWeights_.begin(), poseWeights_.end(), 1.0f);
+  poseFading_ = false;
+  ShowPoseWeights();
 }
 
 void L2DModelCtrl::L2DModelInit() {

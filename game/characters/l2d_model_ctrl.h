@@ -15,8 +15,16 @@
 // activated, so a show or a pose change restores motion, idle and expressions. State names
 // the animator lacks change nothing on their layer.
 //
-// Call moments: Start (finds the display object and the pose models, hides them). The fade
-// component calls SetL2DActive as the opacity crosses its thresholds.
+// A pose change while the character is drawn cross-fades the two pose models over
+// poseChangeTime (each model's own opacity, at the character's opacity): the new one comes in
+// from nothing as the old one, still playing, goes out, the one drawn under the other holding
+// full strength for half the time so that the character never shows through; the old one is
+// reset to its idle motion and deactivated once it is gone. A change back during a cross-fade turns it round from where
+// it is.
+//
+// Call moments: Start (finds the display object and the pose models, hides them); Update
+// (steps a pose cross-fade). The fade component calls SetL2DActive as the opacity crosses its
+// thresholds.
 #pragma once
 
 #include <string>
@@ -68,6 +76,7 @@ class L2DModelCtrl : public engine::Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;  // steps a pose cross-fade
   void Reflect(engine::FieldVisitor& v) override;
   void ReportState(engine::FieldVisitor& v) override;
 
@@ -99,8 +108,16 @@ class L2DModelCtrl : public engine::Component {
   // and disables the animator (a model leaving the stage starts from idle next time).
   void ResetToDefaultIdle(engine::GameObject& model) const;
   void CrossFadeExpression(const char* prefix, const std::string& value, float length);
+  size_t IndexOf(const engine::GameObject* model) const;  // in L2DModel_List
+  // Each active pose model's own opacity (its RigModel's) from its weight in a cross-fade.
+  void ShowPoseWeights();
+  // Activates the shown pose model, enables its animator and applies the stored state to it.
+  void ActivateShownModel();
   // The group steps of a command in order: an empty or unchanged value leaves the group as it is.
   void ApplyExpressions(const directorL2DModel& info);
+
+  bool poseFading_ = false;         // a pose cross-fade is under way
+  std::vector<float> poseWeights_;  // per pose model: its share of the cross-fade, 0 to 1
 };
 
 }  // namespace koma::game

@@ -77,6 +77,15 @@ bool DirectorCtrl::CrossFadePicture(engine::PictureLayer* layer, std::shared_ptr
                                     engine::PictureLayer* copyLayer, std::shared_ptr<engine::Texture>& copyTexture,
                                     const std::string& name, Decode decode) {
   if (!texture || !copyTexture) return false;
+  // A cross-fade still under way goes on from what is on screen: the copy takes the two
+  // pictures as they are seen together now, and the layer the new one.
+  if (copyLayer && layer && !engine::IsInvisible(copyLayer->color())) {
+    FlattenOver(*layer, *copyLayer, *copyTexture);
+    const bool found = (this->*decode)(texture, name);
+    ShowTexture(layer, texture);
+    ShowTexture(copyLayer, copyTexture);
+    return found;
+  }
   // The copy layer is to show the old picture and the layer the new one. The copy's texture
   // is overwritten either way, so the new picture is decoded into it and the two textures
   // change places: the old picture moves over without copying its pixels or uploading them
@@ -241,11 +250,9 @@ void DirectorCtrl::CameraDirector(bool isEnable, const directorCamera& cameraInf
                          true);
     return;
   }
-  // Placed at once: a move still under way from an earlier record would carry the camera off
-  // again, so it stops here.
-  if (mover) mover->StartToMove({cameraInfo.posX, cameraInfo.posY}, cameraInfo.size, 0, false);
-  stage_.mainCamera->localPosition = {cameraInfo.posX, cameraInfo.posY, stage_.mainCamera->localPosition.z};
-  if (auto* camera = stage_.mainCamera->GetComponent<engine::Camera>()) camera->orthographicSize = cameraInfo.size;
+  // Placed at once, the layer cameras with it: a move still under way from an earlier record
+  // would carry the camera off again, so it stops here.
+  PlaceCameraAt(*stage_.mainCamera, {cameraInfo.posX, cameraInfo.posY}, cameraInfo.size);
 }
 
 void DirectorCtrl::ShakeDirector(bool isEnable, const directorShake& shakeInfo) {

@@ -1,8 +1,7 @@
-// CameraForSDOCtrl: the decorative object's camera follows its place and fade alpha.
+// CameraForSDOCtrl: the decorative object's camera follows what of it is in view.
 #include "game/stage/camera_for_sdo_ctrl.h"
 
-#include <cmath>
-
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/picture_layer.h"
@@ -20,9 +19,10 @@ void CameraForSDOCtrl::Start() {
 
 void CameraForSDOCtrl::Update() {
   if (!imageRender || !thisCamera) return;
-  const engine::Vec3& p = imageObj->localPosition;
-  const bool seen = std::abs(p.x) <= kSeenSideways && std::abs(p.y) <= kSeenUpDown &&
-                    imageRender->fadeColor.a >= kLayerInvisibleAlpha;
+  // Off only once no part of the picture is in view: a camera switched off at a fixed distance
+  // from the centre would take away an object still half on screen.
+  const bool seen = imageRender->fadeColor.a >= kLayerInvisibleAlpha &&
+                    thisCamera->Sees(imageObj->LocalToWorld(), imageRender->LocalRect(), engine().app.screenSize());
   ShowLayerCamera(*thisCamera, seen);
 }
 

@@ -1,8 +1,8 @@
 // CameraForSDOCtrl: switches the camera on its object (the camera that draws the decorative
 // object) off while the object tagged ctrlObjTag ("EffSDObj") cannot be seen: fully
-// transparent, or placed beyond 1000 units sideways or 500 units up or down of the stage's
-// centre (local units of the stage canvas, design pixels); on again as soon as it can.
-// Without the tagged object, its picture layer or the camera it does nothing.
+// transparent, or with no part of its picture inside the camera's view (wherever the camera
+// and the object stand, the object's size and the screen's letterbox counted); on again as soon
+// as some of it can. Without the tagged object, its picture layer or the camera it does nothing.
 #pragma once
 
 #include <string>
@@ -21,9 +21,6 @@ class CameraForSDOCtrl : public engine::Component {
   KOMA_COMPONENT(CameraForSDOCtrl)
 
  public:
-  static constexpr float kSeenSideways = 1000;
-  static constexpr float kSeenUpDown = 500;
-
   engine::GameObject* imageObj = nullptr;
   engine::PictureLayer* imageRender = nullptr;
   engine::Camera* thisCamera = nullptr;

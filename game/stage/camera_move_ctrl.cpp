@@ -13,7 +13,19 @@ namespace {
 constexpr float kArrivedPosition = 0.00001f;
 constexpr float kArrivedSize = 0.001f;
 
+void SetChildCameraSizes(const engine::GameObject& cameraObject, float size) {
+  for (const auto& child : cameraObject.children())
+    if (auto* camera = child->GetComponent<engine::Camera>()) camera->orthographicSize = size;
+}
+
 }  // namespace
+
+void PlaceCameraAt(engine::GameObject& cameraObject, engine::Vec2 position, float size) {
+  if (auto* mover = cameraObject.GetComponent<CameraMoveCtrl>()) mover->StartToMove(position, size, 0, false);
+  cameraObject.localPosition = {position.x, position.y, cameraObject.localPosition.z};
+  if (auto* camera = cameraObject.GetComponent<engine::Camera>()) camera->orthographicSize = size;
+  SetChildCameraSizes(cameraObject, size);
+}
 
 void CameraMoveCtrl::Reflect(engine::FieldVisitor& v) {
   v.Field("endLocPos", endLocPos);
@@ -30,9 +42,7 @@ engine::Camera* CameraMoveCtrl::OwnCamera() const { return gameObject().GetCompo
 void CameraMoveCtrl::StartToMove(engine::Vec2 endLocPosIn, float endSizeIn, float timeFactor, bool MovingEnable) {
   MovingEn = MovingEnable;
   if (!MovingEnable) return;
-  const engine::Camera* camera = OwnCamera();
-  const engine::Rect viewport = camera ? camera->viewport : engine::Rect{0, 0, 1, 1};
-  endLocPos = {endLocPosIn.x * viewport.width, endLocPosIn.y * viewport.height};
+  endLocPos = endLocPosIn;
   endSize = endSizeIn;
   tf = timeFactor;
   vV = {0, 0};
@@ -50,21 +60,16 @@ void CameraMoveCtrl::Update() {
   const engine::Vec2 p = SmoothingStep({o.localPosition.x, o.localPosition.y}, endLocPos, vV, tf, kMoverMaxSpeed, h);
   o.localPosition = {p.x, p.y, oriZ};
   camera->orthographicSize = SmoothingStep(camera->orthographicSize, endSize, SRV, tf, kMoverMaxSpeed, h);
-  SetChildCameraSizes(camera->orthographicSize);
+  SetChildCameraSizes(gameObject(), camera->orthographicSize);
   const bool placed = std::abs(p.x - endLocPos.x) + std::abs(p.y - endLocPos.y) < kArrivedPosition;
   if (placed && std::abs(camera->orthographicSize - endSize) < kArrivedSize) EndMove(*camera);
-}
-
-void CameraMoveCtrl::SetChildCameraSizes(float size) const {
-  for (const auto& child : gameObject().children())
-    if (auto* camera = child->GetComponent<engine::Camera>()) camera->orthographicSize = size;
 }
 
 void CameraMoveCtrl::EndMove(engine::Camera& camera) {
   MovingEn = false;
   gameObject().localPosition = {endLocPos.x, endLocPos.y, oriZ};
   camera.orthographicSize = endSize;
-  SetChildCameraSizes(endSize);
+  SetChildCameraSizes(gameObject(), endSize);
 }
 
 }  // namespace koma::game

@@ -3,11 +3,11 @@
 // its child objects equal to its own on every frame of a move and at the end. The camera's
 // depth (local z) is kept as it was when the move started.
 //
-// The target position is multiplied by the width and height of the camera's viewport (1 and 1
-// when it fills the screen), so a move scales with the letterbox the display fitting chose.
-// As with ObjMoveCtrl, the frame's step is multiplied by 4 and a smoothing time at or below
-// 0.01 ends the move at its next frame. Sits on the main camera (with its Camera); started by
-// the director's camera step. Main thread only.
+// The target position is taken as it is, in stage units of the design frame: the display
+// fitting letterboxes the view without changing what it shows, so the same move frames the
+// picture the same way at every window size. As with ObjMoveCtrl, the frame's step is multiplied by 4 and a smoothing
+// time at or below 0.01 ends the move at its next frame. Sits on the main camera (with its Camera); started by the
+// director's camera step. Main thread only.
 #pragma once
 
 #include "engine/core/component.h"
@@ -15,15 +15,21 @@
 
 namespace koma::engine {
 class Camera;
-}
+class GameObject;
+}  // namespace koma::engine
 
 namespace koma::game {
+
+// Stops any move of the camera on `cameraObject` and puts it at once at `position` (its depth
+// kept) with the orthographic size `size`, which the cameras on its children take too: they
+// draw the stage's layers, and one left at another size would show its layer zoomed.
+void PlaceCameraAt(engine::GameObject& cameraObject, engine::Vec2 position, float size);
 
 class CameraMoveCtrl : public engine::Component {
   KOMA_COMPONENT(CameraMoveCtrl)
 
  public:
-  engine::Vec2 endLocPos{0, 0};  // already multiplied by the viewport fractions
+  engine::Vec2 endLocPos{0, 0};
   float endSize = 0;
   engine::Vec2 vV{0, 0};
   float SRV = 0;
@@ -41,7 +47,6 @@ class CameraMoveCtrl : public engine::Component {
 
  private:
   engine::Camera* OwnCamera() const;
-  void SetChildCameraSizes(float size) const;
   void EndMove(engine::Camera& camera);
 };
 

@@ -1,6 +1,10 @@
 // The layer primitives.
 #include "game/stage/layer_primitives.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/render/picture_layer.h"
@@ -16,7 +20,45 @@ PictureFader& FaderOf(engine::PictureLayer& layer) {
   return *object.AddComponent<PictureFader>();
 }
 
+// Draws the RGBA pixels of `picture`, multiplied by `color`, over `canvas` (straight alpha, a
+// canvas of `width` × `height`), centred on it.
+void DrawOver(std::vector<float>& canvas, int width, int height, const engine::Texture& picture, engine::Color color) {
+  const std::vector<uint8_t>& pixels = picture.GetPixels();
+  const int left = (width - picture.width()) / 2, top = (height - picture.height()) / 2;
+  const float tint[4] = {color.r / 255, color.g / 255, color.b / 255, color.a / 255};
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const uint8_t* p = &pixels[(static_cast<size_t>(y) * picture.width() + x) * 4];
+      float* c = &canvas[(static_cast<size_t>(y + top) * width + x + left) * 4];
+      const float a = p[3] * tint[3];
+      if (a <= 0) continue;
+      const float below = c[3] * (1 - a), out = a + below;
+      for (int i = 0; i < 3; ++i) c[i] = (p[i] * tint[i] * a + c[i] * below) / out;
+      c[3] = out;
+    }
+  }
+}
+
 }  // namespace
+
+void FlattenOver(const engine::PictureLayer& under, const engine::PictureLayer& over, engine::Texture& into) {
+  const engine::Texture* pictures[2] = {under.texture().get(), over.texture().get()};
+  const engine::Color colors[2] = {under.color(), over.color()};
+  int width = 0, height = 0;
+  for (const engine::Texture* picture : pictures) {
+    if (!picture) continue;
+    width = std::max(width, picture->width());
+    height = std::max(height, picture->height());
+  }
+  std::vector<float> canvas(static_cast<size_t>(width) * height * 4, 0.0f);
+  for (int i = 0; i < 2; ++i)
+    if (pictures[i]) DrawOver(canvas, width, height, *pictures[i], colors[i]);
+  std::vector<uint8_t> rgba(canvas.size());
+  for (size_t i = 0; i < canvas.size(); ++i)
+    rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(canvas[i], 0.0f, 1.0f) * 255));
+  into.Resize(width, height);
+  into.SetPixels(std::move(rgba));
+}
 
 void Fade(engine::PictureLayer* layer, float alpha, float duration, bool realTime) {
   if (layer) FaderOf(*layer).FadeAlpha(alpha, duration, realTime);

@@ -9,8 +9,12 @@
 namespace koma::game {
 namespace {
 
-constexpr float kArrivedPosition = 0.01f;
-constexpr float kArrivedScale = 0.1f;
+// How near the targets a move ends and writes them exactly. The smoothing step closes about a
+// tenth of the way a frame, so the last jump is some ten times the frame's motion: these keep
+// it below a tenth of a design pixel (position, in stage units of 72 pixels) and a thousandth
+// of the size (scale), where a zoom is seen to ease all the way instead of snapping at its end.
+constexpr float kArrivedPosition = 0.001f;
+constexpr float kArrivedScale = 0.001f;
 
 }  // namespace
 

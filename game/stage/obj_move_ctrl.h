@@ -1,5 +1,6 @@
 // ObjMoveCtrl: eases an object's local 2D position and 2D scale towards targets with the
-// smoothing step, one step per frame, and stops by itself on arrival with the targets written
+// smoothing step, one step per frame, and stops by itself on arrival (within a thousandth of
+// a unit of both targets, too near for the last step to be seen) with the targets written
 // exactly. The object's depth (local z) is kept as it was when the move started; the scale's
 // depth component is written as 0 (the stage is flat).
 //

@@ -1,4 +1,4 @@
-// ScreenFixedAspectRatio: the letterbox fitting of the cameras and the stage camera's scaling.
+// ScreenFixedAspectRatio: the letterbox fitting of the cameras and the stage camera's depth.
 #include "game/stage/screen_fixed_aspect_ratio.h"
 
 #include "engine/core/engine.h"
@@ -58,12 +58,10 @@ void ScreenFixedAspectRatio::LateUpdate() {
   const engine::IntSize screen = ScreenSize();
   screenWidth = screen.width;
   screenHeight = screen.height;
-  if (stageCamera) {
-    const engine::Camera* main = engine::MainCamera(scene());
-    const engine::Rect fitted = main ? main->viewport : engine::Rect{0, 0, 1, 1};
-    engine::Vec3& p = stageCamera->gameObject().localPosition;
-    p = {p.x * fitted.width, p.y * fitted.height, 0};
-  }
+  // The stage camera's x and y are stage units of the design frame, which the letterbox shows
+  // whole at every size: scaling them by the viewport would frame the stage differently on each
+  // screen, and again at every resize. Only its depth is set.
+  if (stageCamera) stageCamera->gameObject().localPosition.z = 0;
   needModify = false;
 }
 

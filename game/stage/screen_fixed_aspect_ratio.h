@@ -4,9 +4,9 @@
 // the component is created and again in the first frame in which the screen size differs
 // from the one last fitted (so always in the first frame).
 //
-// At the end of each frame in which it fitted, the local x and y of the camera named with
-// "Stage" (the last one found) are multiplied by the width and height of the main camera's
-// viewport and its depth set to 0; the position is scaled as it is, not reset first. Only the
+// At the end of each frame in which it fitted, the depth of the camera named with "Stage" (the
+// last one found) is set to 0; its x and y stay as designed, so the picture inside the
+// letterbox is the same at every screen size and through any number of resizes. Only the
 // scene's first 20 enabled cameras are handled. Without a platform (unit tests) the screen is
 // the design frame. Main thread only; the per-frame cost is a comparison of two sizes.
 #pragma once

@@ -1,6 +1,6 @@
 // The story linter's checks: cut numbering, text numbers, markers, scene numbers, jumps and
-// their cycles, pictures, assets, CG names, the character-model rows and the speakers of
-// voiced lines.
+// their cycles, pictures, assets, CG names, the character-model rows, the speakers of voiced
+// lines and rows the player ignores.
 #include "tools/story/story_linter.h"
 
 #include <algorithm>
@@ -54,6 +54,7 @@ class Linter {
   void Assets();
   void CGNames();
   void ModelRows();
+  void IgnoredRows();
   void ModelShow(size_t table, const StoryRow& row, CharacterTrack& track);
   void ModelParameter(size_t table, const StoryRow& row, CharacterTrack& track);
   void VoiceSpeakers();
@@ -352,6 +353,20 @@ void Linter::VoiceSpeakers() {
   }
 }
 
+// Frame-animation and in-stage movie rows are read with their cut and change nothing on the
+// stage: a maker who writes one expects something to happen.
+void Linter::IgnoredRows() {
+  const std::pair<const char*, const char*> ignored[] = {
+      {"directorEffAnime", "frame animations"},
+      {"directorEffMov", "in-stage movies (a full-screen movie is a fullmov row)"},
+  };
+  for (const auto& [table, what] : ignored) {
+    const size_t t = size_t(StoryTableIndex(table));
+    for (const auto& row : story_.rows[t])
+      Report(t, row, StoryTables()[t].alias + " row: the player shows no " + what + ", so this row does nothing");
+  }
+}
+
 std::vector<Diagnostic> Linter::Run() {
   CutNumbering();
   TextNumbers();
@@ -362,6 +377,7 @@ std::vector<Diagnostic> Linter::Run() {
   CGNames();
   ModelRows();
   VoiceSpeakers();
+  IgnoredRows();
   return std::move(errors_);
 }
 

@@ -12,14 +12,12 @@ camera isEnable=false posX=0 posY=0 size=7.5 fintime=0
 
 *
 fullmov isEnable=true mov=op_festival loopEn=false audioEn=true
-mov isEnable=false mov=op_festival loopEn=false audioEn=false
 all: ""
 
 *
 fullmov isEnable=false mov=op_festival loopEn=false audioEn=false
 text: Paper lanterns hang over the street, all the way to the harbour.
 sdobj isEnable=true image=lantern startPosX=600 startPosY=200 endPosX=620 endPosY=180 fintime=3 isFadeIn=true
-anime isEnable=true gifPath=lantern_glow startPosX=600 startPosY=200 endPosX=600 endPosY=200 fintime=2 frameInteval=6
 
 * l2dname=ruri l2dvoice=ruri_011
 name: 琉璃 | 琉璃 | Ruri | ルリ
@@ -153,7 +151,6 @@ model name=ruri visible=false
 se isEnable=false clip=se_rain loopEn=false
 fgmove isEnable=false image=light_beam startPosX=0 startPosY=0 endPosX=0 endPosY=0 fintime=1 isFadeIn=true
 sdobj isEnable=false image=lantern startPosX=600 startPosY=180 endPosX=600 endPosY=180 fintime=1 isFadeIn=true
-anime isEnable=false gifPath=lantern_glow startPosX=0 startPosY=0 endPosX=0 endPosY=0 fintime=0 frameInteval=0
 
 *
 pass 1 clear

@@ -128,6 +128,8 @@ class CharacterTest : public ::testing::Test {
   float Value(int model, const char* id) const {
     return models[size_t(model)]->GetComponent<rig::RigModel>()->FindParameter(id)->value();
   }
+  // A pose model's own opacity, which a pose cross-fade moves.
+  float PoseOpacity(int model) const { return models[size_t(model)]->GetComponent<rig::RigModel>()->opacity; }
   std::string State(int model, const char* layer) const {
     auto* animator = AnimatorOf(model);
     return std::string(animator->CurrentStateName(animator->LayerIndex(layer)));

@@ -96,7 +96,7 @@ TEST_F(ModelCtrlTest, OpacityOfAHiddenCharacterIsOnlyStoredForItsNextShow) {
   EXPECT_EQ(fade->endAlphaValue, 0.8f);
 }
 
-TEST_F(ModelCtrlTest, PoseChangeWhileShownResetsTheOldModelAndFadesTheNewOneIn) {
+TEST_F(ModelCtrlTest, APoseChangeWhileShownCrossFadesTheTwoPosesAndThenResetsTheOldOne) {
   ShowNow();
   directorL2DModel c = Show();
   c.mtn = "nod";
@@ -108,28 +108,87 @@ TEST_F(ModelCtrlTest, PoseChangeWhileShownResetsTheOldModelAndFadesTheNewOneIn) 
   ctrl->SetL2DData(c);
   EXPECT_EQ(ctrl->L2DModel_OnShow, models[1]);
   EXPECT_EQ(ctrl->L2DModel_PreviousOnShow, models[0]);
-  EXPECT_FALSE(models[0]->activeSelf()) << "the old model goes at once";
+  EXPECT_EQ(ctrl->L2DModel_Pose, "casual");
+  // Both poses are drawn through the whole change, at the character's opacity: the new one
+  // comes in from nothing as the old one, still in its motion, goes out.
+  EXPECT_NEAR(Alpha(), 1, 0.0002f) << "the character does not blink out";
+  EXPECT_TRUE(models[1]->activeSelf());
+  EXPECT_EQ(PoseOpacity(1), 0);
+  EXPECT_EQ(PoseOpacity(0), 1);
+  float before = PoseOpacity(1);
+  int frames = 0;
+  while (models[0]->activeSelf() && frames < 200) {
+    Step();
+    ++frames;
+    EXPECT_NEAR(Alpha(), 1, 0.0002f);
+    EXPECT_GT(PoseOpacity(1), before) << frames;
+    if (models[0]->activeSelf()) {
+      // casual is drawn over miko: where both cover the character it never shows through.
+      const float covered = PoseOpacity(1) + (1 - PoseOpacity(1)) * PoseOpacity(0);
+      EXPECT_GE(covered, 0.87f) << frames;
+      if (frames <= 14) {
+        EXPECT_NEAR(PoseOpacity(0), 1, 1e-5) << "the pose under holds for the first half";
+      }
+      EXPECT_EQ(State(0, "Base Layer"), "mtn_nod") << "the old pose plays on while it goes";
+    }
+    before = PoseOpacity(1);
+  }
+  // poseChangeTime is 0.5 s: 30 frames at 60 a second.
+  EXPECT_NEAR(frames, 30, 1);
+  EXPECT_FALSE(models[0]->activeSelf());
   EXPECT_FALSE(AnimatorOf(0)->enabled());
   EXPECT_EQ(State(0, "Base Layer"), "mtn_idle");
-  EXPECT_EQ(Alpha(), 0) << "the new pose fades in from 0";
-  Step();
-  EXPECT_TRUE(models[1]->activeSelf());
-  EXPECT_EQ(ctrl->L2DModel_Pose, "casual");
+  EXPECT_EQ(PoseOpacity(1), 1);
+  EXPECT_EQ(PoseOpacity(0), 1) << "ready to be shown whole next time";
 }
 
-TEST_F(ModelCtrlTest, PoseThatMatchesNoModelReShowsTheSameModelAfterAFade) {
+TEST_F(ModelCtrlTest, APoseChangeBackDuringACrossFadeTurnsItRoundFromWhereItIs) {
+  ShowNow();
+  directorL2DModel c = Show();
+  c.pose = "casual";
+  ctrl->SetL2DData(c);
+  Step(20);
+  const float casual = PoseOpacity(1), miko = PoseOpacity(0);
+  ASSERT_GT(casual, 0.1f);
+  ASSERT_LT(miko, 0.9f);
+  c.pose = "miko";
+  ctrl->SetL2DData(c);
+  EXPECT_EQ(PoseOpacity(1), casual);
+  EXPECT_EQ(PoseOpacity(0), miko);
+  Step();
+  EXPECT_GT(PoseOpacity(0), miko);
+  EXPECT_LT(PoseOpacity(1), casual);
+  Step(60);
+  EXPECT_TRUE(models[0]->activeSelf());
+  EXPECT_FALSE(models[1]->activeSelf());
+  EXPECT_EQ(PoseOpacity(0), 1);
+}
+
+TEST_F(ModelCtrlTest, PoseThatMatchesNoModelKeepsTheSameModelShown) {
   ShowNow();
   directorL2DModel c = Show();
   c.pose = "swimsuit";
   ctrl->SetL2DData(c);
   EXPECT_EQ(ctrl->L2DModel_OnShow, models[0]);
-  EXPECT_FALSE(models[0]->activeSelf());
-  EXPECT_EQ(Alpha(), 0);
+  for (int i = 0; i < 40; ++i) {
+    Step();
+    EXPECT_TRUE(models[0]->activeSelf());
+    EXPECT_NEAR(Alpha(), 1, 0.0002f);
+    EXPECT_EQ(PoseOpacity(0), 1);
+  }
+  EXPECT_FALSE(models[1]->activeSelf());
+}
+
+TEST_F(ModelCtrlTest, ACharacterShownTooFaintlyToBeDrawnIsRaisedByALaterRow) {
+  ShowNow(0.4f);
+  ASSERT_FALSE(models[0]->activeSelf());
+  ctrl->SetL2DData(Show(0.9f));
+  EXPECT_EQ(fade->endAlphaValue, 0.9f);
   Step();
   EXPECT_TRUE(models[0]->activeSelf());
-  Step(90);
-  EXPECT_NEAR(Alpha(), 1, 0.0002f);
-  EXPECT_FALSE(models[1]->activeSelf());
+  Step(60);
+  EXPECT_NEAR(Alpha(), 0.9f, 0.0002f);
+  EXPECT_EQ(ctrl->currOpaValue, 0.9f);
 }
 
 struct HiddenPoseCase {

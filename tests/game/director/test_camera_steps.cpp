@@ -28,7 +28,7 @@ class CameraSteps : public DirectorTest {
   engine::Camera* cgCamera() const { return scene->Find("MainCamera/CGCamera")->GetComponent<engine::Camera>(); }
 };
 
-TEST_F(CameraSteps, AnEnabledCameraRecordMovesWithTheViewportAndChildCamerasFollow) {
+TEST_F(CameraSteps, AnEnabledCameraRecordMovesToItsPlaceWhateverTheViewportAndChildCamerasFollow) {
   mainCamera()->viewport = {0, 0.1f, 1, 0.8f};
   director->CameraDirector(true, CameraRecord(true, 1, 1, 5, 0.5f));
   auto* mover = main()->GetComponent<CameraMoveCtrl>();
@@ -36,24 +36,24 @@ TEST_F(CameraSteps, AnEnabledCameraRecordMovesWithTheViewportAndChildCamerasFoll
   EXPECT_EQ(mover->tf, 0.5f);
   Seconds(3);
   EXPECT_FALSE(mover->GetMovingState());
-  EXPECT_EQ(main()->localPosition, (engine::Vec3{1, 0.8f, -10}));
+  EXPECT_EQ(main()->localPosition, (engine::Vec3{1, 1, -10}));
   EXPECT_EQ(mainCamera()->orthographicSize, 5);
   EXPECT_EQ(cgCamera()->orthographicSize, 5);
 }
 
-TEST_F(CameraSteps, ADisabledCameraRecordPlacesAtOnceIgnoringTimeViewportAndChildren) {
+TEST_F(CameraSteps, ADisabledCameraRecordPlacesAtOnceWithTheLayerCamerasIgnoringTime) {
   mainCamera()->viewport = {0, 0.1f, 1, 0.8f};
   director->CameraDirector(true, CameraRecord(true, -3, -3, 2, 10));  // a long move under way
   Frames(2);
   director->CameraDirector(false, CameraRecord(false, 2, 1, 6, 100));
   EXPECT_EQ(main()->localPosition, (engine::Vec3{2, 1, -10}));
   EXPECT_EQ(mainCamera()->orthographicSize, 6);
-  const float childSize = cgCamera()->orthographicSize;
+  EXPECT_EQ(cgCamera()->orthographicSize, 6) << "a layer camera left at the old size shows its layer zoomed";
   EXPECT_FALSE(main()->GetComponent<CameraMoveCtrl>()->GetMovingState());
   Frames(10);  // the earlier move no longer carries it off
   EXPECT_EQ(main()->localPosition, (engine::Vec3{2, 1, -10}));
   EXPECT_EQ(mainCamera()->orthographicSize, 6);
-  EXPECT_EQ(cgCamera()->orthographicSize, childSize);
+  EXPECT_EQ(cgCamera()->orthographicSize, 6);
 }
 
 TEST_F(CameraSteps, ShakeRunsItsDurationAndAStopPutsTheCameraBack) {

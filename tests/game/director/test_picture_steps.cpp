@@ -3,6 +3,7 @@
 // scrolling part and the gliding objects, each stepped at 1/64 s a frame.
 #include <cmath>
 
+#include "engine/render/texture.h"
 #include "game/stage/bg_move_part_moving_ctrl.h"
 #include "game/stage/obj_move_linear_ctrl.h"
 #include "tests/game/director/director_test_support.h"
@@ -65,6 +66,43 @@ TEST_F(PictureSteps, CrossFadeDissolvesTheOldPictureAboveOverThreeQuartersOfASec
   director->BackGroundDirector(Background("bg_a", true));
   EXPECT_EQ(ColorOf(Layer("BgForFade")), kBgB);
   EXPECT_EQ(ColorOf(Layer("BackGround")), kBgA);
+}
+
+// The red of the stage's centre as the background and its cross-fade copy above show it.
+float CentreRed(const engine::PictureLayer* under, const engine::PictureLayer* over) {
+  auto centre = [](const engine::PictureLayer* layer) {
+    const engine::Texture& t = *layer->texture();
+    return t.GetPixel(t.width() / 2, t.height() / 2);
+  };
+  const float a = over->color().a * centre(over).a;
+  return centre(over).r * a + centre(under).r * (1 - a);
+}
+
+TEST_F(PictureSteps, ASecondChangeDuringACrossFadeGoesOnFromWhatIsOnScreen) {
+  director->BackGroundDirector(Background("bg_a", false));
+  director->BackGroundDirector(Background("bg_b", true));
+  Frames(23);  // halfway: bg_a at alpha 0.5 over bg_b
+  ASSERT_FLOAT_EQ(Alpha("BgForFade"), 0.5f);
+  const float shown = CentreRed(Layer("BackGround"), Layer("BgForFade"));
+  director->BackGroundDirector(Background("bg_a", true));
+  // The copy holds the mix that was on screen, the larger picture's size, and dissolves from it
+  // into the new picture: the screen does not jump back to either old picture.
+  EXPECT_EQ(Layer("BgForFade")->texture()->size(), (engine::IntSize{48, 27}));
+  EXPECT_EQ(ColorOf(Layer("BackGround")), kBgA);
+  const float mixed = (kBgA.r + kBgB.r) / 2.0f / 255;
+  EXPECT_NEAR(Layer("BgForFade")->texture()->GetPixel(24, 13).r, mixed, 1.0f / 255);
+  EXPECT_NEAR(CentreRed(Layer("BackGround"), Layer("BgForFade")), shown, 4.0f / 255);
+  // Where only bg_a reached, the mix is bg_a at half its alpha.
+  EXPECT_NEAR(Layer("BgForFade")->texture()->GetPixel(0, 0).a, 0.5f, 1.0f / 255);
+  float last = shown;
+  for (int frame = 0; frame < 47; ++frame) {
+    Frames(1);
+    const float now = CentreRed(Layer("BackGround"), Layer("BgForFade"));
+    EXPECT_GE(now, last - 1e-4f) << "steadily towards bg_a, frame " << frame;
+    last = now;
+  }
+  EXPECT_EQ(Alpha("BgForFade"), 0);
+  EXPECT_NEAR(last, kBgA.r / 255.0f, 1e-4f);
 }
 
 TEST_F(PictureSteps, TheFadeTimesFollowTheDirectorsFactors) {

@@ -1,5 +1,5 @@
 // Display fitting: the 16:9 letterbox of every camera not named for the stage or the
-// characters, the stage camera's scaling at the end of a fitting frame, re-fitting on a resize,
+// characters, the stage camera's place through the fittings, re-fitting on a resize,
 // and the frame policy.
 #include "engine/render/camera.h"
 #include "game/stage/quality_ctrl.h"
@@ -66,32 +66,23 @@ TEST_F(DisplayFitting, TheThreeScreensAndTheCamerasThatKeepTheirViewport) {
   }
 }
 
-TEST_F(DisplayFitting, TheStageCameraIsScaledByTheMainViewportOnceAFittingFrame) {
+TEST_F(DisplayFitting, TheStageCameraKeepsItsDesignedPlaceThroughEveryResize) {
   platform.SetScreenSize({2560, 1080});
   auto* main = CameraNamed("MainCamera");
   main->gameObject().SetTag("MainCamera");
   auto* stage = CameraNamed("StageCamera", {2, 1, -10});
   Fit();
-  EXPECT_EQ(stage->gameObject().localPosition, (engine::Vec3{2, 1, -10}));  // only at the end of a frame
-  Frames(1);
-  EXPECT_NEAR(stage->gameObject().localPosition.x, 1.5f, 1e-5);
-  EXPECT_EQ(stage->gameObject().localPosition.y, 1);
-  EXPECT_EQ(stage->gameObject().localPosition.z, 0);
-  Frames(3);  // nothing changed: no new fitting, no new scaling
-  EXPECT_NEAR(stage->gameObject().localPosition.x, 1.5f, 1e-5);
-
-  // Back to 16:9: the full viewport again, and the stage camera's x multiplied by 1.
-  platform.SetScreenSize({1920, 1080});
-  Frames(1);
-  ExpectViewport(main->viewport, {0, 0, 1, 1}, "after the resize");
-  EXPECT_NEAR(stage->gameObject().localPosition.x, 1.5f, 1e-5);
-  // A narrower screen scales y the next time: the position is scaled as it is, never reset.
-  platform.SetScreenSize({1024, 768});
-  Frames(1);
-  EXPECT_NEAR(stage->gameObject().localPosition.y, 0.75f, 1e-5);
-  platform.SetScreenSize({1023, 768});
-  Frames(1);
-  EXPECT_LT(stage->gameObject().localPosition.y, 0.75f * 0.75f + 1e-3);
+  // Each size is fitted once, at the end of its first frame: the letterbox changes, the stage
+  // camera's place in the design frame does not, however often the window changes.
+  for (const engine::IntSize screen :
+       {engine::IntSize{2560, 1080}, engine::IntSize{1920, 1080}, engine::IntSize{1280, 1024},
+        engine::IntSize{2560, 1080}, engine::IntSize{1023, 768}, engine::IntSize{1920, 1080}}) {
+    const std::string what = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    platform.SetScreenSize(screen);
+    Frames(2);
+    ExpectViewport(main->viewport, ScreenFixedAspectRatio::FittedViewport(screen.width, screen.height), what);
+    EXPECT_EQ(stage->gameObject().localPosition, (engine::Vec3{2, 1, 0})) << what;
+  }
 }
 
 TEST_F(DisplayFitting, OnlyTheFirstTwentyCamerasAreFitted) {

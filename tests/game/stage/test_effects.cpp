@@ -86,6 +86,50 @@ TEST_F(Shakes, AFactorOfZeroNeverEndsAndARestartReBasesOnTheShakenPosition) {
   EXPECT_EQ(camera->localPosition, shaken);
 }
 
+TEST_F(Shakes, TheShakenViewShowsNothingBeyondTheRestingViewAndDiesAway) {
+  // The stage's main camera with one layer camera under it, showing the 16:9 frame at rest.
+  auto* view = camera->AddComponent<engine::Camera>();
+  view->orthographicSize = 7.5f;
+  auto* layer = Object("CGCamera", camera)->AddComponent<engine::Camera>();
+  layer->orthographicSize = 7.5f;
+  constexpr float kHalfHeight = 7.5f, kHalfWidth = 7.5f * 16 / 9, kAmplitude = 0.7f;
+  shake->CameraShake(true, 2, kAmplitude, 1);  // two seconds, the last one dying away
+  float lastZoom = 0;
+  for (int frame = 0; frame < 128; ++frame) {
+    const float remaining = shake->shakeDuration;  // before this frame's run-down
+    Frames(1);
+    ASSERT_TRUE(shake->camShakeEn) << frame;
+    const float dx = std::abs(camera->localPosition.x - 1), dy = std::abs(camera->localPosition.y - 2);
+    const float zoom = view->zoom;
+    EXPECT_EQ(layer->zoom, zoom) << "the layer cameras are magnified alike";
+    // The magnified, shifted view stays inside the resting one: no edge of the stage shows.
+    EXPECT_LE(dy + kHalfHeight / zoom, kHalfHeight + 1e-4) << frame;
+    EXPECT_LE(dx + kHalfWidth / zoom, kHalfWidth + 1e-4) << frame;
+    // Full strength over the first second, then dying away with the time left.
+    const float envelope = kAmplitude * std::min(1.0f, remaining / 1);
+    EXPECT_LE(std::hypot(dx, dy), envelope + 1e-5) << frame;
+    if (frame > 64) {
+      EXPECT_LT(zoom, lastZoom) << "the zoom settles with the amplitude, frame " << frame;
+    } else {
+      EXPECT_NEAR(zoom, kHalfHeight / (kHalfHeight - kAmplitude), 1e-5) << frame;
+    }
+    lastZoom = zoom;
+  }
+  EXPECT_LT(lastZoom, 1.01f) << "nearly at rest when it ends";
+  Frames(1);
+  EXPECT_FALSE(shake->camShakeEn);
+  EXPECT_EQ(camera->localPosition, (Vec3{1, 2, -10}));
+  EXPECT_EQ(view->zoom, 1);
+  EXPECT_EQ(layer->zoom, 1);
+
+  shake->CameraShake(true, 100, kAmplitude, 1);
+  Frames(3);
+  ASSERT_GT(view->zoom, 1);
+  shake->CameraShake(false, 0, 0, 0);
+  EXPECT_EQ(view->zoom, 1) << "a stop ends the magnification too";
+  EXPECT_EQ(layer->zoom, 1);
+}
+
 TEST_F(Shakes, TheSwingRestartsAnEndlessShakeOnItsFirstFrameAndEveryTwentySeconds) {
   auto* swing = camera->AddComponent<SetCameraSwing>();
   swing->swingDuration = 1;  // one second instead of twenty, same rule
@@ -237,22 +281,40 @@ TEST_F(LayerCameras, TheCgCameraFollowsTheCgLayersAlpha) {
   }
 }
 
-TEST_F(LayerCameras, TheDecorativeObjectCameraIsOffBeyondTheStageOrWhenTransparent) {
-  auto* object = Watched("EffSDObj");
-  auto* camera = LayerCamera("SDOCamera");
+TEST_F(LayerCameras, TheDecorativeObjectCameraIsOffOnlyOnceNoPartOfTheObjectIsInView) {
+  // The story scene's arrangement: the decorative object's camera under the main camera, which
+  // shows the whole 1920 x 1080 stage canvas (scale 1/72) at size 7.5; a 200 x 100 object.
+  auto* main = Object("MainCamera");
+  main->localPosition = {0, 0, -10};
+  auto* camera = Object("SDOCamera", main)->AddComponent<engine::Camera>();
+  camera->orthographicSize = 7.5f;
   camera->gameObject().AddComponent<CameraForSDOCtrl>();
+  auto* canvas = Object("Stage");
+  canvas->localScale = {1 / 72.0f, 1 / 72.0f, 1};
+  auto* object = Object("EffSDObj", canvas);
+  object->SetTag("EffSDObj");
+  auto* layer = object->AddComponent<engine::PictureLayer>();
+  layer->SetTexture(std::make_shared<engine::Texture>(200, 100));
   struct Case {
     float x, y, alpha;
     bool on;
   };
-  for (const Case c :
-       {Case{0, 0, 1, true}, Case{1000, 500, 1, true}, Case{1000.5f, 0, 1, false}, Case{-1001, 0, 1, false},
-        Case{0, 501, 1, false}, Case{0, -500.5f, 1, false}, Case{-999, -499, 1, true}, Case{0, 0, 0, false}}) {
-    object->gameObject().localPosition = {c.x, c.y, 0};
-    object->fadeColor.a = c.alpha;
+  for (const Case c : {Case{0, 0, 1, true}, Case{1000, 0, 1, true}, Case{1055, 0, 1, true}, Case{-1055, 0, 1, true},
+                       Case{1065, 0, 1, false}, Case{-1065, 0, 1, false}, Case{0, 585, 1, true},
+                       Case{0, -595, 1, false}, Case{1055, 585, 1, true}, Case{0, 0, 0, false}}) {
+    object->localPosition = {c.x, c.y, 0};
+    layer->fadeColor.a = c.alpha;
     Frames(1);
     EXPECT_EQ(camera->enabled(), c.on) << c.x << ", " << c.y << " alpha " << c.alpha;
   }
+  // A camera moved towards the object brings it into view again.
+  object->localPosition = {1200, 0, 0};
+  layer->fadeColor.a = 1;
+  Frames(1);
+  ASSERT_FALSE(camera->enabled());
+  main->localPosition = {3, 0, -10};  // 216 design pixels to the right
+  Frames(1);
+  EXPECT_TRUE(camera->enabled());
 }
 
 class PictureFades : public StageTest {

@@ -107,6 +107,36 @@ TEST_F(Movers, ObjMoveCtrlEasesKeepingDepthAndArrivesExactly) {
   EXPECT_LT(frames, 128);
 }
 
+TEST_F(Movers, ObjMoveCtrlEasesAZoomAllTheWayToItsEnd) {
+  // A character zooming from its natural size to one and a half: the move ends on the target,
+  // and its last frame jumps no further than the frames before it moved, give or take a
+  // thousandth of the size: no snap at the end.
+  struct Case {
+    Vec2 fromScale, toScale;
+    float smoothTime;
+  };
+  for (const Case c : {Case{{1, 1}, {1.5f, 1.5f}, 1}, Case{{2, 2}, {1, 1}, 3}, Case{{1, 1}, {1.2f, 1.2f}, 0.5f}}) {
+    auto* o = Object("Display");
+    o->localScale = {c.fromScale.x, c.fromScale.y, 0};
+    auto* mover = o->AddComponent<ObjMoveCtrl>();
+    Frames(1);
+    mover->StartToMove({0, 0}, c.toScale, c.smoothTime, true);
+    float previous = 0, last = 0;
+    int frames = 0;
+    while (mover->GetMovingState() && frames < 4000) {
+      const float before = o->localScale.x;
+      Frames(1);
+      ++frames;
+      previous = last;
+      last = std::abs(o->localScale.x - before);
+    }
+    ASSERT_FALSE(mover->GetMovingState()) << c.smoothTime;
+    EXPECT_EQ(o->localScale.x, c.toScale.x);
+    EXPECT_LE(last, previous + 0.001f) << "the zoom snapped to its end, tf " << c.smoothTime;
+    o->Destroy();
+  }
+}
+
 TEST_F(Movers, StartToMoveWithMovingDisabledStopsWhereTheObjectIs) {
   auto* smooth = Object("Smooth");
   auto* linear = Object("Linear");
@@ -183,16 +213,30 @@ class CameraMoves : public StageTest {
   std::vector<engine::Camera*> children;
 };
 
-TEST_F(CameraMoves, TargetIsMultipliedByTheViewportFractions) {
-  camera->viewport = {0.125f, 0.1f, 0.75f, 0.8f};
-  mover->StartToMove({40, 100}, 5, 1, true);
-  EXPECT_EQ(mover->endLocPos, (Vec2{30, 80}));
+TEST_F(CameraMoves, TheTargetIsTheDesignedPlaceWhateverTheLetterbox) {
+  // The viewports of 1920 x 1080, 2560 x 1080 and 1280 x 1024.
+  for (const engine::Rect viewport :
+       {engine::Rect{0, 0, 1, 1}, engine::Rect{0.125f, 0, 0.75f, 1}, engine::Rect{0, 0.1484375f, 1, 0.703125f}}) {
+    camera->viewport = viewport;
+    mover->StartToMove({40, 100}, 5, 1, true);
+    EXPECT_EQ(mover->endLocPos, (Vec2{40, 100})) << viewport.width << " x " << viewport.height;
+  }
+}
+
+TEST_F(CameraMoves, PlacingAtOnceStopsTheMoveAndSizesTheLayerCameras) {
+  mover->StartToMove({3, -2}, 4, 2, true);
+  Frames(20);
+  ASSERT_LT(children.front()->orthographicSize, 7.5f);
+  PlaceCameraAt(*cameraObject, {0, 0}, 7.5f);
+  EXPECT_FALSE(mover->GetMovingState());
+  Frames(5);
+  EXPECT_EQ(cameraObject->localPosition, (Vec3{0, 0, -10}));
+  EXPECT_EQ(camera->orthographicSize, 7.5f);
+  for (const auto* child : children) EXPECT_EQ(child->orthographicSize, 7.5f);
 }
 
 TEST_F(CameraMoves, ArrivesExactlyWithChildSizesFollowingEveryFrame) {
-  camera->viewport = {0, 0.1f, 1, 0.8f};
-  mover->StartToMove({0.5f, 1}, 5, 1, true);
-  EXPECT_EQ(mover->endLocPos, (Vec2{0.5f, 0.8f}));
+  mover->StartToMove({0.5f, 0.8f}, 5, 1, true);
   int frames = 0;
   while (mover->GetMovingState() && frames < 2000) {
     Frames(1);

@@ -100,6 +100,11 @@ TEST(StoryLinter, EachProblemAtItsLine) {
        "* l2dvoice=v_c\nname: Narrator\nall: c\n"
        "* l2dname=stranger\nname: Stranger\nall: d\n" STORY_END,
        {"s.story:1: voice \"v_a\" is spoken by l2dname \"stranger\", which is no character (mori, ruri"}},
+      {"rows the player ignores",
+       "*\nanime isEnable=true gifPath=lantern_glow fintime=2\n*\nall: a\n*\nmov isEnable=false mov=clip\n"
+       "fullmov isEnable=false mov=ok\n" STORY_END,
+       {"s.story:2: anime row: the player shows no frame animations, so this row does nothing",
+        "s.story:6: mov row: the player shows no in-stage movies"}},
   };
   for (const auto& c : cases) {
     std::string found = Lint(c.source);

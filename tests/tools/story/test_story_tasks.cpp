@@ -1,6 +1,7 @@
 // The story tools end to end on files: the complete test story is built, packed, linted,
 // dumped and rebuilt; broken sources and damaged databases fail with messages and write nothing.
 #include <fstream>
+#include <sstream>
 
 #include "game/data/data_service.h"
 #include "tests/support/temp_dir.h"
@@ -55,6 +56,19 @@ Run Capture(F&& task) {
 
 constexpr const char* kKey = "test-story-key";
 
+// The complete story keeps a row in every table, a frame-animation and an in-stage movie row
+// too, which the linter reports as rows the player ignores: they are all a clean lint finds.
+void ExpectOnlyIgnoredRows(const Run& linted) {
+  std::istringstream lines(linted.err);
+  std::vector<std::string> reported;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("problems found") == std::string::npos) reported.push_back(line);
+  EXPECT_NE(linted.code, 0);
+  ASSERT_EQ(reported.size(), 2u) << linted.err;
+  EXPECT_NE(reported[0].find("ch1.story:40: anime row: "), std::string::npos) << linted.err;
+  EXPECT_NE(reported[1].find("ch2.story:14: mov row: "), std::string::npos) << linted.err;
+}
+
 TEST(StoryTasks, CompleteStoryBuildsPacksLintsAndRoundTrips) {
   TempFolder game;
   MakeCompleteGame(game);
@@ -68,7 +82,7 @@ TEST(StoryTasks, CompleteStoryBuildsPacksLintsAndRoundTrips) {
   ASSERT_EQ(packed.code, 0) << packed.err;
   EXPECT_NE(packed.out.find("4 background pictures, 3 CG pictures"), std::string::npos) << packed.out;
   auto linted = Capture([&](auto& o, auto& e) { return LintTask(game.path(), kKey, o, e); });
-  EXPECT_EQ(linted.code, 0) << linted.err;
+  ExpectOnlyIgnoredRows(linted);
 
   // Every element table holds rows, and the player reads the story as written.
   std::vector<Diagnostic> problems;
@@ -131,7 +145,7 @@ TEST(StoryTasks, LintReportsTranslationEntriesOutOfStepWithTheUIPackage) {
 )";
   game.Write("UI/UILangCont_jp.xml", complete);
   auto clean = Capture([&](auto& o, auto& e) { return LintTask(game.path(), kKey, o, e); });
-  EXPECT_EQ(clean.code, 0) << clean.err;
+  ExpectOnlyIgnoredRows(clean);
 
   game.Write("UI/UILangCont_en.xml", std::string(R"(<translations>
   <component name="QuitPanel">
