@@ -93,6 +93,7 @@ inline void PrepareGallery(const std::filesystem::path& game, const std::filesys
       for (const std::string& name : catalogue) story.story().UpdateCGNInfo(name);
     });
   });
+  std::filesystem::create_directories(data);
   {
     DataServiceSetup setup;
     setup.persistentDataPath = data;
