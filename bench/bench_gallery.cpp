@@ -91,15 +91,7 @@ class TitleSession {
     const fs::path game = GalleryGame();
     fs::remove_all(dataDir);
     fs::copy(testing::ProcessTempDir() / "gallery-seed", dataDir, fs::copy_options::recursive);
-    engine::GameConfig config;
-    std::string error;
-    if (!engine::GameConfig::Load(game, config, error)) throw std::runtime_error(error);
-    engine_ = std::make_unique<engine::Engine>(&platform_, engine::Paths{game, dataDir});
-    engine_->log.OpenFile(dataDir / "koma.log");
-    engine_->prefs.Open(dataDir / "prefs.json");
-    for (const std::string& section : config.file.Sections())
-      for (const std::string& key : config.file.Keys(section))
-        engine_->settings[section + "." + key] = *config.file.Get(section, key);
+    engine_ = HeadlessGameEngine(platform_, game, dataDir);
     engine_->settings[game::pref_keys::kRunHeadless] = "1";
     engine::InstallRenderPipeline(*engine_);
     tools::InstallGameLayer(*engine_);

@@ -150,18 +150,10 @@ toolkit::UILoader* CGMainUICtrl::CellPreview(int group) const {
 
 void CGMainUICtrl::LateUpdate() { ShowPreviewsInSight(); }
 
-// Only the grid as shown is looked at, so a closed panel decodes nothing.
 void CGMainUICtrl::ShowPreviewsInSight() {
-  if (!girdList || !girdList->shownInHierarchy()) return;
-  girdList->contentSize();  // lays the cells out
-  for (size_t cell = 0; cell < previewAsked_.size(); ++cell) {
-    toolkit::UIObject* item = girdList->GetItem(cell);
-    if (!item) break;
-    const bool inSight = ItemNearSight(*girdList, *item);
-    if (inSight == previewAsked_[cell]) continue;
-    previewAsked_[cell] = inSight;
-    ShowPreview(static_cast<int>(cell), inSight);
-  }
+  if (girdList)
+    WalkItemsInSight(*girdList, previewAsked_,
+                     [this](size_t cell, bool inSight) { ShowPreview(static_cast<int>(cell), inSight); });
 }
 
 // A preview wider than high fills the element's height, any other its width.
@@ -420,14 +412,7 @@ void CGMainUICtrl::Update() {
     if (engine().input.GetMouseButton(engine::MouseButton::kRight) || EscapePressedOnTop()) OnClose();
     if (isCGOn) return;
   }
-  if (!girdList) return;
-  if (wheel > kWheelThreshold) {
-    girdList->scrollStep = kGridScrollStep;
-    girdList->ScrollUp();
-  } else if (wheel < -kWheelThreshold) {
-    girdList->scrollStep = kGridScrollStep;
-    girdList->ScrollDown();
-  }
+  if (girdList) ScrollByWheel(*girdList, wheel, kGridScrollStep);
 }
 
 // Escape, unless a pop-up over the viewer (the quit confirmation on "TopBlock") takes it.

@@ -23,7 +23,6 @@ namespace koma::game {
 namespace {
 
 constexpr double kPopPanelRemoveDelay = 0.2;  // seconds from "Out" until a confirmation is removed
-constexpr float kWheelThreshold = 0.1f;       // of the frame's wheel delta, one notch being 1
 constexpr float kWheelScrollStep = 100;       // design units per wheel notch
 
 template <class T>
@@ -155,41 +154,26 @@ std::string LoadMainLoadCtrl::ScreenShotFile(const SaveInfo& slot) const {
 
 void LoadMainLoadCtrl::LateUpdate() { ShowPreviewsInSight(); }
 
-// A cell is in sight when it overlaps the list's rectangle widened by one cell on each end;
-// only the grid as shown is looked at, so a hidden panel decodes nothing.
+// A cell is in sight when it overlaps the list's rectangle widened by one cell on each end.
 void LoadMainLoadCtrl::ShowPreviewsInSight() {
-  if (!girdList || !girdList->shownInHierarchy()) return;
-  girdList->contentSize();  // lays the cells out
-  for (size_t cell = 0; cell < previewAsked_.size(); ++cell) {
-    toolkit::UIObject* item = girdList->GetItem(cell);
-    if (!item) break;
-    const bool inSight = ItemNearSight(*girdList, *item);
-    if (inSight == previewAsked_[cell]) continue;
-    previewAsked_[cell] = inSight;
-    auto* loader = Find<toolkit::UILoader>(item, "LoadPrev/ScreenPrev");
+  if (!girdList) return;
+  WalkItemsInSight(*girdList, previewAsked_, [this](size_t cell, bool inSight) {
+    auto* loader = Find<toolkit::UILoader>(girdList->GetItem(cell), "LoadPrev/ScreenPrev");
     const std::string file = ScreenShotFile(saveInfo[saveInfo.size() - 1 - cell]);
-    if (!loader || file.empty()) continue;
+    if (!loader || file.empty()) return;
     if (inSight) {
       loader->SetTexture(previews_.Preview(file, PixelsOnScreen(*loader, engine())));
     } else {
       loader->SetTexture(nullptr);
       previews_.SetAside(file);
     }
-  }
+  });
 }
 
 // --- Scrolling ---
 
 void LoadMainLoadCtrl::Update() {
-  if (!girdList) return;
-  const float wheel = engine().input.wheelDelta();  // positive: turned away from the player
-  if (wheel > kWheelThreshold) {
-    girdList->scrollStep = kWheelScrollStep;
-    girdList->ScrollUp();
-  } else if (wheel < -kWheelThreshold) {
-    girdList->scrollStep = kWheelScrollStep;
-    girdList->ScrollDown();
-  }
+  if (girdList) ScrollByWheel(*girdList, engine().input.wheelDelta(), kWheelScrollStep);
 }
 
 // --- Confirmations ---
