@@ -4,7 +4,8 @@
 // group to b, wraps to group 0, opens the last group backwards, turns once for two quick
 // presses, keeps the zoom-width mode across a close, and zooms one wheel step to 2112 × 1188.
 // With the demo's own CGs, some unlocked, screenshots of the grid and of the viewer in each
-// zoom mode at 1920 × 1080 and 1280 × 720 are left in build/test-output/gallery for a look.
+// zoom mode at 1920 × 1080 (English) and 1280 × 720 (Japanese) are left in
+// build/test-output/gallery for a look.
 #include <string>
 #include <vector>
 
@@ -110,7 +111,13 @@ TEST_F(GalleryE2E, TheZoomModeOutlivesACloseAndTheWheelStepsByATenth) {
 // The demo's own catalogue, with the first page of every other group and all of group 0
 // unlocked: the grid as a player sees it part way through the story, then the viewer in each
 // zoom mode.
-class DemoGalleryLooks : public ::testing::TestWithParam<const char*> {};
+struct Look {
+  const char* name;
+  const char* window;
+  int lang;  // the UI language (Japanese has the longest labels)
+};
+
+class DemoGalleryLooks : public ::testing::TestWithParam<Look> {};
 
 TEST_P(DemoGalleryLooks, ScreenshotsOfTheGridAndEachZoomMode) {
   DemoFixture fx;
@@ -132,14 +139,15 @@ TEST_P(DemoGalleryLooks, ScreenshotsOfTheGridAndEachZoomMode) {
       ++unlocked;
     }
   }
-  const std::string size = GetParam();
-  const std::string tag = "gallery-" + size;
+  const std::string size = GetParam().window;
+  const std::string tag = std::string("gallery-") + GetParam().name;
   Playthrough p =
       OpenGallery().Screenshot(tag + "-grid").Report("grid").Click(Open(0)).Wait(0.4).Screenshot(tag + "-viewer");
   for (const char* mode : {"CGPicCtrlZoomWidth", "CGPicCtrlZoomHeight", "CGPicCtrlZoomOut"})
     p.Click(Viewer(std::string("CGPicCtrlBar/") + mode)).Wait(0.3).Screenshot(tag + "-" + mode);
   p.Wheel(1).Wait(0.2).Wheel(1).Wait(2.6).Screenshot(tag + "-wheel").Report("wheel");
-  const PlaythroughResult r = fx.Run(p, {"--scene", "opentheme", "--window", size});
+  const PlaythroughResult r =
+      fx.Run(p, {"--scene", "opentheme", "--window", size, "--lang", std::to_string(GetParam().lang)});
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   const json& grid = r.Report("grid");
   EXPECT_EQ(Gallery(grid, "CGNumInIdx"), groups);
@@ -157,10 +165,10 @@ TEST_P(DemoGalleryLooks, ScreenshotsOfTheGridAndEachZoomMode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DemoGalleryLooks, ::testing::Values("1920x1080", "1280x720"),
-                         [](const ::testing::TestParamInfo<const char*>& window) {
-                           return std::string(window.param) == "1920x1080" ? std::string("FullHd") : std::string("Hd");
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, DemoGalleryLooks,
+                         ::testing::Values(Look{"FullHdEnglish", "1920x1080", kEnglish},
+                                           Look{"HdJapanese", "1280x720", 3}),
+                         [](const ::testing::TestParamInfo<Look>& look) { return std::string(look.param.name); });
 
 }  // namespace
 }  // namespace koma::e2e
