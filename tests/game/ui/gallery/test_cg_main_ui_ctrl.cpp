@@ -7,6 +7,8 @@
 // ahead, and closing by button, right button, Escape and the title's quit confirmation.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/ini_file.h"
 #include "game/ui/gallery/cg_main_ui_ctrl.h"
 #include "tests/game/ui/gallery/gallery_test_support.h"
@@ -86,6 +88,10 @@ struct Step {
   const char* shown;   // the CG shown after it
   int group;           // CGIdx after it
 };
+
+void PrintTo(const Step& step, std::ostream* out) {
+  *out << (step.button ? step.button : "open") << " -> " << step.shown << " (group " << step.group << ")";
+}
 
 std::string RouteName(const ::testing::TestParamInfo<std::vector<Step>>& route) {
   const char* routes[] = {"Forwards", "Backwards", "BackFromAnEmptyGroup"};
