@@ -158,6 +158,24 @@ inline fs::path GameWith(const std::string& name, const std::function<tools::Sto
   return folder;
 }
 
+// An engine on `platform` for a game folder and a data folder (made if missing), with its log
+// and key-value store in the data folder and the settings of the game's game.ini, as
+// `koma play` makes it.
+inline std::unique_ptr<engine::Engine> HeadlessGameEngine(engine::headless::HeadlessPlatform& platform,
+                                                          const fs::path& game, const fs::path& dataDir) {
+  fs::create_directories(dataDir);
+  engine::GameConfig config;
+  std::string error;
+  if (!engine::GameConfig::Load(game, config, error)) throw std::runtime_error(error);
+  auto made = std::make_unique<engine::Engine>(&platform, engine::Paths{game, dataDir});
+  made->log.OpenFile(dataDir / "koma.log");
+  made->prefs.Open(dataDir / "prefs.json");
+  for (const std::string& section : config.file.Sections())
+    for (const std::string& key : config.file.Keys(section))
+      made->settings[section + "." + key] = *config.file.Get(section, key);
+  return made;
+}
+
 // The story scene of a game folder run in-process on the headless platform, set up as
 // `koma play --headless --scene gamestart --cut N [--autoplay]` sets it up, with frames of
 // 1/60 s stepped by the caller.
@@ -167,16 +185,7 @@ class StorySession {
 
   StorySession(const fs::path& game, const fs::path& dataDir, int handOverCut, bool autoplay)
       : platform_(engine::headless::HeadlessOptions{}) {
-    fs::create_directories(dataDir);
-    engine::GameConfig config;
-    std::string error;
-    if (!engine::GameConfig::Load(game, config, error)) throw std::runtime_error(error);
-    engine_ = std::make_unique<engine::Engine>(&platform_, engine::Paths{game, dataDir});
-    engine_->log.OpenFile(dataDir / "koma.log");
-    engine_->prefs.Open(dataDir / "prefs.json");
-    for (const std::string& section : config.file.Sections())
-      for (const std::string& key : config.file.Keys(section))
-        engine_->settings[section + "." + key] = *config.file.Get(section, key);
+    engine_ = HeadlessGameEngine(platform_, game, dataDir);
     engine_->settings[game::pref_keys::kRunAutoplay] = autoplay ? "1" : "0";
     if (autoplay) engine_->SetService<game::StoryDriver>(std::make_shared<tools::AutoplayDriver>(engine_->app));
     engine_->settings[game::pref_keys::kRunHeadless] = "1";

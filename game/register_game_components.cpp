@@ -7,6 +7,7 @@
 #include "game/shell/ads/register_ads_components.h"
 #include "game/shell/register_shell_components.h"
 #include "game/stage/register_stage_components.h"
+#include "game/ui/gallery/register_gallery_ui_components.h"
 #include "game/ui/ingame/register_ingame_ui_components.h"
 #include "game/ui/menus/register_menu_ui_components.h"
 #include "game/ui/title/register_title_ui_components.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterInGameUiComponents(registry);
   RegisterTitleUiComponents(registry);
   RegisterMenuUiComponents(registry);
+  RegisterGalleryUiComponents(registry);
 }
 
 }  // namespace koma::game

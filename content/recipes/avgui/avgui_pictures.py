@@ -328,6 +328,7 @@ def main():
     # Each menu's pictures come from a module of its own, which borrows this one's helpers, so
     # it is imported once these exist.
     import config_pictures
+    import gallery_pictures
     import review_pictures
     import slot_pictures
     import title_pictures
@@ -335,6 +336,7 @@ def main():
     review_pictures.draw(at)
     title_pictures.draw_all(out)
     slot_pictures.draw(at)
+    gallery_pictures.draw(at)
 
 
 if __name__ == '__main__':

@@ -24,11 +24,11 @@ for png in "$pictures"/bg/stage/bg_*.png "$pictures"/bg/stage/title_*.png "$pict
   rm "$png"
 done
 
-# Gallery previews of the CGs, a fifth of their size.
+# Gallery previews of the CGs, a quarter of their size: the size a gallery cell shows them at.
 mkdir -p "$game/image/CG/prev"
 for jpg in "$pictures"/cg/*.jpg; do
   name=$(basename "$jpg" .jpg)
-  ff -i "$jpg" -vf scale=384:216 -q:v 4 "$game/image/CG/prev/prev_$name.jpg"
+  ff -i "$jpg" -vf scale=480:270 -q:v 4 "$game/image/CG/prev/prev_$name.jpg"
 done
 
 # The opening movie: 6 s of 1280 x 720 at 30 frames a second, H.264, with a soft rising chord

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
-#include "engine/render/render_device.h"
 #include "engine/render/texture.h"
 #include "game/data/player/data_transfer.h"
 #include "game/data/player/screen_shot_path_define.h"
@@ -14,6 +13,7 @@
 #include "game/director/director_text_ctrl_links.h"
 #include "game/director/loading_scene_switch.h"
 #include "game/shell/scene_define.h"
+#include "game/ui/menus/list_sight.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_elements.h"
 #include "toolkit/core/ui_toolkit.h"
@@ -23,9 +23,7 @@ namespace koma::game {
 namespace {
 
 constexpr double kPopPanelRemoveDelay = 0.2;  // seconds from "Out" until a confirmation is removed
-constexpr float kWheelThreshold = 0.1f;       // of the frame's wheel delta, one notch being 1
 constexpr float kWheelScrollStep = 100;       // design units per wheel notch
-constexpr float kDesignHeight = 1080;         // the UI's design frame
 
 template <class T>
 T* Find(toolkit::UIObject* parent, const char* path) {
@@ -156,50 +154,26 @@ std::string LoadMainLoadCtrl::ScreenShotFile(const SaveInfo& slot) const {
 
 void LoadMainLoadCtrl::LateUpdate() { ShowPreviewsInSight(); }
 
-// A cell is in sight when it overlaps the list's rectangle widened by one cell on each end;
-// only the grid as shown is looked at, so a hidden panel decodes nothing.
+// A cell is in sight when it overlaps the list's rectangle widened by one cell on each end.
 void LoadMainLoadCtrl::ShowPreviewsInSight() {
-  if (!girdList || !girdList->shownInHierarchy()) return;
-  girdList->contentSize();  // lays the cells out
-  for (size_t cell = 0; cell < previewAsked_.size(); ++cell) {
-    toolkit::UIObject* item = girdList->GetItem(cell);
-    if (!item) break;
-    const float margin = item->height();
-    const float top = item->position().y;
-    const bool inSight = top + item->height() >= -margin && top <= girdList->height() + margin;
-    if (inSight == previewAsked_[cell]) continue;
-    previewAsked_[cell] = inSight;
-    auto* loader = Find<toolkit::UILoader>(item, "LoadPrev/ScreenPrev");
+  if (!girdList) return;
+  WalkItemsInSight(*girdList, previewAsked_, [this](size_t cell, bool inSight) {
+    auto* loader = Find<toolkit::UILoader>(girdList->GetItem(cell), "LoadPrev/ScreenPrev");
     const std::string file = ScreenShotFile(saveInfo[saveInfo.size() - 1 - cell]);
-    if (!loader || file.empty()) continue;
+    if (!loader || file.empty()) return;
     if (inSight) {
-      loader->SetTexture(previews_.Preview(file, PreviewPixels(*loader)));
+      loader->SetTexture(previews_.Preview(file, PixelsOnScreen(*loader, engine())));
     } else {
       loader->SetTexture(nullptr);
       previews_.SetAside(file);
     }
-  }
-}
-
-// The loader's size on the screen: design units scaled to the window's height.
-engine::IntSize LoadMainLoadCtrl::PreviewPixels(const toolkit::UILoader& loader) const {
-  const engine::RenderDevice* device = engine().renderer();
-  const float scale = device && device->OutputSize().height > 0 ? device->OutputSize().height / kDesignHeight : 1;
-  return {std::max(1, int(loader.width() * scale + 0.5f)), std::max(1, int(loader.height() * scale + 0.5f))};
+  });
 }
 
 // --- Scrolling ---
 
 void LoadMainLoadCtrl::Update() {
-  if (!girdList) return;
-  const float wheel = engine().input.wheelDelta();  // positive: turned away from the player
-  if (wheel > kWheelThreshold) {
-    girdList->scrollStep = kWheelScrollStep;
-    girdList->ScrollUp();
-  } else if (wheel < -kWheelThreshold) {
-    girdList->scrollStep = kWheelScrollStep;
-    girdList->ScrollDown();
-  }
+  if (girdList) ScrollByWheel(*girdList, engine().input.wheelDelta(), kWheelScrollStep);
 }
 
 // --- Confirmations ---

@@ -95,7 +95,6 @@ class LoadMainLoadCtrl : public engine::Component, public SaveGridPanel {
 
   // Previews of the cells in sight; the pixels of those out of sight go.
   void ShowPreviewsInSight();
-  engine::IntSize PreviewPixels(const toolkit::UILoader& loader) const;
 
   void OnBtnLoad(toolkit::UIEvent& event);
   void OnBtnDel(toolkit::UIEvent& event);

@@ -1,5 +1,6 @@
 // SlotPreviewCache: the screenshot previews of the slot grid, decoded at the size their cells
-// show them and kept while their files are unchanged.
+// show them and kept while their files are unchanged. The CG gallery keeps its previews (image
+// files of the game folder) in one the same way.
 //
 // A screenshot is a JPEG of the whole screen height (1458 × 1080 at 1080p); a cell shows it
 // some four times smaller. Each file is decoded with libjpeg-turbo's scaled decoding at the

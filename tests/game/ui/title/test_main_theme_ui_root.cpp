@@ -38,6 +38,7 @@ class MainThemeTest : public TitleUiTest {
   void SetUp() override {
     TitleUiTest::SetUp();
     RemoveSlotGrid();
+    RemovePeers<CGDisplayPanel>();
     grid = ui->AddComponent<GridProbe>();
     gallery = ui->AddComponent<GalleryProbe>();
   }

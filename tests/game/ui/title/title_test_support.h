@@ -88,11 +88,14 @@ class TitleUiTest : public ::testing::Test {
     ASSERT_TRUE(main && title && records);
   }
   PlayerQueries& playerDb() { return records->dataService()->player(); }
-  // Takes the title's own slot grid away, so that a test's stand-in is the one found.
-  void RemoveSlotGrid() {
+  // Takes the title's own components of an interface away (the slot grid, the gallery), so
+  // that a test's stand-in is the one found.
+  template <class Interface>
+  void RemovePeers() {
     for (const auto& component : ui->components())
-      if (dynamic_cast<SaveGridPanel*>(component.get())) component->Destroy();
+      if (dynamic_cast<Interface*>(component.get())) component->Destroy();
   }
+  void RemoveSlotGrid() { RemovePeers<SaveGridPanel>(); }
 
   void Frame(const std::function<void(Input&)>& input = nullptr) {
     platform->SetInputFeed(input);
