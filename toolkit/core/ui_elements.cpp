@@ -115,13 +115,14 @@ void UIText::SetText(std::string text) {
 void UIText::Reveal(size_t bytes) { revealed_ = std::min(bytes, text_.size()); }
 
 size_t UIText::RevealedBytes() const {
-  const size_t bytes = std::min(revealed_, text_.size());
+  size_t bytes = std::min(revealed_, text_.size());
+  while (bytes > 0 && bytes < text_.size() && (static_cast<unsigned char>(text_[bytes]) & 0xC0) == 0x80) --bytes;
   return markup_ ? CutOutsideTags(text_, bytes) : bytes;
 }
 
 size_t UIText::RevealedPlainBytes() const {
   if (revealed_ == std::string::npos) return marked_.plain.size();
-  return markup_ ? PlainBytesBefore(marked_, RevealedBytes()) : std::min(revealed_, marked_.plain.size());
+  return markup_ ? PlainBytesBefore(marked_, RevealedBytes()) : std::min(RevealedBytes(), marked_.plain.size());
 }
 
 void UIText::SetColor(Color c) {

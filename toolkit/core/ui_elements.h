@@ -72,8 +72,8 @@ class UIText : public UIObject {
   std::string text() const override;
   // Shows the whole of `text` (a text equal to the present one is only revealed whole).
   void SetText(std::string text) override;
-  // Shows only the first `bytes` bytes of the text as written, cut before a colour tag of
-  // the markup that they would end inside of.
+  // Shows only the first `bytes` bytes of the text as written, cut before a character or a
+  // colour tag of the markup that they would end inside of.
   void Reveal(size_t bytes);
   Color color() const override { return color_; }
   void SetColor(Color c) override;
