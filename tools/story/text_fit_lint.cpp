@@ -1,6 +1,8 @@
 // Measuring the story's lines and names on the text board, language by language.
 #include "tools/story/text_fit_lint.h"
 
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -76,32 +78,41 @@ size_t CodePoints(std::string_view text) {
   return n;
 }
 
+// Each problem is reported once, with every language it is found in: a text given for all
+// languages at once is one line of the source.
 class TextFitLinter {
  public:
   TextFitLinter(const Board& board, const std::string& databaseName) : board_(board), databaseName_(databaseName) {}
 
   void Row(toolkit::FontRegistry& fonts, const StoryRow& row, int language) {
-    const char* code = kLanguageCodes[language];
     if (const std::optional<std::string> line = ShownLine(TextOf(row, DialogColumn(language)))) {
       const size_t length = CodePoints(*line);
       if (length > kLongestSensibleLine)
-        Report(row, DialogColumn(language),
-               std::string("the ") + code + " line is " + std::to_string(length) + " characters long (more than " +
+        Report(row, DialogColumn(language), language,
+               "line is " + std::to_string(length) + " characters long (more than " +
                    std::to_string(kLongestSensibleLine) + "): typing it takes minutes; split it over several cuts");
       if (board_.text)
-        Measure(fonts, row, DialogColumn(language), *board_.text, *line, std::string("the ") + code + " line",
-                "the text board");
+        Measure(fonts, row, DialogColumn(language), language, *board_.text, *line, "line", "the text board");
     }
     const std::string& name = TextOf(row, NameColumn(language));
     if (board_.name && !name.empty())
-      Measure(fonts, row, NameColumn(language), *board_.name, name,
-              std::string("the ") + code + " name \"" + name + "\"", "its name plate");
+      Measure(fonts, row, NameColumn(language), language, *board_.name, name, "name \"" + name + "\"",
+              "its name plate");
   }
 
-  std::vector<Diagnostic> Take() { return std::move(found_); }
+  std::vector<Diagnostic> Take() {
+    std::vector<Diagnostic> out;
+    for (Problem& p : found_) out.push_back({std::move(p.where), p.head + "the " + p.languages + " " + p.subject});
+    return out;
+  }
 
  private:
-  void Measure(toolkit::FontRegistry& fonts, const StoryRow& row, int column, const BoardField& field,
+  struct Problem {
+    SourceLocation where;
+    std::string head, subject, languages;  // the message: head, "the", languages, subject
+  };
+
+  void Measure(toolkit::FontRegistry& fonts, const StoryRow& row, int column, int language, const BoardField& field,
                const std::string& text, const std::string& what, const char* where) {
     const std::string plain = field.markup ? toolkit::ParseColorMarkup(text).plain : text;
     const toolkit::FittedText fitted =
@@ -109,7 +120,7 @@ class TextFitLinter {
     if (!fitted.face || (fitted.fontSize == field.fontSize && !fitted.layout.truncated)) return;
     const std::string box = std::to_string(field.width) + " x " + std::to_string(field.height) + " at " +
                             std::to_string(field.fontSize) + " px";
-    Report(row, column,
+    Report(row, column, language,
            what + " does not fit " + where + " (" + box + "): " +
                (fitted.layout.truncated
                     ? "even at the smallest size, " + std::to_string(fitted.fontSize) + " px, its end is cut off"
@@ -117,14 +128,22 @@ class TextFitLinter {
   }
 
   // At the line that gave the column's text, or at the row in the database.
-  void Report(const StoryRow& row, int column, const std::string& message) {
-    if (!row.where.file.empty()) found_.push_back({row.WhereOf(column), message});
-    else found_.push_back({{databaseName_, 0}, "directorText id " + std::to_string(row.id()) + ": " + message});
+  void Report(const StoryRow& row, int column, int language, const std::string& subject) {
+    const bool fromSource = !row.where.file.empty();
+    Problem problem{fromSource ? row.WhereOf(column) : SourceLocation{databaseName_, 0},
+                    fromSource ? "" : "directorText id " + std::to_string(row.id()) + ": ", subject,
+                    kLanguageCodes[language]};
+    const std::string key =
+        problem.where.file + "\n" + std::to_string(problem.where.line) + "\n" + problem.head + problem.subject;
+    auto [at, fresh] = index_.try_emplace(key, found_.size());
+    if (fresh) found_.push_back(std::move(problem));
+    else found_[at->second].languages += std::string(", ") + kLanguageCodes[language];
   }
 
   const Board& board_;
   const std::string& databaseName_;
-  std::vector<Diagnostic> found_;
+  std::vector<Problem> found_;
+  std::map<std::string, size_t> index_;  // of found_, by place and message
 };
 
 }  // namespace
@@ -134,15 +153,16 @@ std::vector<Diagnostic> LintTextFits(const Story& story, const std::filesystem::
   const std::optional<Board> board = ReadBoard(gameDir);
   if (!board || (!board->text && !board->name)) return {};
   const engine::Assets assets(gameDir);
-  toolkit::FontRegistry fonts;
-  TextFitLinter linter(*board, databaseName);
+  std::array<toolkit::FontRegistry, 4> fonts;  // of each language
+  std::vector<int> languages;                  // those with fonts: without, the player draws no text
   for (int language = 0; language < 4; ++language) {
-    game::RegisterUILanguageFonts(assets, fonts, language, [](const std::string&) {});
-    // Without any of the language's fonts the player draws no text to measure.
-    if (fonts.FileOf(game::kUiDefaultFontFamily).empty()) continue;
-    for (const StoryRow& row : story.rows[kTextTable])
-      if (CountsAsTextLine(row)) linter.Row(fonts, row, language);
+    game::RegisterUILanguageFonts(assets, fonts[size_t(language)], language, [](const std::string&) {});
+    if (!fonts[size_t(language)].FileOf(game::kUiDefaultFontFamily).empty()) languages.push_back(language);
   }
+  TextFitLinter linter(*board, databaseName);
+  for (const StoryRow& row : story.rows[kTextTable])
+    if (CountsAsTextLine(row))
+      for (int language : languages) linter.Row(fonts[size_t(language)], row, language);
   return linter.Take();
 }
 

@@ -1,6 +1,6 @@
 // The linter's text board check: lines and names measured with the game's own fonts against
-// the board's fields, each problem at the line of the source that gave the text, in the
-// language it is found in; a line far too long is reported whatever its size; the demo fits.
+// the board's fields, each problem once at the line of the source that gave the text, with the
+// languages it is found in; a line far too long is reported whatever its size; the demo fits.
 #include <filesystem>
 #include <string>
 
@@ -72,7 +72,7 @@ TEST_F(TextFitLint, EachTextThatDoesNotFitIsReportedAtItsOwnLineInItsLanguage) {
        "s.jp.story:2: the jp line is 1200 characters long (more than 1000): typing it takes minutes; split it over "
        "several cuts\n"},
       {"an English name too long for its plate", "*\nname: Mori of the Seventh Lighthouse\nall: Hello.\n", "*\n",
-       "s.story:2: the en name \"Mori of the Seventh Lighthouse\" does not fit its name plate (200 x 40 at 24 px): "},
+       "s.story:2: the en, jp name \"Mori of the Seventh Lighthouse\" does not fit its name plate (200 x 40 at 24 px): "},
   };
   for (const Case& c : cases) {
     const std::string found = Lint(c.main + "*\nend\n", c.japanese + "*\n");
