@@ -72,7 +72,8 @@ TEST_F(TextFitLint, EachTextThatDoesNotFitIsReportedAtItsOwnLineInItsLanguage) {
        "s.jp.story:2: the jp line is 1200 characters long (more than 1000): typing it takes minutes; split it over "
        "several cuts\n"},
       {"an English name too long for its plate", "*\nname: Mori of the Seventh Lighthouse\nall: Hello.\n", "*\n",
-       "s.story:2: the en, jp name \"Mori of the Seventh Lighthouse\" does not fit its name plate (200 x 40 at 24 px): "},
+       "s.story:2: the en, jp name \"Mori of the Seventh Lighthouse\" does not fit its name plate (200 x 40 at 24 "
+       "px): "},
   };
   for (const Case& c : cases) {
     const std::string found = Lint(c.main + "*\nend\n", c.japanese + "*\n");
