@@ -18,6 +18,10 @@ void DirectorTextCtrl::Start() {
   panelOnDisp = btnDirectorText;
   textField = TextBoardField(panel, "Text");
   nameField = TextBoardField(panel, "Name");
+  // The board never draws outside itself, whatever its package says: a line or a name too long
+  // for its field is drawn smaller, then cut.
+  for (toolkit::UIText* field : {textField, nameField})
+    if (field) field->SetAutoSize(toolkit::TextAutoSize::kShrink);
   if (btnDirectorText) btnDirectorText->onClick.Add(this, &DirectorTextCtrl::OnClickDirectorText);
 }
 

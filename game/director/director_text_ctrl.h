@@ -6,7 +6,8 @@
 //
 // It sits on the story scene's UI object with the UI panel that shows the board. When the
 // board has an element "NameBoard" (the plate behind the name) it is shown only while there is
-// a name. Main thread only; no per-frame work.
+// a name. The line and the name shrink to fit their fields (toolkit::TextAutoSize::kShrink).
+// Main thread only; no per-frame work.
 #pragma once
 
 #include <string>

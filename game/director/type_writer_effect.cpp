@@ -2,9 +2,7 @@
 #include "game/director/type_writer_effect.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string_view>
 
 #include "engine/core/engine.h"
 #include "game/data/player/sys_setting_link.h"
@@ -16,18 +14,6 @@ namespace koma::game {
 namespace {
 
 using engine::Key;
-
-// The byte length of a colour tag of the rich-text markup ("[color=#RRGGBB]" or "[/color]")
-// that starts at `at`, or 0 when none does.
-size_t ColorTagLength(std::string_view text, size_t at) {
-  constexpr std::string_view kOpen = "[color=#", kClose = "[/color]";
-  const std::string_view rest = text.substr(at);
-  if (rest.starts_with(kClose)) return kClose.size();
-  if (!rest.starts_with(kOpen) || rest.size() < kOpen.size() + 7) return 0;
-  for (size_t i = 0; i < 6; ++i)
-    if (!std::isxdigit(static_cast<unsigned char>(rest[kOpen.size() + i]))) return 0;
-  return rest[kOpen.size() + 6] == ']' ? kOpen.size() + 7 : 0;
-}
 
 bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
@@ -90,7 +76,11 @@ void TypeWriterEffect::OnStart() {
   timeFactorOnClick = 4 * timeFactorNormal;
   timeFactor = timeFactorNormal;
   words = mText ? mText->text() : std::string();
-  if (mText) mText->SetText("");
+  // The field keeps the whole line, laid out once, and shows ever more of it.
+  if (mText) {
+    mText->SetText(words);
+    mText->Reveal(0);
+  }
   IndexWords();
   enterIdx = 0;
   // A line normally starts with the timer at 0, set when the previous line became idle; a line
@@ -103,13 +93,10 @@ void TypeWriterEffect::OnStart() {
 void TypeWriterEffect::IndexWords() {
   charStarts_.clear();
   keyEnterIdx.clear();
-  tags_.clear();
   for (size_t i = 0; i < words.size(); ++i) {
     if (IsUtf8Continuation(words[i])) continue;
     if (words[i] == '\n') keyEnterIdx.push_back(static_cast<int>(charStarts_.size()));
     charStarts_.push_back(i);
-    if (words[i] == '[')
-      if (const size_t length = ColorTagLength(words, i)) tags_.push_back({i, i + length});
   }
   charStarts_.push_back(words.size());
 }
@@ -118,11 +105,8 @@ bool TypeWriterEffect::IsLineBreak(int character) const {
   return character >= 0 && character < WordsLength() && words[charStarts_[character]] == '\n';
 }
 
-std::string TypeWriterEffect::TypedPrefix(int count) const {
-  size_t cut = charStarts_[std::clamp(count, 0, WordsLength())];
-  for (const TagSpan& tag : tags_)
-    if (tag.begin < cut && cut < tag.end) cut = tag.begin;
-  return words.substr(0, cut);
+size_t TypeWriterEffect::TypedBytes(int count) const {
+  return charStarts_[static_cast<size_t>(std::clamp(count, 0, WordsLength()))];
 }
 
 void TypeWriterEffect::Update() {
@@ -137,7 +121,7 @@ void TypeWriterEffect::TypingStep(float deltaTime) {
   SelectTipArrow("FadeOut");
 
   if (CharsShown() > length) return Finish();
-  if (mText) mText->SetText(TypedPrefix(CharsShown()));
+  if (mText) mText->Reveal(TypedBytes(CharsShown()));
 
   // Right after a line break the next character comes slowly; the pause ends with the next
   // character unless a click, Control or auto mode chose the speed.

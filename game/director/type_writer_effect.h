@@ -9,7 +9,8 @@
 // is complete the "next" arrow shows (page "FadeIn" of the board's "TipArrowFadeCtrl") and
 // the typewriter stays busy for `showCD` (0.15 s) more; isEnable() tells the director whether
 // it is busy. Characters are Unicode code points; a colour tag of the rich-text markup takes
-// its characters' typing time but is never shown cut in half.
+// its characters' typing time but is never shown cut in half. The "Text" field holds the whole
+// line, laid out once, and is told each frame how much of it to reveal.
 //
 // It sits on the story scene's UI object beside DirectorTextCtrl and DirectorThemeUIRoot and
 // reads the settings through the SysSettingLink of the object tagged "DataBase". Per-frame
@@ -83,15 +84,11 @@ class TypeWriterEffect : public engine::Component {
   int CharsShown() const { return static_cast<int>(charsPerSecond * timer); }
   int WordsLength() const { return static_cast<int>(charStarts_.size()) - 1; }
   bool IsLineBreak(int character) const;
-  // The first `count` characters of `words`, without a colour tag cut short at the end.
-  std::string TypedPrefix(int count) const;
+  // The bytes of `words` that its first `count` characters take.
+  size_t TypedBytes(int count) const;
   void IndexWords();
 
   std::vector<size_t> charStarts_{0};  // byte offset of each character of words, and the end
-  struct TagSpan {
-    size_t begin, end;  // byte range of a colour tag in words
-  };
-  std::vector<TagSpan> tags_;
 };
 
 }  // namespace koma::game

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "game/data/player/data_transfer.h"
@@ -39,12 +40,6 @@ const UILanguageRow& UILanguageRowOf(int langIdx) {
   return kLanguageTable[size_t(inRange ? langIdx : kEnglish)];
 }
 
-void RegisterFont(engine::Engine& engine, toolkit::FontRegistry& fonts, const char* asset, const char* family) {
-  std::string error;
-  if (!fonts.RegisterFontAsset(engine.assets(), asset, family, &error))
-    engine.log.Write(std::string("UI font ") + asset + " cannot be used: " + error);
-}
-
 void LoadTranslations(engine::Engine& engine, toolkit::TranslationTable& table, const char* source) {
   std::optional<std::string> xml = engine.assets().LoadText(source);
   std::string error;
@@ -58,6 +53,19 @@ void LoadTranslations(engine::Engine& engine, toolkit::TranslationTable& table, 
 }
 
 }  // namespace
+
+void RegisterUILanguageFonts(const engine::Assets& assets, toolkit::FontRegistry& fonts, int langIdx,
+                             const std::function<void(const std::string&)>& problem) {
+  const UILanguageRow& row = UILanguageRowOf(langIdx);
+  fonts.Clear();
+  for (const auto& [asset, family] :
+       {std::pair{row.titleFont, kUiTitleFontFamily}, {row.defaultFont, kUiDefaultFontFamily}}) {
+    std::string error;
+    if (!fonts.RegisterFontAsset(assets, asset, family, &error))
+      problem(std::string("UI font ") + asset + " cannot be used: " + error);
+  }
+  fonts.SetDefaultFont(kUiDefaultFontFamily);
+}
 
 void LangCtrl::Start() {
   StoreLangOfThePlayCommand();
@@ -73,12 +81,9 @@ void LangCtrl::ResetLang() { UILangInit(StoredLangIdx()); }
 
 void LangCtrl::UILangInit(int langIdx_i) {
   toolkit::UIToolkit& ui = toolkit::UIToolkit::Of(engine());
-  const UILanguageRow& row = UILanguageRowOf(langIdx_i);
-  ui.fonts().Clear();
-  RegisterFont(engine(), ui.fonts(), row.titleFont, kUiTitleFontFamily);
-  RegisterFont(engine(), ui.fonts(), row.defaultFont, kUiDefaultFontFamily);
-  LoadTranslations(engine(), ui.translations(), row.translationSource);
-  ui.fonts().SetDefaultFont(kUiDefaultFontFamily);
+  RegisterUILanguageFonts(engine().assets(), ui.fonts(), langIdx_i,
+                          [this](const std::string& problem) { engine().log.Write(problem); });
+  LoadTranslations(engine(), ui.translations(), UILanguageRowOf(langIdx_i).translationSource);
   if (auto* transfer = gameObject().GetComponent<DataTransfer>()) transfer->SetLangIdxForTransfer(langIdx_i);
 }
 

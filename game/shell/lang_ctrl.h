@@ -9,8 +9,18 @@
 // writes one log line naming the asset. Main thread only.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "engine/core/component.h"
 #include "game/shell/shell_peers.h"
+
+namespace koma::engine {
+class Assets;
+}
+namespace koma::toolkit {
+class FontRegistry;
+}
 
 namespace koma::game {
 
@@ -18,6 +28,12 @@ namespace koma::game {
 // other text uses the default family.
 inline constexpr const char* kUiTitleFontFamily = "站酷快乐体2016修订版";
 inline constexpr const char* kUiDefaultFontFamily = "Noto Sans S Chinese Regular";
+
+// Replaces the families of `fonts` with the fonts of UI language `langIdx` (English for an index
+// outside 0 to 3) from the game folder's assets, the default family as the default; `problem`
+// gets one line for each font that cannot be used. The linter measures texts with the same.
+void RegisterUILanguageFonts(const engine::Assets& assets, toolkit::FontRegistry& fonts, int langIdx,
+                             const std::function<void(const std::string&)>& problem);
 
 class LangCtrl : public engine::Component, public UILanguage {
   KOMA_COMPONENT(LangCtrl)

@@ -6,6 +6,7 @@
 
 #include "engine/render/texture.h"
 #include "toolkit/core/ui_toolkit.h"
+#include "toolkit/text/text_fitting.h"
 
 namespace koma::toolkit {
 namespace {
@@ -102,10 +103,26 @@ void UIShape::Draw(UIDrawContext& context, const Affine2D& toRoot) {
 UIText::UIText(ElementKind kind) : UIObject(kind), markup_(kind == ElementKind::kRichText) {}
 UIText::~UIText() = default;
 
+std::string UIText::text() const { return revealed_ == std::string::npos ? text_ : text_.substr(0, RevealedBytes()); }
+
 void UIText::SetText(std::string text) {
+  revealed_ = std::string::npos;
   if (text == text_) return;
   text_ = std::move(text);
   MarkLayoutDirty();
+}
+
+void UIText::Reveal(size_t bytes) { revealed_ = std::min(bytes, text_.size()); }
+
+size_t UIText::RevealedBytes() const {
+  size_t bytes = std::min(revealed_, text_.size());
+  while (bytes > 0 && bytes < text_.size() && (static_cast<unsigned char>(text_[bytes]) & 0xC0) == 0x80) --bytes;
+  return markup_ ? CutOutsideTags(text_, bytes) : bytes;
+}
+
+size_t UIText::RevealedPlainBytes() const {
+  if (revealed_ == std::string::npos) return marked_.plain.size();
+  return markup_ ? PlainBytesBefore(marked_, RevealedBytes()) : std::min(RevealedBytes(), marked_.plain.size());
 }
 
 void UIText::SetColor(Color c) {
@@ -160,19 +177,32 @@ void UIText::Layout() {
   face_ = toolkit() ? toolkit()->fonts().Face(font_, fontSize_) : nullptr;
   const std::string shown = DisplayedText();
   if (markup_) marked_ = ParseColorMarkup(shown);
-  else marked_ = {shown, {}};
+  else marked_ = {shown, {}, {}};
   const int wrapWidth = autoSize_ == TextAutoSize::kBoth ? 0 : static_cast<int>(std::floor(width()));
-  layout_ = LayoutText(face_, marked_.plain, wrapWidth, lineGap_);
+  drawnFontSize_ = fontSize_;
+  if (autoSize_ == TextAutoSize::kShrink && toolkit()) {
+    FittedText fitted = FitText(toolkit()->fonts(), font_, marked_.plain, fontSize_, wrapWidth,
+                                static_cast<int>(std::floor(height())), lineGap_);
+    face_ = fitted.face;
+    drawnFontSize_ = fitted.fontSize;
+    layout_ = std::move(fitted.layout);
+  } else {
+    layout_ = LayoutText(face_, marked_.plain, wrapWidth, lineGap_);
+  }
   if (autoSize_ == TextAutoSize::kBoth) SetSizeFromLayout({float(layout_.width), float(layout_.height)});
   else if (autoSize_ == TextAutoSize::kHeight) SetSizeFromLayout({width(), float(layout_.height)});
   rasterDirty_ = true;
+  ++layoutCount_;
 }
 
 engine::Texture* UIText::Rasterized() {
-  if (!face_ || layout_.lines.empty()) return nullptr;
-  if (rasterDirty_ || !raster_) {
+  const size_t revealed = RevealedPlainBytes();
+  if (!face_ || layout_.lines.empty() || revealed == 0) return nullptr;
+  if (rasterDirty_ || !raster_ || revealed != rasterRevealed_) {
     if (!raster_) raster_ = engine::Texture::Create(1, 1);
-    RasterizeText(*face_, marked_, layout_, color_, align_, greyed(), *raster_);
+    if (rasterDirty_) rasterizer_.Restart();
+    rasterizer_.Draw(*face_, marked_, layout_, {color_, align_, greyed()}, revealed, *raster_);
+    rasterRevealed_ = revealed;
     rasterDirty_ = false;
     ++rasterCount_;
   }

@@ -54,18 +54,27 @@ class UIShape : public UIObject {
 };
 
 enum class VerticalAlign { kTop, kMiddle, kBottom };
-enum class TextAutoSize { kNone, kBoth, kHeight };
+// kShrink keeps the element's size and draws a text too long for it smaller, down to a floor,
+// then cut after the last line that fits (text_fitting.h).
+enum class TextAutoSize { kNone, kBoth, kHeight, kShrink };
 
 // Text: wrapped within its width (unless it sizes itself to its text), drawn from a texture
 // that is rasterised again only when the text, the font, the size, the width or the colour
 // changes. Rich text reads the colour markup; plain text shows it literally unless `markup`.
+// A text can be revealed bit by bit (typed out): it is laid out once, whole, so every
+// character shows where it stays, and revealing more draws only what is new.
 class UIText : public UIObject {
  public:
   explicit UIText(ElementKind kind = ElementKind::kText);
   ~UIText() override;
 
-  std::string text() const override { return text_; }
+  // What is shown: the revealed part of the text.
+  std::string text() const override;
+  // Shows the whole of `text` (a text equal to the present one is only revealed whole).
   void SetText(std::string text) override;
+  // Shows only the first `bytes` bytes of the text as written, cut before a character or a
+  // colour tag of the markup that they would end inside of.
+  void Reveal(size_t bytes);
   Color color() const override { return color_; }
   void SetColor(Color c) override;
   void SetGreyed(bool g) override;
@@ -87,7 +96,9 @@ class UIText : public UIObject {
   const MarkedText& marked() const { return marked_; }
   // The rasterised text, made now if it is out of date; null without a font.
   engine::Texture* Rasterized();
-  int rasterCount() const { return rasterCount_; }  // how often it was rasterised
+  int rasterCount() const { return rasterCount_; }      // how often it was rasterised
+  int layoutCount() const { return layoutCount_; }      // how often it was laid out
+  int drawnFontSize() const { return drawnFontSize_; }  // after fitting the text to its box
   // Called by the UI root when the font registry changed.
   void FontsChanged() { MarkLayoutDirty(); }
 
@@ -100,6 +111,10 @@ class UIText : public UIObject {
   virtual std::string DisplayedText() const { return text_; }
 
  private:
+  // The revealed part in bytes of the text as written, and in bytes of its plain text.
+  size_t RevealedBytes() const;
+  size_t RevealedPlainBytes() const;
+
   std::string text_, font_;
   int fontSize_ = 24, lineGap_ = 0;
   Color color_{0, 0, 0, 1};
@@ -110,8 +125,11 @@ class UIText : public UIObject {
   TextLayout layout_;
   class FontFace* face_ = nullptr;
   std::shared_ptr<engine::Texture> raster_;
+  TextRaster rasterizer_;
+  size_t revealed_ = std::string::npos;  // bytes of text_ shown; npos: all
+  size_t rasterRevealed_ = 0;            // plain bytes in raster_
   bool rasterDirty_ = true;
-  int rasterCount_ = 0;
+  int rasterCount_ = 0, layoutCount_ = 0, drawnFontSize_ = 0;
 };
 
 enum class FillMode { kNone, kScale, kScaleMatchWidth, kScaleMatchHeight };

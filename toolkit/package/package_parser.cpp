@@ -47,8 +47,10 @@ constexpr auto kTextAlignNames = engine::MakeEnumNames<TextAlign>(
     {{TextAlign::kLeft, "left"}, {TextAlign::kCenter, "center"}, {TextAlign::kRight, "right"}});
 constexpr auto kVerticalAlignNames = engine::MakeEnumNames<VerticalAlign>(
     {{VerticalAlign::kTop, "top"}, {VerticalAlign::kMiddle, "middle"}, {VerticalAlign::kBottom, "bottom"}});
-constexpr auto kTextAutoSizeNames = engine::MakeEnumNames<TextAutoSize>(
-    {{TextAutoSize::kNone, "none"}, {TextAutoSize::kBoth, "both"}, {TextAutoSize::kHeight, "height"}});
+constexpr auto kTextAutoSizeNames = engine::MakeEnumNames<TextAutoSize>({{TextAutoSize::kNone, "none"},
+                                                                         {TextAutoSize::kBoth, "both"},
+                                                                         {TextAutoSize::kHeight, "height"},
+                                                                         {TextAutoSize::kShrink, "shrink"}});
 
 // Reads typed attributes of one node; every attribute must be one the node's tag allows.
 class Attributes {

@@ -25,6 +25,7 @@ class RasterFont {
   virtual ~RasterFont() = default;
   virtual int lineHeight() const = 0;  // from one line's top to the next's
   virtual int ascent() const = 0;      // from a line's top to its baseline
+  virtual int height() const = 0;      // rows a rendered run covers from a line's top
   // Width in pixels of `utf8` shaped as one run; 0 when it cannot be measured.
   virtual int Measure(std::string_view utf8) const = 0;
   // `utf8` shaped as one run, its top left at the mask's; false when nothing can be drawn.

@@ -15,7 +15,7 @@ constexpr int kProbeSize = 16;
 }  // namespace
 
 FontFace::FontFace(std::unique_ptr<RasterFont> font)
-    : font_(std::move(font)), lineHeight_(font_->lineHeight()), ascent_(font_->ascent()) {}
+    : font_(std::move(font)), lineHeight_(font_->lineHeight()), ascent_(font_->ascent()), height_(font_->height()) {}
 
 FontFace::~FontFace() = default;
 

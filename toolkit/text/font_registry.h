@@ -34,6 +34,7 @@ class FontFace {
 
   int lineHeight() const { return lineHeight_; }
   int ascent() const { return ascent_; }
+  int height() const { return height_; }  // rows a rendered run covers from a line's top
   // Width in pixels of UTF-8 text shaped as one run.
   int Measure(std::string_view utf8) const;
   // Draws UTF-8 text shaped as one run into an RGBA8 buffer of `width` × `height`, its top
@@ -45,7 +46,7 @@ class FontFace {
   friend class FontRegistry;
   explicit FontFace(std::unique_ptr<RasterFont> font);
   std::unique_ptr<RasterFont> font_;
-  int lineHeight_ = 0, ascent_ = 0;
+  int lineHeight_ = 0, ascent_ = 0, height_ = 0;
 };
 
 class FontRegistry {

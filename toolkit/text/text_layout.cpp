@@ -36,26 +36,28 @@ std::vector<char> BreakOpportunities(std::string_view text) {
 
 class LineBreaker {
  public:
-  LineBreaker(const FontFace& face, std::string_view text, int maxWidth, TextLayout& out)
-      : face_(face), text_(text), maxWidth_(maxWidth), out_(out) {}
+  LineBreaker(const FontFace& face, std::string_view text, int maxWidth, int maxLines, TextLayout& out)
+      : face_(face), text_(text), maxWidth_(maxWidth), maxLines_(maxLines), out_(out) {}
 
   void Run() {
     const std::vector<char> breaks = BreakOpportunities(text_);
     size_t segmentStart = 0;
-    for (size_t i = 0; i < text_.size(); ++i) {
+    for (size_t i = 0; i < text_.size() && !full_; ++i) {
       const char b = breaks[i];
       if (b != LINEBREAK_ALLOWBREAK && b != LINEBREAK_MUSTBREAK) continue;
       Place(segmentStart, i + 1);
       segmentStart = i + 1;
-      if (b == LINEBREAK_MUSTBREAK && i + 1 < text_.size()) EndLine(i + 1);
+      if (b == LINEBREAK_MUSTBREAK && i + 1 < text_.size() && !full_) EndLine(i + 1);
     }
-    if (segmentStart < text_.size()) Place(segmentStart, text_.size());
-    EndLine(text_.size());
+    if (segmentStart < text_.size() && !full_) Place(segmentStart, text_.size());
+    if (!full_) EndLine(text_.size());
+    out_.truncated = TrimEnd(text_, lineStart_, text_.size()) > lineStart_;
   }
 
  private:
   // Puts the segment [begin, end) on the current line, or on a new one when it does not fit.
   void Place(size_t begin, size_t end) {
+    if (full_) return;
     const size_t visibleEnd = TrimEnd(text_, begin, end);
     const int visible = face_.Measure(text_.substr(begin, visibleEnd - begin));
     if (maxWidth_ > 0 && lineWidth_ + visible > maxWidth_) {
@@ -67,7 +69,7 @@ class LineBreaker {
 
   // A segment wider than a whole line: as many characters per line as fit.
   void PlaceByCharacters(size_t begin, size_t end) {
-    for (size_t i = begin; i < end;) {
+    for (size_t i = begin; i < end && !full_;) {
       const size_t n = CharLength(text_, i);
       const int w = face_.Measure(text_.substr(i, n));
       if (lineWidth_ + w > maxWidth_ && i > lineStart_ && !IsSpace(text_[i])) EndLine(i);
@@ -81,12 +83,14 @@ class LineBreaker {
     out_.lines.push_back({lineStart_, end, face_.Measure(text_.substr(lineStart_, end - lineStart_))});
     lineStart_ = next;
     lineWidth_ = 0;
+    full_ = maxLines_ > 0 && static_cast<int>(out_.lines.size()) >= maxLines_;
   }
 
   const FontFace& face_;
   std::string_view text_;
-  int maxWidth_;
+  int maxWidth_, maxLines_;
   TextLayout& out_;
+  bool full_ = false;  // maxLines_ lines are laid out
   size_t lineStart_ = 0;
   int lineWidth_ = 0;
 };
@@ -111,37 +115,89 @@ void ForEachRun(const MarkedText& text, const TextLine& line, engine::Color base
 
 }  // namespace
 
-TextLayout LayoutText(const FontFace* face, std::string_view plain, int maxWidth, int lineGap) {
+TextLayout LayoutText(const FontFace* face, std::string_view plain, int maxWidth, int lineGap, int maxLines) {
   TextLayout layout;
   if (!face || plain.empty()) return layout;
   layout.lineHeight = face->lineHeight();
   layout.lineGap = lineGap;
-  LineBreaker(*face, plain, maxWidth, layout).Run();
+  LineBreaker(*face, plain, maxWidth, maxLines, layout).Run();
   for (const TextLine& line : layout.lines) layout.width = std::max(layout.width, line.width);
   const int n = static_cast<int>(layout.lines.size());
   layout.height = n * layout.lineHeight + std::max(0, n - 1) * lineGap;
   return layout;
 }
 
-void RasterizeText(const FontFace& face, const MarkedText& text, const TextLayout& layout, engine::Color baseColor,
-                   TextAlign align, bool greyed, engine::Texture& out) {
-  const int width = std::max(1, layout.width), height = std::max(1, layout.height);
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
-  const std::string_view plain = text.plain;
-  int y = 0;
-  for (const TextLine& line : layout.lines) {
-    const int x0 = align == TextAlign::kLeft     ? 0
-                   : align == TextAlign::kCenter ? (width - line.width) / 2
-                                                 : width - line.width;
-    ForEachRun(text, line, baseColor, [&](size_t b, size_t e, engine::Color color) {
-      // The run starts where the shaped line up to it ends.
-      const int x = x0 + (b > line.begin ? face.Measure(plain.substr(line.begin, b - line.begin)) : 0);
-      face.Render(plain.substr(b, e - b), greyed ? Grey(color) : color, rgba, width, height, x, y);
-    });
-    y += layout.lineHeight + layout.lineGap;
+int LinesFitting(const FontFace& face, int lineGap, int height) {
+  const int pitch = face.lineHeight() + lineGap;
+  if (height < face.lineHeight()) return 0;
+  return pitch > 0 ? (height + lineGap) / pitch : 1;
+}
+
+void TextRaster::Draw(const FontFace& face, const MarkedText& text, const TextLayout& layout, const TextStyle& style,
+                      size_t revealed, engine::Texture& out) {
+  if (fresh_ || revealed < revealed_) Begin(layout);
+  while (line_ < layout.lines.size()) {
+    const TextLine& line = layout.lines[line_];
+    if (revealed <= line.begin) break;
+    if (linePartial_) RestoreRows();
+    else if (revealed < line.end) SaveRows(LineTop(line_, layout), std::max(face.height(), layout.lineHeight));
+    const size_t end = std::min(line.end, revealed);
+    DrawLine(face, text, layout, style, end);
+    linePartial_ = end < line.end;
+    if (linePartial_) break;
+    ++line_;
   }
-  if (out.width() != width || out.height() != height) out.Resize(width, height);
-  out.SetPixels(std::move(rgba));
+  revealed_ = revealed;
+  if (out.width() != width_ || out.height() != height_) out.Resize(width_, height_);
+  out.SetPixels(pixels_);
+}
+
+void TextRaster::Begin(const TextLayout& layout) {
+  fresh_ = false;
+  width_ = std::max(1, layout.width);
+  height_ = std::max(1, layout.height);
+  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+  revealed_ = 0;
+  line_ = 0;
+  linePartial_ = false;
+  savedRows_.clear();
+}
+
+int TextRaster::LineTop(size_t line, const TextLayout& layout) const {
+  return static_cast<int>(line) * (layout.lineHeight + layout.lineGap);
+}
+
+void TextRaster::DrawLine(const FontFace& face, const MarkedText& text, const TextLayout& layout,
+                          const TextStyle& style, size_t end) {
+  const TextLine& line = layout.lines[line_];
+  const int x0 = style.align == TextAlign::kLeft     ? 0
+                 : style.align == TextAlign::kCenter ? (width_ - line.width) / 2
+                                                     : width_ - line.width;
+  const int y = LineTop(line_, layout);
+  const std::string_view plain = text.plain;
+  ForEachRun(text, {line.begin, end, line.width}, style.baseColor, [&](size_t b, size_t e, engine::Color color) {
+    // The run starts where the shaped line up to it ends.
+    const int x = x0 + (b > line.begin ? face.Measure(plain.substr(line.begin, b - line.begin)) : 0);
+    face.Render(plain.substr(b, e - b), style.greyed ? Grey(color) : color, pixels_, width_, height_, x, y);
+  });
+}
+
+void TextRaster::SaveRows(int top, int rows) {
+  savedTop_ = std::clamp(top, 0, height_);
+  const size_t rowBytes = static_cast<size_t>(width_) * 4;
+  const auto first = pixels_.begin() + static_cast<std::ptrdiff_t>(savedTop_ * rowBytes);
+  const auto last = pixels_.begin() + static_cast<std::ptrdiff_t>(std::min(height_, top + rows) * rowBytes);
+  savedRows_.assign(first, std::max(first, last));
+}
+
+void TextRaster::RestoreRows() {
+  std::copy(savedRows_.begin(), savedRows_.end(),
+            pixels_.begin() + static_cast<std::ptrdiff_t>(savedTop_ * static_cast<size_t>(width_) * 4));
+}
+
+void RasterizeText(const FontFace& face, const MarkedText& text, const TextLayout& layout, const TextStyle& style,
+                   engine::Texture& out) {
+  TextRaster().Draw(face, text, layout, style, text.plain.size(), out);
 }
 
 }  // namespace koma::toolkit

@@ -212,6 +212,7 @@ void Compiler::SetTexts(const std::vector<int>& columns, const std::vector<std::
     cut.setIn[column] = int(fileNames_.size()) - 1;
     cut.forAll[column] = forAll;
     TextRow(cut).values[column] = values[i];
+    TextRow(cut).textsWhere[int(column)] = {file_, number};
   }
 }
 

@@ -17,6 +17,7 @@
 #include "tools/story/source_text.h"
 #include "tools/story/story_compiler.h"
 #include "tools/story/story_db.h"
+#include "tools/story/text_fit_lint.h"
 
 namespace koma::tools {
 namespace {
@@ -465,6 +466,8 @@ std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std
   auto found = LintStory(story, world);
   errors.insert(errors.end(), found.begin(), found.end());
   LintTranslations(gameDir, errors);
+  auto fits = LintTextFits(story, gameDir);
+  errors.insert(errors.end(), fits.begin(), fits.end());
   return errors;
 }
 

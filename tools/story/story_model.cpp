@@ -10,6 +10,11 @@ void Story::SortById() {
     std::stable_sort(table.begin(), table.end(), [](const StoryRow& a, const StoryRow& b) { return a.id() < b.id(); });
 }
 
+const SourceLocation& StoryRow::WhereOf(int column) const {
+  auto it = textsWhere.find(column);
+  return it == textsWhere.end() ? where : it->second;
+}
+
 std::string Diagnostic::ToString() const { return engine::FormatSourceError(where, message); }
 
 game::SqlValue DefaultValue(game::ColumnKind kind) {

@@ -21,7 +21,10 @@ using SourceLocation = engine::SourcePos;
 struct StoryRow {
   std::vector<game::SqlValue> values;  // one per column of the table, in schema order
   SourceLocation where;
+  std::map<int, SourceLocation> textsWhere;  // the line that gave each text column, from a source
   int64_t id() const { return std::get<int64_t>(values[0]); }
+  // Where the text of `column` was given: its own line, else the row's.
+  const SourceLocation& WhereOf(int column) const;
 };
 
 struct Story {

@@ -16,6 +16,7 @@ class TtfFont : public RasterFont {
 
   int lineHeight() const override { return TTF_FontLineSkip(font_); }
   int ascent() const override { return TTF_FontAscent(font_); }
+  int height() const override { return TTF_FontHeight(font_); }
 
   int Measure(std::string_view utf8) const override {
     const std::string text(utf8);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/ui/ingame/ingame_test_support.h"
+#include "toolkit/core/ui_toolkit.h"
 
 namespace koma::game::testing {
 namespace {
@@ -53,6 +54,28 @@ TEST_F(TextBoardTest, AnEarlierLineOfTheScrollBackShowsAtOnceInItsColour) {
   board->DirectorTextInputImmediately("Mori", "Now.");
   Frame();
   EXPECT_TRUE(TextField("Text")->marked().spans.empty());
+}
+
+TEST_F(TextBoardTest, ALineOrANameTooLongForTheBoardIsDrawnSmallerInsideItsField) {
+  toolkit::FontRegistry& fonts = toolkit::UIToolkit::Of(*engine).fonts();
+  ASSERT_TRUE(fonts.RegisterFont("Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  fonts.SetDefaultFont("Sans");
+  std::string line;
+  for (int i = 0; i < 40; ++i) line += "The rain had not stopped all night. ";
+  board->DirectorTextInputImmediately("Mori of the Seventh Lighthouse Keepers", line);
+  Frame();
+  for (const char* name : {"Text", "Name"}) {
+    SCOPED_TRACE(name);
+    toolkit::UIText* field = TextField(name);
+    ASSERT_GT(field->layout().lines.size(), 0u);
+    EXPECT_LT(field->drawnFontSize(), field->fontSize());
+    EXPECT_LE(field->layout().width, field->width());
+    EXPECT_LE(field->layout().height, field->height());
+  }
+  board->DirectorTextInputImmediately("Mori", "Short.");
+  Frame();
+  EXPECT_EQ(TextField("Text")->drawnFontSize(), TextField("Text")->fontSize()) << "a line that fits keeps its size";
+  EXPECT_EQ(TextField("Name")->drawnFontSize(), TextField("Name")->fontSize());
 }
 
 TEST_F(TextBoardTest, ClearingEmptiesNameAndLine) {

@@ -297,6 +297,19 @@ TEST_F(TypeWriterTest, AColourTagTakesItsCharactersTimeButIsNeverShownCutShort) 
   EXPECT_EQ(toolkit::ParseColorMarkup(shown[22]).plain, "gold");  // inside the closing tag
 }
 
+TEST_F(TypeWriterTest, ALineIsLaidOutOnceHoweverManyFramesTypeIt) {
+  SetSpeeds(64, 64);
+  std::string line;
+  for (int i = 0; i < 12; ++i) line += "Every word of the line is laid out before it shows.\n";
+  Type(line);
+  const int before = TextField("Text")->layoutCount();
+  const auto shown = ShownPerFrame({}, 2000);
+  ASSERT_FALSE(Typing());
+  ASSERT_GT(shown.size(), line.size() / 2) << "typed over many frames";
+  EXPECT_EQ(TextField("Text")->layoutCount() - before, 1);
+  EXPECT_EQ(Shown(), line);
+}
+
 TEST_F(TypeWriterTest, CharactersAreCountedAsCodePointsNotBytes) {
   SetSpeeds(64, 64);
   Type("今日は雨だ");
