@@ -1,0 +1,130 @@
+// HelperWebView with the real helper program on a virtual display: a local page loads, a script
+// runs in it and its message comes back; the page cannot be navigated away from; a helper that
+// is killed is reported and leaves the view harmless; closing the view ends the helper. Without
+// Xvfb or the helper (no WebKitGTK at build time) these skip; a missing helper is reported.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "services/webview/helper_web_view.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_display.h"
+
+namespace koma::services::webview {
+namespace {
+
+const std::filesystem::path kHelper = std::filesystem::path(KOMA_BINARY_DIR) / "koma-webview-host";
+// How long a step of the web engine may take on a loaded machine before the test gives up.
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// The events until one of `type` arrives (included), or all there were when patience ran out.
+std::vector<WebViewEvent> EventsUntil(WebView& view, WebViewEventType type) {
+  std::vector<WebViewEvent> seen;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (WebViewEvent& e : view.TakeEvents()) {
+      seen.push_back(std::move(e));
+      if (seen.back().type == type) return seen;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return seen;
+}
+
+bool EndsWith(const std::vector<WebViewEvent>& events, WebViewEventType type) {
+  return !events.empty() && events.back().type == type;
+}
+
+bool Ended(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (kill(pid, 0) != 0) return true;  // reaped: gone
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(HelperWebView, AHelperThatCannotStartIsReportedAndTheViewStaysHarmless) {
+  HelperWebView view("/nonexistent/koma-webview-host", 0);
+  view.Load("file:///nowhere.html", {0, 0, 10, 10});
+  view.EvaluateScript("1");
+  const std::vector<WebViewEvent> events = view.TakeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, WebViewEventType::kEnded);
+  EXPECT_NE(events[0].text.find("could not start"), std::string::npos) << events[0].text;
+  EXPECT_EQ(view.helperPid(), -1);
+}
+
+class HelperOnADisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kHelper)) GTEST_SKIP() << "the web view helper was not built (no WebKitGTK 4.1)";
+    if (!display.available()) GTEST_SKIP() << display.why();
+    setenv("DISPLAY", display.name().c_str(), 1);
+    page = dir.Write("policy.html",
+                     "<html><body><h1>Policy</h1><a id='away' href='https://example.org/'>away</a></body></html>");
+  }
+  std::string PageUrl() const { return "file://" + page.string(); }
+
+  koma::testing::VirtualDisplay display{"1280x720x24"};
+  koma::testing::TempDir dir;
+  std::filesystem::path page;
+};
+
+TEST_F(HelperOnADisplay, ALocalPageLoadsAndAScriptInItSendsAMessageBack) {
+  HelperWebView view(kHelper, 0);
+  view.Load(PageUrl(), {50, 100, 1180, 420});
+  const std::vector<WebViewEvent> loading = EventsUntil(view, WebViewEventType::kLoaded);
+  ASSERT_TRUE(EndsWith(loading, WebViewEventType::kLoaded));
+  EXPECT_EQ(loading.front().type, WebViewEventType::kStarted);
+  EXPECT_EQ(loading.front().text, PageUrl());
+  view.EvaluateScript("window.webkit.messageHandlers.koma.postMessage('ua=' + navigator.userAgent);");
+  const std::vector<WebViewEvent> answer = EventsUntil(view, WebViewEventType::kMessage);
+  ASSERT_TRUE(EndsWith(answer, WebViewEventType::kMessage));
+  EXPECT_TRUE(answer.back().text.starts_with("ua=Mozilla/")) << answer.back().text;
+}
+
+TEST_F(HelperOnADisplay, ThePageCannotLeadTheViewAway) {
+  HelperWebView view(kHelper, 0);
+  view.Load(PageUrl(), {0, 0, 640, 480});
+  ASSERT_TRUE(EndsWith(EventsUntil(view, WebViewEventType::kLoaded), WebViewEventType::kLoaded));
+  view.EvaluateScript("window.location.href = 'https://example.org/elsewhere';");
+  view.EvaluateScript(
+      "setTimeout(function () { window.webkit.messageHandlers.koma.postMessage(location.href); }, 200);");
+  const std::vector<WebViewEvent> after = EventsUntil(view, WebViewEventType::kMessage);
+  ASSERT_TRUE(EndsWith(after, WebViewEventType::kMessage));
+  EXPECT_EQ(after.back().text, PageUrl());
+  for (const WebViewEvent& e : after) EXPECT_NE(e.type, WebViewEventType::kStarted) << e.text;
+}
+
+TEST_F(HelperOnADisplay, AKilledHelperIsReportedAndTheViewStaysHarmless) {
+  HelperWebView view(kHelper, 0);
+  view.Load(PageUrl(), {0, 0, 640, 480});
+  ASSERT_TRUE(EndsWith(EventsUntil(view, WebViewEventType::kLoaded), WebViewEventType::kLoaded));
+  const pid_t pid = view.helperPid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGKILL);
+  const std::vector<WebViewEvent> after = EventsUntil(view, WebViewEventType::kEnded);
+  EXPECT_TRUE(EndsWith(after, WebViewEventType::kEnded));
+  view.SetRect({1, 2, 3, 4});
+  view.EvaluateScript("1");
+  EXPECT_TRUE(view.TakeEvents().empty());
+  EXPECT_TRUE(Ended(pid));
+}
+
+TEST_F(HelperOnADisplay, ClosingTheViewEndsTheHelper) {
+  pid_t pid = -1;
+  {
+    HelperWebView view(kHelper, 0);
+    view.Load(PageUrl(), {0, 0, 640, 480});
+    ASSERT_TRUE(EndsWith(EventsUntil(view, WebViewEventType::kLoaded), WebViewEventType::kLoaded));
+    pid = view.helperPid();
+  }
+  EXPECT_TRUE(Ended(pid));
+}
+
+}  // namespace
+}  // namespace koma::services::webview
