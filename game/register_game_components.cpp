@@ -9,6 +9,7 @@
 #include "game/stage/register_stage_components.h"
 #include "game/ui/ingame/register_ingame_ui_components.h"
 #include "game/ui/menus/register_menu_ui_components.h"
+#include "game/ui/privacy/register_privacy_components.h"
 #include "game/ui/title/register_title_ui_components.h"
 
 namespace koma::game {
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterInGameUiComponents(registry);
   RegisterTitleUiComponents(registry);
   RegisterMenuUiComponents(registry);
+  RegisterPrivacyComponents(registry);
 }
 
 }  // namespace koma::game

@@ -17,6 +17,9 @@ constexpr std::string_view kCopiedExtensions[] = {".jpg", ".js", ".html"};
 // The message bridge is the helper's (services/webview/host/webview_host.cpp).
 constexpr const char* kUserAgentScript = "window.webkit.messageHandlers.koma.postMessage('ua=' + navigator.userAgent);";
 
+// game.ini's [game] policy_page, the page of a scene that names none.
+constexpr const char* kPolicyPageSetting = "game.policy_page";
+
 bool IsRemote(std::string_view url) { return url.starts_with("http"); }
 
 std::string BlanksEscaped(std::string_view url) {
@@ -89,6 +92,12 @@ void SampleWebView::ReportState(engine::FieldVisitor& v) {
   if (shown()) v.Field("margins", margins);
 }
 
+void SampleWebView::Awake() {
+  if (!Url.empty()) return;
+  const auto page = engine().settings.find(kPolicyPageSetting);
+  if (page != engine().settings.end()) Url = page->second;
+}
+
 void SampleWebView::SetPrivacyShow(bool isShow) {
   if (isShow) DisplayPrivacy();
 }
@@ -129,7 +138,7 @@ std::string SampleWebView::CopyLocalPage() {
       engine().log.Write("CallOnError[" + target.string() + ": the policy page could not be copied]");
       if (isPage) return {};
     }
-    if (isPage) page = target;
+    if (isPage) page = std::filesystem::absolute(target, ec);  // a file:// address needs the whole path
   }
   return FileUrl(page) + (pageLanguage.empty() ? std::string() : "?lang=" + pageLanguage);
 }
