@@ -106,6 +106,8 @@ void HelperWebView::Load(const std::string& url, PixelRect rect) {
 
 void HelperWebView::SetRect(PixelRect rect) { Send("rect", RectFields(rect)); }
 
+void HelperWebView::SetVisible(bool visible) { Send("visible", {visible ? "1" : "0"}); }
+
 void HelperWebView::EvaluateScript(const std::string& script) { Send("script", {script}); }
 
 std::vector<WebViewEvent> HelperWebView::TakeEvents() {

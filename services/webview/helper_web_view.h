@@ -29,6 +29,7 @@ class HelperWebView : public WebView {
 
   void Load(const std::string& url, PixelRect rect) override;
   void SetRect(PixelRect rect) override;
+  void SetVisible(bool visible) override;
   void EvaluateScript(const std::string& script) override;
   std::vector<WebViewEvent> TakeEvents() override;
 

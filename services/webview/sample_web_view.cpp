@@ -90,6 +90,7 @@ void SampleWebView::ReportState(engine::FieldVisitor& v) {
   const Margins m = PrivacyMargins(placedFor_);
   std::vector<int> margins{m.left, m.top, m.right, m.bottom};
   if (shown()) v.Field("margins", margins);
+  if (shown()) v.Field("pageVisible", pageVisible_);
 }
 
 void SampleWebView::Awake() {
@@ -148,10 +149,17 @@ void SampleWebView::Show(const std::string& url) {
   view_ = maker && maker->make ? maker->make() : std::make_unique<RecordingWebView>();
   placedFor_ = ScreenSize();
   shownUrl_ = url;
+  pageVisible_ = true;
   view_->Load(url, RectInside(placedFor_, PrivacyMargins(placedFor_)));
 }
 
 void SampleWebView::CloseWebViewer() { view_.reset(); }
+
+void SampleWebView::SetPageVisible(bool visible) {
+  if (!view_ || visible == pageVisible_) return;
+  pageVisible_ = visible;
+  view_->SetVisible(visible);
+}
 
 void SampleWebView::OnDestroy() { CloseWebViewer(); }
 

@@ -54,6 +54,8 @@ class SampleWebView : public engine::Component {
   void SetPrivacyShow(bool isShow);
   void DisplayPrivacy();
   void CloseWebViewer();
+  // Hides the page while a pop-up of the game lies over it, and shows it again.
+  void SetPageVisible(bool visible);
 
   bool shown() const { return view_ != nullptr; }
   WebView* view() const { return view_.get(); }
@@ -70,6 +72,7 @@ class SampleWebView : public engine::Component {
   std::unique_ptr<WebView> view_;
   std::string shownUrl_;
   engine::IntSize placedFor_;  // the window size the view's rectangle was computed for
+  bool pageVisible_ = true;
 };
 
 }  // namespace koma::services::webview

@@ -36,6 +36,8 @@ class WebView {
   // Shows `url` in `rect`; a view shows one page in its life.
   virtual void Load(const std::string& url, PixelRect rect) = 0;
   virtual void SetRect(PixelRect rect) = 0;
+  // Hides the page (still loaded) while something of the game must be seen where it lies.
+  virtual void SetVisible(bool visible) = 0;
   virtual void EvaluateScript(const std::string& script) = 0;
   // The events since the last call, in the order they happened.
   virtual std::vector<WebViewEvent> TakeEvents() = 0;
@@ -49,11 +51,13 @@ class RecordingWebView : public WebView {
     rect = where;
   }
   void SetRect(PixelRect where) override { rect = where; }
+  void SetVisible(bool shown) override { visible = shown; }
   void EvaluateScript(const std::string& script) override { scripts.push_back(script); }
   std::vector<WebViewEvent> TakeEvents() override { return {}; }
 
   std::string loadedUrl;
   PixelRect rect;
+  bool visible = true;
   std::vector<std::string> scripts;
 };
 

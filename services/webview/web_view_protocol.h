@@ -4,7 +4,8 @@
 // helper's standard input and reads events from its standard output.
 //
 // Commands: "open URL X Y W H" (show URL in the rectangle X, Y, W, H of the game window, in
-// pixels), "rect X Y W H" (move and resize), "script JS" (evaluate JS in the page), "close".
+// pixels), "rect X Y W H" (move and resize), "visible 1" or "visible 0" (show or hide the page,
+// keeping it loaded), "script JS" (evaluate JS in the page), "close".
 // Events: "started URL", "loaded URL", "failed TEXT", "message TEXT" (from the page's script),
 // "link URL" (the page asked to leave for URL; the helper did not follow it).
 // Plain C++ with no engine types, so the helper program can compile it too.

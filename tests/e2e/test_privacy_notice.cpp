@@ -3,8 +3,8 @@
 // headless run); accepting writes "1" at once, so that a kill right after keeps it, and the
 // next start goes straight to the title; declining on the first showing ends the run; the
 // title's "BtnPrivacy" shows it again and its "BtnReturn" then only closes it; the page lies at
-// the notice's margins in windows of other shapes. Screenshots of the notice in two window
-// sizes are kept in the output folder.
+// the notice's margins in windows of other shapes, and makes way for the quit confirmation. Screenshots of the notice
+// in two window sizes are kept in the output folder.
 #include <signal.h>
 
 #include <string>
@@ -122,6 +122,27 @@ TEST(PrivacyNotice, AfterConsentBtnPrivacyShowsItAgainAndReturnOnlyClosesIt) {
   EXPECT_EQ(Notice(closed, ".shown"), false);
   EXPECT_EQ(WebView(closed, "shown"), false);
   EXPECT_EQ(Consent(fx), "1");
+}
+
+// The page lies over the game's own drawing: while the quit confirmation is up it is hidden,
+// or the question could not be seen.
+TEST(PrivacyNotice, ThePageMakesWayForTheQuitConfirmation) {
+  FirstStart fx;
+  const PlaythroughResult r = fx.Run(Playthrough()
+                                         .UntilScene("opentheme", 30)
+                                         .Wait(0.5)
+                                         .Quit()
+                                         .Wait(0.5)
+                                         .Report("asked")
+                                         .Click("TopBlock/QuitPanelMain/PanelStruct/BtnReturn")
+                                         .Wait(0.5)
+                                         .Report("answered"),
+                                     {});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(WebView(r.reports.at("asked"), "shown"), true);
+  EXPECT_EQ(WebView(r.reports.at("asked"), "pageVisible"), false);
+  EXPECT_EQ(WebView(r.reports.at("answered"), "pageVisible"), true);
+  EXPECT_EQ(Notice(r.reports.at("answered"), "@PopCtrl"), "In");
 }
 
 struct MarginCase {

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/render/image_codec.h"
 #include "tests/e2e/demo_story.h"
 #include "tests/support/virtual_display.h"
 
@@ -41,25 +40,9 @@ bool Running(pid_t pid) {
   return std::getline(stat, line) && line.substr(line.rfind(')') + 2, 1) != "Z";
 }
 
-// The whole screen of `display` as a picture, by ffmpeg's X11 grabber.
-bool GrabScreen(const std::string& display, const fs::path& file) {
-  const koma::testing::ChildResult r =
-      koma::testing::ChildProcess::Start({"/usr/bin/ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "x11grab",
-                                          "-video_size", std::to_string(kScreenW) + "x" + std::to_string(kScreenH),
-                                          "-i", display, "-frames:v", "1", file.string()})
-          .Wait();
-  return r.exitCode == 0 && fs::exists(file);
-}
-
-bool GrabberAvailable() {
-  const koma::testing::ChildResult r =
-      koma::testing::ChildProcess::Start({"/usr/bin/ffmpeg", "-hide_banner", "-devices"}).Wait();
-  return r.out.find("x11grab") != std::string::npos;
-}
-
 TEST(PrivacyWebView, ThePolicyPageShowsOverTheTitleAndItsHelperMayDieWithoutTheGame) {
   if (!fs::exists(kHelper)) GTEST_SKIP() << "the web view helper was not built (no WebKitGTK 4.1)";
-  if (!fs::exists("/usr/bin/ffmpeg") || !GrabberAvailable()) GTEST_SKIP() << "no ffmpeg with its X11 grabber";
+  if (!koma::testing::VirtualDisplay::CanGrab()) GTEST_SKIP() << "no ffmpeg with its X11 grabber";
   koma::testing::VirtualDisplay display(std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24");
   if (!display.available()) GTEST_SKIP() << display.why();
 
@@ -81,6 +64,7 @@ TEST(PrivacyWebView, ThePolicyPageShowsOverTheTitleAndItsHelperMayDieWithoutTheG
   fs::create_directories(fx.out());
   const fs::path shot = fx.out() / "webview.png";
   bool grabbed = false, aliveAfter = false;
+  engine::DecodedImage image;
   pid_t helper = -1;
   auto last = std::chrono::steady_clock::now();
   koma::testing::ChildWait wait;
@@ -90,7 +74,7 @@ TEST(PrivacyWebView, ThePolicyPageShowsOverTheTitleAndItsHelperMayDieWithoutTheG
     last = std::chrono::steady_clock::now();
     const std::string log = ReadText(fx.data() / "koma.log");
     if (stage == Stage::kLoading && log.find("CallFromJS[ua=") != std::string::npos) {
-      grabbed = GrabScreen(display.name(), shot);
+      grabbed = display.Grab(shot, image);
       helper = HelperOf(koma.pid());
       if (helper > 0) kill(helper, SIGKILL);
       stage = Stage::kHelperKilled;
@@ -116,10 +100,6 @@ TEST(PrivacyWebView, ThePolicyPageShowsOverTheTitleAndItsHelperMayDieWithoutTheG
   // The window is centred on the screen; the page lies 50 px in from its sides, 100 below its
   // top and 200 above its bottom, and is light where the notice around it is dark.
   ASSERT_TRUE(grabbed);
-  const auto bytes = engine::ReadFileBytes(shot);
-  ASSERT_TRUE(bytes);
-  engine::DecodedImage image;
-  ASSERT_TRUE(engine::DecodePng(bytes->data(), bytes->size(), image, nullptr));
   const int left = (kScreenW - kWindowW) / 2, top = (kScreenH - kWindowH) / 2;
   auto light = [&](int x, int y) {
     const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];

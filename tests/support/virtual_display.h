@@ -1,7 +1,8 @@
 // A virtual X display for tests that need a real window: Xvfb started on a free display number
 // (it picks one and tells it through -displayfd) and ended with the object. `available()` is
 // false, with the reason in `why()`, when Xvfb is not installed or does not start; such tests
-// skip.
+// skip. `Grab` takes a picture of the whole screen with ffmpeg's X11 grabber
+// (`CanGrab` says whether there is one).
 #pragma once
 
 #include <poll.h>
@@ -13,13 +14,17 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/assets.h"
+#include "engine/render/image_codec.h"
+#include "tests/support/child_process.h"
+
 extern char** environ;
 
 namespace koma::testing {
 
 class VirtualDisplay {
  public:
-  explicit VirtualDisplay(const std::string& screen = "1920x1080x24") {
+  explicit VirtualDisplay(const std::string& screen = "1920x1080x24") : size_(screen.substr(0, screen.rfind('x'))) {
     const std::filesystem::path xvfb = "/usr/bin/Xvfb";
     if (!std::filesystem::exists(xvfb)) {
       why_ = "Xvfb is not installed";
@@ -61,6 +66,19 @@ class VirtualDisplay {
   const std::string& why() const { return why_; }
   const std::string& name() const { return name_; }  // ":N", for DISPLAY
 
+  static bool CanGrab() {
+    if (!std::filesystem::exists(kFfmpeg)) return false;
+    return ChildProcess::Start({kFfmpeg, "-hide_banner", "-devices"}).Wait().out.find("x11grab") != std::string::npos;
+  }
+  // The whole screen now, decoded; false when it could not be taken (the PNG is left in `file`).
+  bool Grab(const std::filesystem::path& file, engine::DecodedImage& image) const {
+    const ChildResult r = ChildProcess::Start({kFfmpeg, "-nostdin", "-loglevel", "error", "-y", "-f", "x11grab",
+                                               "-video_size", size_, "-i", name_, "-frames:v", "1", file.string()})
+                              .Wait();
+    const auto bytes = r.exitCode == 0 ? engine::ReadFileBytes(file) : std::nullopt;
+    return bytes && engine::DecodePng(bytes->data(), bytes->size(), image, nullptr);
+  }
+
  private:
   // Xvfb writes the number once it accepts clients; a server that says nothing in a while is
   // taken as not started.
@@ -76,6 +94,8 @@ class VirtualDisplay {
     }
   }
 
+  static constexpr const char* kFfmpeg = "/usr/bin/ffmpeg";
+  std::string size_;  // WIDTHxHEIGHT
   pid_t pid_ = -1;
   std::string name_;
   std::string why_;

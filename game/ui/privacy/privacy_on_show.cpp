@@ -36,9 +36,17 @@ toolkit::UIButton* ButtonAt(const toolkit::UIObject* parent, const char* path) {
 
 void PrivacyOnShow::Reflect(engine::FieldVisitor& v) { v.Field("privacyCheck", privacyCheck); }
 
+PrivacyXMLCtrl* PrivacyOnShow::Record() const {
+  return PrivacyShowObj ? PrivacyShowObj->GetComponent<PrivacyXMLCtrl>() : nullptr;
+}
+
+services::webview::SampleWebView* PrivacyOnShow::PolicyView() const {
+  return PrivacyShowObj ? PrivacyShowObj->GetComponent<services::webview::SampleWebView>() : nullptr;
+}
+
 void PrivacyOnShow::Start() {
   PrivacyShowObj = engine().scene() ? engine().scene()->FindWithTag(kPrivacyShowTag) : nullptr;
-  auto* record = PrivacyShowObj ? PrivacyShowObj->GetComponent<PrivacyXMLCtrl>() : nullptr;
+  auto* record = Record();
   privacyCheck = record ? ConsentOf(record->LoadNodeValue(kConsentName)) : 0;
   toolkit::UIComponent* mainPanel = UIPanelRootOf(gameObject());
   btnPrivacy = mainPanel ? dynamic_cast<toolkit::UIButton*>(mainPanel->FindDescendant("BtnPrivacy")) : nullptr;
@@ -48,6 +56,14 @@ void PrivacyOnShow::Start() {
     OpenPanel();
   }
   if (btnPrivacy) btnPrivacy->onClick.Add(this, &PrivacyOnShow::OnBtnPrivacy);
+}
+
+void PrivacyOnShow::Update() {
+  auto* view = PolicyView();
+  if (!view || !view->shown()) return;
+  toolkit::UIComponent* mainPanel = UIPanelRootOf(gameObject());
+  const toolkit::UIObject* popUps = mainPanel ? mainPanel->GetChild("TopBlock") : nullptr;
+  view->SetPageVisible(!popUps || popUps->children().empty());
 }
 
 void PrivacyOnShow::OnBtnPrivacy() {
@@ -64,7 +80,7 @@ void PrivacyOnShow::FindPanel() {
 }
 
 void PrivacyOnShow::StartDisplayTask() {
-  auto* view = PrivacyShowObj ? PrivacyShowObj->GetComponent<services::webview::SampleWebView>() : nullptr;
+  auto* view = PolicyView();
   if (!view) return;
   engine::GameObject* data = engine().scene() ? engine().scene()->FindWithTag("DataBase") : nullptr;
   auto* settings = data ? data->GetComponent<SysSettingLink>() : nullptr;
@@ -84,7 +100,7 @@ void PrivacyOnShow::OpenPanel() {
 
 // The answer is written before anything else happens, so that no crash can lose it.
 void PrivacyOnShow::OnBtnOk() {
-  if (auto* record = PrivacyShowObj ? PrivacyShowObj->GetComponent<PrivacyXMLCtrl>() : nullptr) {
+  if (auto* record = Record()) {
     record->UpdateNodeValue(kConsentName, "1");
     record->SaveAllValue();
   }
@@ -100,8 +116,7 @@ void PrivacyOnShow::OnBtnReturn() {
 }
 
 void PrivacyOnShow::ClosePanel() {
-  if (auto* view = PrivacyShowObj ? PrivacyShowObj->GetComponent<services::webview::SampleWebView>() : nullptr)
-    view->CloseWebViewer();
+  if (auto* view = PolicyView()) view->CloseWebViewer();
   if (panelOnDispCtrl) panelOnDispCtrl->SetSelectedPage("Out");
 }
 

@@ -11,7 +11,9 @@
 //
 // It sits on the title's UI object with the UI panel and MainThemeUIRoot, and finds the record
 // (PrivacyXMLCtrl) and the web view (SampleWebView) on the object tagged "PrivacyShow"; the
-// page is handed the UI language stored in the settings. Main thread only; no per-frame work.
+// page is handed the UI language stored in the settings. The page lies over the game's own
+// drawing, so while a pop-up of the title (the quit confirmation, in "TopBlock") is up, the page
+// is hidden. Main thread only.
 #pragma once
 
 #include "engine/core/component.h"
@@ -26,7 +28,13 @@ namespace koma::engine {
 class GameObject;
 }
 
+namespace koma::services::webview {
+class SampleWebView;
+}
+
 namespace koma::game {
+
+class PrivacyXMLCtrl;
 
 class PrivacyOnShow : public engine::Component {
   KOMA_COMPONENT(PrivacyOnShow)
@@ -40,9 +48,12 @@ class PrivacyOnShow : public engine::Component {
   int privacyCheck = 0;
 
   void Start() override;
+  void Update() override;
   void Reflect(engine::FieldVisitor& v) override;
 
  private:
+  PrivacyXMLCtrl* Record() const;
+  services::webview::SampleWebView* PolicyView() const;
   void OnBtnPrivacy();
   void FindPanel();
   void StartDisplayTask();

@@ -156,6 +156,8 @@ void Handle(Host& host, const protocol::Message& m) {
     Open(host, m);
   } else if (m.kind == "rect" && ReadRect(m, 0, rect)) {
     PlaceWindow(host, rect[0], rect[1], rect[2], rect[3]);
+  } else if (m.kind == "visible" && host.window && !m.fields.empty()) {
+    gtk_widget_set_visible(host.window, m.fields[0] == "1");
   } else if (m.kind == "script" && host.view && !m.fields.empty()) {
     webkit_web_view_evaluate_javascript(host.view, m.fields[0].c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                         nullptr);

@@ -1,5 +1,6 @@
 // HelperWebView with the real helper program on a virtual display: a local page loads, a script
-// runs in it and its message comes back; the page cannot be navigated away from; a helper that
+// runs in it and its message comes back; the page lies in its rectangle and can be hidden and
+// shown again; the page cannot be navigated away from; a helper that
 // is killed is reported and leaves the view harmless; closing the view ends the helper. Without
 // Xvfb or the helper (no WebKitGTK at build time) these skip; a missing helper is reported.
 #include <gtest/gtest.h>
@@ -98,6 +99,38 @@ TEST_F(HelperOnADisplay, ThePageCannotLeadTheViewAway) {
   ASSERT_TRUE(EndsWith(after, WebViewEventType::kMessage));
   EXPECT_EQ(after.back().text, PageUrl());
   for (const WebViewEvent& e : after) EXPECT_NE(e.type, WebViewEventType::kStarted) << e.text;
+}
+
+// A message asked for after a command comes back once the helper has done that command.
+void RoundTrip(WebView& view) {
+  view.EvaluateScript("window.webkit.messageHandlers.koma.postMessage('done');");
+  EventsUntil(view, WebViewEventType::kMessage);
+}
+
+TEST_F(HelperOnADisplay, TheViewLiesInItsRectangleAndCanBeHiddenAndShownAgain) {
+  if (!koma::testing::VirtualDisplay::CanGrab()) GTEST_SKIP() << "no ffmpeg with its X11 grabber";
+  HelperWebView view(kHelper, 0);
+  view.Load(PageUrl(), {200, 100, 600, 400});
+  ASSERT_TRUE(EndsWith(EventsUntil(view, WebViewEventType::kLoaded), WebViewEventType::kLoaded));
+  RoundTrip(view);
+  // The page is white on the black screen of the display.
+  auto white = [](const engine::DecodedImage& image, int x, int y) {
+    const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+    return p[0] > 200 && p[1] > 200 && p[2] > 200;
+  };
+  engine::DecodedImage shown, hidden, again;
+  ASSERT_TRUE(display.Grab(dir.path() / "shown.png", shown));
+  EXPECT_TRUE(white(shown, 500, 450));   // inside the rectangle, below the page's heading
+  EXPECT_FALSE(white(shown, 150, 450));  // left of it
+  EXPECT_FALSE(white(shown, 500, 550));  // below it
+  view.SetVisible(false);
+  RoundTrip(view);
+  ASSERT_TRUE(display.Grab(dir.path() / "hidden.png", hidden));
+  EXPECT_FALSE(white(hidden, 500, 450));
+  view.SetVisible(true);
+  RoundTrip(view);
+  ASSERT_TRUE(display.Grab(dir.path() / "again.png", again));
+  EXPECT_TRUE(white(again, 500, 450));
 }
 
 TEST_F(HelperOnADisplay, AKilledHelperIsReportedAndTheViewStaysHarmless) {
