@@ -8,7 +8,8 @@
 // the player's X11 window XID as a child, so the page moves with the game window; without, it
 // shows a borderless window kept above the others at the rectangle given. It shows only the page
 // the "open" command names: a link that leads elsewhere is reported ("link URL") for the player
-// to hand to the system's browser and is never followed here. It ends on "close", at the end of
+// to hand to the system's browser and is never followed here, and a local page (file://) reaches
+// nothing on the network. It ends on "close", at the end of
 // its input (the player went away) and when its window is destroyed.
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -25,6 +26,9 @@
 namespace {
 
 namespace protocol = koma::services::webview;
+
+// The discard port of this machine: nothing listens there, so a connection is refused at once.
+constexpr const char* kNowhere = "http://127.0.0.1:9";
 
 struct Host {
   GtkWidget* window = nullptr;
@@ -106,6 +110,16 @@ void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, 
   g_free(text);
 }
 
+// A page of the game's own folder is plain local content: whatever it names on the network
+// (a picture, a script, a form) goes to a proxy that is never there, so it reaches no one.
+void KeepLocalPageOffTheNetwork(WebKitWebView* view) {
+  WebKitWebContext* context = webkit_web_view_get_context(view);
+  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context);
+  WebKitNetworkProxySettings* nowhere = webkit_network_proxy_settings_new(kNowhere, nullptr);
+  webkit_website_data_manager_set_network_proxy_settings(data, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, nowhere);
+  webkit_network_proxy_settings_free(nowhere);
+}
+
 void CreateView(Host& host) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   // The page's script sends messages with window.webkit.messageHandlers.koma.postMessage(text).
@@ -119,6 +133,7 @@ void CreateView(Host& host) {
   g_signal_connect(host.view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), &host);
   const GdkRGBA opaque = {1, 1, 1, 1};
   webkit_web_view_set_background_color(host.view, &opaque);
+  if (std::string_view(host.pageUrl).starts_with("file://")) KeepLocalPageOffTheNetwork(host.view);
 }
 
 void CreateWindow(Host& host, int x, int y, int width, int height) {

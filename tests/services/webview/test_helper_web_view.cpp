@@ -3,8 +3,12 @@
 // shown again; the page cannot be navigated away from; a helper that
 // is killed is reported and leaves the view harmless; closing the view ends the helper. Without
 // Xvfb or the helper (no WebKitGTK at build time) these skip; a missing helper is reported.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -131,6 +135,50 @@ TEST_F(HelperOnADisplay, TheViewLiesInItsRectangleAndCanBeHiddenAndShownAgain) {
   RoundTrip(view);
   ASSERT_TRUE(display.Grab(dir.path() / "again.png", again));
   EXPECT_TRUE(white(again, 500, 450));
+}
+
+// A listening socket on this machine that counts who came.
+class Listener {
+ public:
+  Listener() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    bind(fd_, reinterpret_cast<sockaddr*>(&at), size);
+    listen(fd_, 8);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size);
+    port_ = ntohs(at.sin_port);
+  }
+  ~Listener() { close(fd_); }
+  int port() const { return port_; }
+  bool Visited() const {
+    const int visitor = accept(fd_, nullptr, nullptr);
+    if (visitor >= 0) close(visitor);
+    return visitor >= 0;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(HelperOnADisplay, ALocalPageReachesNothingOnTheNetwork) {
+  Listener server;
+  const std::string address = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+  page = dir.Write("calls.html", "<html><body><img src='" + address + "p.png'><script src='" + address +
+                                     "s.js'></script></body></html>");
+  HelperWebView view(kHelper, 0);
+  view.Load(PageUrl(), {0, 0, 640, 480});
+  ASSERT_TRUE(EndsWith(EventsUntil(view, WebViewEventType::kLoaded), WebViewEventType::kLoaded));
+  view.EvaluateScript("fetch('" + address +
+                      "f').catch(function () {}).finally(function () {"
+                      " window.webkit.messageHandlers.koma.postMessage('fetched'); });");
+  const std::vector<WebViewEvent> after = EventsUntil(view, WebViewEventType::kMessage);
+  ASSERT_TRUE(EndsWith(after, WebViewEventType::kMessage));
+  EXPECT_EQ(after.back().text, "fetched");
+  EXPECT_FALSE(server.Visited());
 }
 
 TEST_F(HelperOnADisplay, AKilledHelperIsReportedAndTheViewStaysHarmless) {
