@@ -17,6 +17,9 @@ constexpr std::string_view kCopiedExtensions[] = {".jpg", ".js", ".html"};
 // The message bridge is the helper's (services/webview/host/webview_host.cpp).
 constexpr const char* kUserAgentScript = "window.webkit.messageHandlers.koma.postMessage('ua=' + navigator.userAgent);";
 
+// The page's copies get a folder of their own in the data directory, so that a game folder cannot
+// name a page whose companions would overwrite the player's files (the screenshots are .jpg).
+constexpr const char* kCopiesFolder = "PolicyPage";
 // game.ini's [game] policy_page, the page of a scene that names none.
 constexpr const char* kPolicyPageSetting = "game.policy_page";
 
@@ -131,7 +134,7 @@ std::string SampleWebView::CopyLocalPage() {
       if (isPage) return {};
       continue;
     }
-    const std::filesystem::path target = engine().paths().persistentDataPath / name;
+    const std::filesystem::path target = engine().paths().persistentDataPath / kCopiesFolder / name;
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     if (!engine::WriteFileAtomically(target,

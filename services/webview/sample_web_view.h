@@ -1,10 +1,11 @@
 // SampleWebView: the privacy policy page in the in-app web view, laid over the game window.
 //
-// `Url` (set in the scene, or else game.ini's [game] policy_page) names the page: a file of the game folder ending in
-// ".html", which comes with an image and a script of the same name ending in ".jpg" and ".js", or a remote address
-// ("http…"). DisplayPrivacy copies a local page and its companions from the game folder into the persistent data
-// directory (a companion that is missing is skipped) and shows it, handing it `pageLanguage` in its address
-// ("?lang=en"); CloseWebViewer closes the view.
+// `Url` (set in the scene, or else game.ini's [game] policy_page) names the page: a file of the
+// game folder ending in ".html", which comes with an image and a script of the same name ending
+// in ".jpg" and ".js", or a remote address ("http…"). DisplayPrivacy copies a local page and its
+// companions from the game folder into the data directory's folder "PolicyPage", where they can
+// overwrite nothing of the player's (a companion that is missing is skipped), and shows the copy,
+// handing it `pageLanguage` in its address ("?lang=en"); CloseWebViewer closes the view.
 //
 // The view lies inside the centred 16:9 part of the window, 50 pixels from its sides, 100 from
 // its top and 200 from its bottom (PrivacyMargins), recomputed whenever the window changes size.

@@ -52,11 +52,12 @@ TEST(PrivacyNotice, TheFirstStartWritesNotAcceptedAndShowsTheNoticeWithItsPage) 
   EXPECT_EQ(Notice(shown, ".shown"), true);
   EXPECT_EQ(Notice(shown, "/PanelStruct/BtnOk/title.text"), "Accept");
   EXPECT_EQ(WebView(shown, "shown"), true);
-  const fs::path page = fs::absolute(fx.data() / "privacy" / "policy.html");
+  const fs::path page = fs::absolute(fx.data() / "PolicyPage" / "privacy" / "policy.html");
   EXPECT_EQ(WebView(shown, "shownUrl"), "file://" + page.string() + "?lang=en");
   EXPECT_EQ(ReadText(page), ReadText(fx.game() / "privacy" / "policy.html"));
-  EXPECT_EQ(ReadText(fx.data() / "privacy" / "policy.js"), ReadText(fx.game() / "privacy" / "policy.js"));
-  EXPECT_TRUE(fs::exists(fx.data() / "privacy" / "policy.jpg"));
+  EXPECT_EQ(ReadText(fx.data() / "PolicyPage" / "privacy" / "policy.js"),
+            ReadText(fx.game() / "privacy" / "policy.js"));
+  EXPECT_TRUE(fs::exists(fx.data() / "PolicyPage" / "privacy" / "policy.jpg"));
   EXPECT_EQ(WebView(shown, "margins"), json({50, 100, 50, 200}));
   EXPECT_EQ(Consent(fx), "0");  // the run ended without an answer
 }

@@ -90,7 +90,8 @@ TEST(PrivacyWebView, ThePolicyPageShowsOverTheTitleAndItsHelperMayDieWithoutTheG
 
   ASSERT_EQ(r.signal, SIGKILL) << "the game ended by itself\n" << Describe(r) << log;
   ASSERT_EQ(stage, Stage::kDone) << log;
-  const std::string page = "file://" + fs::absolute(fx.data() / "privacy" / "policy.html").string() + "?lang=en";
+  const std::string page =
+      "file://" + fs::absolute(fx.data() / "PolicyPage" / "privacy" / "policy.html").string() + "?lang=en";
   EXPECT_NE(log.find("CallOnStarted[" + page + "]"), std::string::npos) << log;
   EXPECT_NE(log.find("CallOnLoaded[" + page + "]"), std::string::npos) << log;
   EXPECT_NE(log.find("CallFromJS[ua=Mozilla/"), std::string::npos) << log;

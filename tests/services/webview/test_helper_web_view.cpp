@@ -111,7 +111,7 @@ void RoundTrip(WebView& view) {
   EventsUntil(view, WebViewEventType::kMessage);
 }
 
-TEST_F(HelperOnADisplay, TheViewLiesInItsRectangleAndCanBeHiddenAndShownAgain) {
+TEST_F(HelperOnADisplay, TheViewLiesInItsRectangleCanBeHiddenShownAndMoved) {
   if (!koma::testing::VirtualDisplay::CanGrab()) GTEST_SKIP() << "no ffmpeg with its X11 grabber";
   HelperWebView view(kHelper, 0);
   view.Load(PageUrl(), {200, 100, 600, 400});
@@ -122,7 +122,7 @@ TEST_F(HelperOnADisplay, TheViewLiesInItsRectangleAndCanBeHiddenAndShownAgain) {
     const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
   };
-  engine::DecodedImage shown, hidden, again;
+  engine::DecodedImage shown, hidden, again, moved;
   ASSERT_TRUE(display.Grab(dir.path() / "shown.png", shown));
   EXPECT_TRUE(white(shown, 500, 450));   // inside the rectangle, below the page's heading
   EXPECT_FALSE(white(shown, 150, 450));  // left of it
@@ -135,6 +135,11 @@ TEST_F(HelperOnADisplay, TheViewLiesInItsRectangleAndCanBeHiddenAndShownAgain) {
   RoundTrip(view);
   ASSERT_TRUE(display.Grab(dir.path() / "again.png", again));
   EXPECT_TRUE(white(again, 500, 450));
+  view.SetRect({900, 300, 300, 300});  // as when the game window changes size
+  RoundTrip(view);
+  ASSERT_TRUE(display.Grab(dir.path() / "moved.png", moved));
+  EXPECT_FALSE(white(moved, 500, 450));
+  EXPECT_TRUE(white(moved, 1050, 550));
 }
 
 // A listening socket on this machine that counts who came.

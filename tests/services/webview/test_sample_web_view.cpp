@@ -88,7 +88,7 @@ class SampleWebViewTest : public ::testing::Test {
 TEST_F(SampleWebViewTest, CopiesThePageAndItsCompanionsAndShowsTheCopyInTheLanguageHandedOver) {
   view->DisplayPrivacy();
   ASSERT_TRUE(view->shown());
-  const auto data = dir.path() / "data" / "privacy";
+  const auto data = dir.path() / "data" / "PolicyPage" / "privacy";
   EXPECT_EQ(engine::ReadFileBytes(data / "policy.html").value_or(std::vector<uint8_t>{}).size(),
             std::string("<html>policy</html>").size());
   EXPECT_TRUE(std::filesystem::exists(data / "policy.js"));
@@ -104,7 +104,8 @@ TEST_F(SampleWebViewTest, ADataFolderWithBlanksAndMarksStillGivesAWorkingAddress
   auto* other = scene.CreateObject("PrivacyShow")->AddComponent<SampleWebView>();
   other->Url = "privacy/policy.html";
   other->DisplayPrivacy();
-  EXPECT_NE(other->shownUrl().find("/my%20data%20%231/privacy/policy.html"), std::string::npos) << other->shownUrl();
+  EXPECT_NE(other->shownUrl().find("/my%20data%20%231/PolicyPage/privacy/policy.html"), std::string::npos)
+      << other->shownUrl();
 }
 
 TEST_F(SampleWebViewTest, APageOutsideTheGameFolderOrMissingIsNeverShown) {
@@ -118,6 +119,20 @@ TEST_F(SampleWebViewTest, APageOutsideTheGameFolderOrMissingIsNeverShown) {
     EXPECT_TRUE(log[0].starts_with("CallOnError[")) << log[0];
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "data"));  // nothing was copied anywhere
+}
+
+// The screenshot of the position last recorded is a .jpg of the data directory, as a page's
+// picture is: a game naming its page after it must not replace it.
+TEST_F(SampleWebViewTest, APageNamedAfterAPlayersFileOverwritesNothingOfThePlayers) {
+  dir.Write("data/ScreenShot0000.jpg", "the player's picture");
+  dir.Write("game/ScreenShot0000.html", "<html>page</html>");
+  dir.Write("game/ScreenShot0000.jpg", "the game's picture");
+  view->Url = "ScreenShot0000.html";
+  view->DisplayPrivacy();
+  ASSERT_TRUE(view->shown());
+  EXPECT_EQ(engine::ReadFileBytes(dir.path() / "data" / "ScreenShot0000.jpg").value_or(std::vector<uint8_t>{}).size(),
+            std::string("the player's picture").size());
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "PolicyPage" / "ScreenShot0000.jpg"));
 }
 
 TEST_F(SampleWebViewTest, ARemoteAddressIsLoadedWithItsBlanksEscaped) {
