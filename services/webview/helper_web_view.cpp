@@ -60,7 +60,9 @@ std::filesystem::path HelperWebView::DefaultHelper() {
   return (ec ? std::filesystem::path() : self.parent_path()) / "koma-webview-host";
 }
 
-HelperWebView::HelperWebView(const std::filesystem::path& helper, unsigned long parentWindow) {
+HelperWebView::HelperWebView(const std::filesystem::path& helper, unsigned long parentWindow,
+                             std::function<PixelPoint()> windowOrigin)
+    : windowOrigin_(parentWindow ? nullptr : std::move(windowOrigin)) {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
     Ended(std::string("the web view helper could not start: ") + std::strerror(errno));
@@ -99,18 +101,36 @@ HelperWebView::~HelperWebView() {
 }
 
 void HelperWebView::Load(const std::string& url, PixelRect rect) {
+  rect_ = rect;
+  if (windowOrigin_) origin_ = windowOrigin_();
   std::vector<std::string> fields{url};
-  for (std::string& f : RectFields(rect)) fields.push_back(std::move(f));
+  for (std::string& f : RectFields(OnScreen(rect))) fields.push_back(std::move(f));
   Send("open", fields);
 }
 
-void HelperWebView::SetRect(PixelRect rect) { Send("rect", RectFields(rect)); }
+void HelperWebView::SetRect(PixelRect rect) {
+  rect_ = rect;
+  Send("rect", RectFields(OnScreen(rect)));
+}
+
+PixelRect HelperWebView::OnScreen(PixelRect rect) const {
+  return {rect.x + origin_.x, rect.y + origin_.y, rect.width, rect.height};
+}
+
+void HelperWebView::FollowGameWindow() {
+  if (!windowOrigin_ || pid_ <= 0) return;
+  const PixelPoint now = windowOrigin_();
+  if (now == origin_) return;
+  origin_ = now;
+  Send("rect", RectFields(OnScreen(rect_)));
+}
 
 void HelperWebView::SetVisible(bool visible) { Send("visible", {visible ? "1" : "0"}); }
 
 void HelperWebView::EvaluateScript(const std::string& script) { Send("script", {script}); }
 
 std::vector<WebViewEvent> HelperWebView::TakeEvents() {
+  FollowGameWindow();
   ReadAvailable();
   Flush();
   return std::exchange(events_, {});

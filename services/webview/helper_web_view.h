@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ namespace koma::services::webview {
 
 class HelperWebView : public WebView {
  public:
-  // `parentWindow`: the X11 window the page is laid into as a child, 0 for a window of its own.
-  HelperWebView(const std::filesystem::path& helper, unsigned long parentWindow);
+  // `parentWindow`: the X11 window the page is laid into as a child, whose rectangles are the
+  // view's. 0 for a window of the helper's own, kept above the others: its rectangles are then
+  // offset by `windowOrigin`, where the game window lies on the screen, asked again at every
+  // TakeEvents so that the view follows the game window when it moves.
+  HelperWebView(const std::filesystem::path& helper, unsigned long parentWindow,
+                std::function<PixelPoint()> windowOrigin = nullptr);
   ~HelperWebView() override;
   HelperWebView(const HelperWebView&) = delete;
   HelperWebView& operator=(const HelperWebView&) = delete;
@@ -39,6 +44,8 @@ class HelperWebView : public WebView {
 
  private:
   void Send(const std::string& kind, const std::vector<std::string>& fields);
+  PixelRect OnScreen(PixelRect rect) const;
+  void FollowGameWindow();
   void Flush();
   void ReadAvailable();
   void ParseEvents();
@@ -46,6 +53,9 @@ class HelperWebView : public WebView {
 
   int socket_ = -1;
   pid_t pid_ = -1;
+  std::function<PixelPoint()> windowOrigin_;
+  PixelPoint origin_;   // where the game window was when the rectangle was last sent
+  PixelRect rect_;      // the rectangle last asked for, in the game window
   std::string outbox_;  // commands the socket did not take yet
   std::string inbox_;   // the start of an event line still to come
   std::vector<WebViewEvent> events_;

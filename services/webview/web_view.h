@@ -23,6 +23,11 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+struct PixelPoint {
+  int x = 0, y = 0;
+  bool operator==(const PixelPoint&) const = default;
+};
+
 enum class WebViewEventType { kStarted, kLoaded, kFailed, kMessage, kLink, kEnded };
 
 struct WebViewEvent {

@@ -124,15 +124,20 @@ void WriteLastReport(engine::Engine& engine, const fs::path& file) {
   if (!engine::WriteStateReport(engine, file, error)) throw PlayError{kExitRunFailed, error};
 }
 
-// A window's web views are shown by the helper program, laid into the game's window on X11;
-// a headless run keeps the engine's default, a view that shows nothing and records its address.
+// A window's web views are shown by the helper program, laid into the game's window on X11 and
+// elsewhere kept above it where it lies on the screen; a headless run keeps the engine's
+// default, a view that shows nothing and records its address. The platform outlives the engine.
 void InstallWebViews(engine::Engine& engine, const engine::Platform& platform, bool headless) {
   if (headless) return;
   const unsigned long window = engine::SdlX11WindowOf(platform);
+  auto origin = [&platform] {
+    const engine::Vec2 at = engine::SdlWindowPositionOf(platform);
+    return services::webview::PixelPoint{static_cast<int>(at.x), static_cast<int>(at.y)};
+  };
   engine.SetService(std::make_shared<services::webview::WebViewMaker>(
-      services::webview::WebViewMaker{[window]() -> std::unique_ptr<services::webview::WebView> {
+      services::webview::WebViewMaker{[window, origin]() -> std::unique_ptr<services::webview::WebView> {
         return std::make_unique<services::webview::HelperWebView>(services::webview::HelperWebView::DefaultHelper(),
-                                                                  window);
+                                                                  window, origin);
       }}));
 }
 

@@ -221,6 +221,13 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, s
   return std::make_unique<sdl::SdlPlatform>(std::move(renderer), std::move(audio));
 }
 
+Vec2 SdlWindowPositionOf(const Platform& platform) {
+  const auto* sdlPlatform = dynamic_cast<const sdl::SdlPlatform*>(&platform);
+  int x = 0, y = 0;
+  if (sdlPlatform) SDL_GetWindowPosition(sdlPlatform->window(), &x, &y);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
 unsigned long SdlX11WindowOf(const Platform& platform) {
   const auto* sdlPlatform = dynamic_cast<const sdl::SdlPlatform*>(&platform);
   SDL_SysWMinfo info;

@@ -1,6 +1,6 @@
 // HelperWebView with the real helper program on a virtual display: a local page loads, a script
 // runs in it and its message comes back; the page lies in its rectangle and can be hidden and
-// shown again; the page cannot be navigated away from; a helper that
+// shown again, and a window of its own follows the game window; the page cannot be navigated away from; a helper that
 // is killed is reported and leaves the view harmless; closing the view ends the helper. Without
 // Xvfb or the helper (no WebKitGTK at build time) these skip; a missing helper is reported.
 #include <arpa/inet.h>
@@ -105,6 +105,12 @@ TEST_F(HelperOnADisplay, ThePageCannotLeadTheViewAway) {
   for (const WebViewEvent& e : after) EXPECT_NE(e.type, WebViewEventType::kStarted) << e.text;
 }
 
+// The page is white on the black screen of the display.
+bool White(const engine::DecodedImage& image, int x, int y) {
+  const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
+  return p[0] > 200 && p[1] > 200 && p[2] > 200;
+}
+
 // A message asked for after a command comes back once the helper has done that command.
 void RoundTrip(WebView& view) {
   view.EvaluateScript("window.webkit.messageHandlers.koma.postMessage('done');");
@@ -117,29 +123,44 @@ TEST_F(HelperOnADisplay, TheViewLiesInItsRectangleCanBeHiddenShownAndMoved) {
   view.Load(PageUrl(), {200, 100, 600, 400});
   ASSERT_TRUE(EndsWith(EventsUntil(view, WebViewEventType::kLoaded), WebViewEventType::kLoaded));
   RoundTrip(view);
-  // The page is white on the black screen of the display.
-  auto white = [](const engine::DecodedImage& image, int x, int y) {
-    const uint8_t* p = &image.rgba[(size_t(y) * image.width + x) * 4];
-    return p[0] > 200 && p[1] > 200 && p[2] > 200;
-  };
   engine::DecodedImage shown, hidden, again, moved;
   ASSERT_TRUE(display.Grab(dir.path() / "shown.png", shown));
-  EXPECT_TRUE(white(shown, 500, 450));   // inside the rectangle, below the page's heading
-  EXPECT_FALSE(white(shown, 150, 450));  // left of it
-  EXPECT_FALSE(white(shown, 500, 550));  // below it
+  EXPECT_TRUE(White(shown, 500, 450));   // inside the rectangle, below the page's heading
+  EXPECT_FALSE(White(shown, 150, 450));  // left of it
+  EXPECT_FALSE(White(shown, 500, 550));  // below it
   view.SetVisible(false);
   RoundTrip(view);
   ASSERT_TRUE(display.Grab(dir.path() / "hidden.png", hidden));
-  EXPECT_FALSE(white(hidden, 500, 450));
+  EXPECT_FALSE(White(hidden, 500, 450));
   view.SetVisible(true);
   RoundTrip(view);
   ASSERT_TRUE(display.Grab(dir.path() / "again.png", again));
-  EXPECT_TRUE(white(again, 500, 450));
+  EXPECT_TRUE(White(again, 500, 450));
   view.SetRect({900, 300, 300, 300});  // as when the game window changes size
   RoundTrip(view);
   ASSERT_TRUE(display.Grab(dir.path() / "moved.png", moved));
-  EXPECT_FALSE(white(moved, 500, 450));
-  EXPECT_TRUE(white(moved, 1050, 550));
+  EXPECT_FALSE(White(moved, 500, 450));
+  EXPECT_TRUE(White(moved, 1050, 550));
+}
+
+// Without a game window to be a child of, the helper's own window is placed where the game
+// window lies on the screen and follows it when it moves.
+TEST_F(HelperOnADisplay, AWindowOfItsOwnFollowsTheGameWindow) {
+  if (!koma::testing::VirtualDisplay::CanGrab()) GTEST_SKIP() << "no ffmpeg with its X11 grabber";
+  PixelPoint gameWindow{100, 0};
+  HelperWebView view(kHelper, 0, [&gameWindow] { return gameWindow; });
+  view.Load(PageUrl(), {200, 100, 300, 300});  // on the screen: 300, 100 to 600, 400
+  ASSERT_TRUE(EndsWith(EventsUntil(view, WebViewEventType::kLoaded), WebViewEventType::kLoaded));
+  RoundTrip(view);
+  engine::DecodedImage before, after;
+  ASSERT_TRUE(display.Grab(dir.path() / "before.png", before));
+  EXPECT_TRUE(White(before, 450, 300));
+  EXPECT_FALSE(White(before, 250, 300));
+  gameWindow = {600, 300};  // on the screen now: 800, 400 to 1100, 700
+  RoundTrip(view);
+  ASSERT_TRUE(display.Grab(dir.path() / "after.png", after));
+  EXPECT_FALSE(White(after, 450, 300));
+  EXPECT_TRUE(White(after, 950, 600));
 }
 
 // A listening socket on this machine that counts who came.
