@@ -199,6 +199,11 @@ gboolean OnInput(GIOChannel* channel, GIOCondition condition, gpointer data) {
 
 }  // namespace
 
+// GTK, fontconfig and D-Bus keep their caches to the end of the program, which a sanitized build
+// would report as leaks of ours: the helper is checked for memory errors, not for leaks. (A
+// build without the sanitizers never calls this.)
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
 int main(int argc, char** argv) {
   Host host;
   for (int i = 1; i + 1 < argc; ++i)
