@@ -12,8 +12,9 @@ namespace koma::services::webview {
 namespace {
 
 constexpr std::string_view kPageExtension = ".html";
-// The page's companions are copied first, so that the page finds them when it loads.
-constexpr std::string_view kCopiedExtensions[] = {".jpg", ".js", ".html"};
+// The page's companions, copied before it so that the page finds them when it loads; a game
+// may leave either out.
+constexpr std::string_view kCompanionExtensions[] = {".jpg", ".js"};
 // The message bridge is the helper's (services/webview/host/webview_host.cpp).
 constexpr const char* kUserAgentScript = "window.webkit.messageHandlers.koma.postMessage('ua=' + navigator.userAgent);";
 
@@ -117,34 +118,34 @@ void SampleWebView::DisplayPrivacy() {
 }
 
 // The page and its companions in the data directory, where the view may read them; the page's
-// address, or empty (and the reason logged) when the page itself is not in the game folder.
+// address, or empty (and the reason logged) when the page itself cannot be copied.
 std::string SampleWebView::CopyLocalPage() {
   if (!Url.ends_with(kPageExtension)) {
     engine().log.Write("CallOnError[" + Url + ": the policy page's name does not end in .html]");
     return {};
   }
   const std::string stem = Url.substr(0, Url.size() - kPageExtension.size());
-  std::filesystem::path page;
-  for (std::string_view extension : kCopiedExtensions) {
-    const std::string name = stem + std::string(extension);
-    const auto bytes = engine().assets().LoadBytes(name, engine::AssetKind::kAny);
-    const bool isPage = extension == kPageExtension;
-    if (!bytes) {
-      if (isPage) engine().log.Write("CallOnError[" + name + ": the policy page is not in the game folder]");
-      if (isPage) return {};
-      continue;
-    }
-    const std::filesystem::path target = engine().paths().persistentDataPath / kCopiesFolder / name;
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    if (!engine::WriteFileAtomically(target,
-                                     std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
-      engine().log.Write("CallOnError[" + target.string() + ": the policy page could not be copied]");
-      if (isPage) return {};
-    }
-    if (isPage) page = std::filesystem::absolute(target, ec);  // a file:// address needs the whole path
+  for (std::string_view extension : kCompanionExtensions) CopyOut(stem + std::string(extension));
+  const std::optional<std::filesystem::path> page = CopyOut(Url);
+  if (!page) return {};
+  return FileUrl(*page) + (pageLanguage.empty() ? std::string() : "?lang=" + pageLanguage);
+}
+
+std::optional<std::filesystem::path> SampleWebView::CopyOut(const std::string& name) {
+  const auto bytes = engine().assets().LoadBytes(name, engine::AssetKind::kAny);
+  if (!bytes) {
+    if (name == Url) engine().log.Write("CallOnError[" + name + ": the policy page is not in the game folder]");
+    return std::nullopt;
   }
-  return FileUrl(page) + (pageLanguage.empty() ? std::string() : "?lang=" + pageLanguage);
+  const std::filesystem::path target = engine().paths().persistentDataPath / kCopiesFolder / name;
+  std::error_code ec;
+  std::filesystem::create_directories(target.parent_path(), ec);
+  if (!engine::WriteFileAtomically(target,
+                                   std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
+    engine().log.Write("CallOnError[" + target.string() + ": the policy page could not be copied]");
+    return std::nullopt;
+  }
+  return std::filesystem::absolute(target, ec);  // a file:// address needs the whole path
 }
 
 void SampleWebView::Show(const std::string& url) {

@@ -20,7 +20,9 @@
 // RecordingWebView when there is none. Per-frame work only while a view is shown; main thread.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -64,6 +66,9 @@ class SampleWebView : public engine::Component {
 
  private:
   std::string CopyLocalPage();
+  // Copies the game folder's file `name` into the copies' folder; the copy's whole path, or
+  // nothing when the game folder has no such file or the copy could not be written (logged).
+  std::optional<std::filesystem::path> CopyOut(const std::string& name);
   void Show(const std::string& url);
   void Handle(const WebViewEvent& event);
   void OpenLink(const std::string& url);
