@@ -10,6 +10,7 @@
 #include "game/ui/gallery/register_gallery_ui_components.h"
 #include "game/ui/ingame/register_ingame_ui_components.h"
 #include "game/ui/menus/register_menu_ui_components.h"
+#include "game/ui/privacy/register_privacy_components.h"
 #include "game/ui/title/register_title_ui_components.h"
 
 namespace koma::game {
@@ -25,6 +26,7 @@ void RegisterGameComponents(engine::Registry& registry) {
   RegisterTitleUiComponents(registry);
   RegisterMenuUiComponents(registry);
   RegisterGalleryUiComponents(registry);
+  RegisterPrivacyComponents(registry);
 }
 
 }  // namespace koma::game

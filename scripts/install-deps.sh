@@ -23,6 +23,9 @@ packages=(
   ffmpeg sox espeak-ng xvfb xauth
   # the demo characters' pictures (vector shapes drawn with cairo)
   python3-cairo
+  # the in-app web view's helper program (koma-webview-host), and the system's browser opener
+  # the policy page's links leave by
+  libwebkit2gtk-4.1-dev xdg-utils
   # fonts with Chinese and Japanese glyphs: the toolkit's test fonts, the demo's UI fonts (Noto
   # Sans CJK faces taken out of their collections with fonttools, Smiley Sans for titles)
   fonts-wqy-microhei fonts-dejavu-core fonts-noto-cjk fonts-smiley-sans python3-fonttools

@@ -18,6 +18,7 @@
 #include "engine/media/media_module.h"
 #include "game/data/data_service.h"
 #include "tests/e2e/koma_process.h"
+#include "tests/support/privacy_consent.h"
 #include "tools/play/play_config.h"
 
 namespace koma::e2e {
@@ -307,7 +308,13 @@ inline Playthrough NewGameFromTitle(double timeout = 30) {
 // the fixture shares (so progress of one run is there in the next).
 class DemoFixture {
  public:
-  DemoFixture() { std::filesystem::copy(DemoGame(), game(), std::filesystem::copy_options::recursive); }
+  // The player of the copy has accepted the privacy notice, so runs reach the title itself;
+  // tests of the notice take the record away (PrivacyRecord()).
+  DemoFixture() {
+    std::filesystem::copy(DemoGame(), game(), std::filesystem::copy_options::recursive);
+    koma::testing::AcceptPrivacyPolicy(data());
+  }
+  std::filesystem::path PrivacyRecord() const { return data() / "privacycheck.xml"; }
   std::filesystem::path game() const { return dir_.path() / "game"; }
   std::filesystem::path data() const { return dir_.path() / "data"; }
   std::filesystem::path out() const { return dir_.path() / "out"; }

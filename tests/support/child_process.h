@@ -115,6 +115,7 @@ class ChildProcess {
   }
 
   ChildProcess(ChildProcess&& other) noexcept { *this = std::move(other); }
+  pid_t pid() const { return pid_; }  // -1 when it did not start
   ChildProcess& operator=(ChildProcess&& other) noexcept {
     std::swap(pid_, other.pid_);
     std::swap(outFd_, other.outFd_);

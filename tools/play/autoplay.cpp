@@ -16,12 +16,17 @@ constexpr double kTimeEpsilon = 1e-9;
 
 // The title's buttons of a new game, by path of names from the UI root, each pressed its delay
 // after the title was reached or the button before it was let go: the title is shown (and its
-// screenshot taken) first, and the load menu has opened before its button is pressed.
+// screenshot taken) first, and the load menu has opened before its button is pressed. The
+// privacy notice, shown until it is accepted, is accepted first; a button that may not be
+// shown is passed over when it is not.
 struct TitleClick {
   const char* path;
   double delay;
+  bool ifShown;
 };
-constexpr TitleClick kNewGameClicks[] = {{"Menu/BtnStart", 2.0}, {"LoadMainPanel/Con/BtnRestart", 1.0}};
+constexpr TitleClick kNewGameClicks[] = {{"PrivacyPanel/PanelStruct/BtnOk", 2.0, true},
+                                         {"Menu/BtnStart", 2.0, false},
+                                         {"LoadMainPanel/Con/BtnRestart", 1.0, false}};
 
 std::string OneDecimal(double seconds) {
   char text[32];
@@ -105,6 +110,7 @@ void Autoplay::PressNewGameButton(engine::Engine& engine) {
   const TitleClick& click = kNewGameClicks[titleClicks_];
   if (engine.time.unscaledTime - titleClickAt_ + kTimeEpsilon < click.delay) return;
   const std::optional<engine::Vec2> at = engine.locateUiObject(click.path);
+  if (!at && click.ifShown) ++titleClicks_;
   if (!at) return;
   engine.input.Pointer(*at);
   engine.input.MouseDown(engine::MouseButton::kLeft);

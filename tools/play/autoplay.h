@@ -5,7 +5,8 @@
 // stuck one, or a game that loops forever, still stops.
 //
 // The title is answered as a player answers it: two seconds after the title scene is reached
-// the run presses the title's "BtnStart", and a second later the continue tab's "BtnRestart",
+// the run accepts the privacy notice when it is shown ("BtnOk" of "PrivacyPanel"), two seconds
+// later it presses the title's "BtnStart", and a second later the continue tab's "BtnRestart",
 // clicks fed to the frames by path of names as the input script's {"click": …} steps do, so a
 // new game starts through the title's own menu and the loading scene. A title without those
 // buttons is left alone (the time limit then ends the run).

@@ -13,6 +13,7 @@
 #include "engine/core/state_report.h"
 #include "engine/render/render_pipeline.h"
 #include "game/data/player/pref_keys.h"
+#include "services/webview/helper_web_view.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/frame_limit.h"
 #include "tools/play/game_layer.h"
@@ -123,6 +124,23 @@ void WriteLastReport(engine::Engine& engine, const fs::path& file) {
   if (!engine::WriteStateReport(engine, file, error)) throw PlayError{kExitRunFailed, error};
 }
 
+// A window's web views are shown by the helper program, laid into the game's window on X11 and
+// elsewhere kept above it where it lies on the screen; a headless run keeps the engine's
+// default, a view that shows nothing and records its address. The platform outlives the engine.
+void InstallWebViews(engine::Engine& engine, const engine::Platform& platform, bool headless) {
+  if (headless) return;
+  const unsigned long window = engine::SdlX11WindowOf(platform);
+  auto origin = [&platform] {
+    const engine::Vec2 at = engine::SdlWindowPositionOf(platform);
+    return services::webview::PixelPoint{static_cast<int>(at.x), static_cast<int>(at.y)};
+  };
+  engine.SetService(std::make_shared<services::webview::WebViewMaker>(
+      services::webview::WebViewMaker{[window, origin]() -> std::unique_ptr<services::webview::WebView> {
+        return std::make_unique<services::webview::HelperWebView>(services::webview::HelperWebView::DefaultHelper(),
+                                                                  window, origin);
+      }}));
+}
+
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   Setup setup = Prepare(options);
   std::unique_ptr<engine::Platform> platform = MakePlatform(options, setup);
@@ -133,6 +151,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
   InstallGameLayer(engine);
   std::optional<engine::headless::InputScript> script = LoadScript(options, engine);
   Configure(engine, options, setup, err);
+  InstallWebViews(engine, *platform, headless != nullptr);
 
   if (!engine.LoadSceneNow(setup.startScene)) throw PlayError{kExitRunFailed, engine.error()};
   if (headless) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/ini_file.h"
 #include "game/characters/l2d_chara_define.h"
 #include "game/data/player/player_records.h"
 #include "game/data/story/dialog_markers.h"
@@ -421,6 +422,24 @@ void LintTranslations(const std::filesystem::path& gameDir, std::vector<Diagnost
   }
 }
 
+// The privacy policy page game.ini names ([game] policy_page), which the title's privacy notice
+// shows: a page of the game folder ending in ".html" (its ".jpg" and ".js" companions are
+// optional) or a web address. A game.ini that cannot be read is the player's to report.
+void LintPolicyPage(const std::filesystem::path& gameDir, std::vector<Diagnostic>& errors) {
+  const auto file = gameDir / "game.ini";
+  engine::IniFile ini;
+  std::string unreadable;
+  if (!std::filesystem::exists(file) || !ini.Load(file, unreadable)) return;
+  const std::optional<std::string> page = ini.Get("game", "policy_page");
+  if (!page || page->empty() || page->starts_with("http")) return;
+  const SourceLocation where{file.string(), ini.LineOf("game", "policy_page"), 0};
+  if (!page->ends_with(".html")) {
+    errors.push_back({where, "policy_page \"" + *page + "\" is neither a page ending in .html nor a web address"});
+  } else if (!engine::Assets(gameDir).Resolve(*page, engine::AssetKind::kAny)) {
+    errors.push_back({where, "policy_page \"" + *page + "\" is missing from the game folder"});
+  }
+}
+
 }  // namespace
 
 std::vector<Diagnostic> LintStory(const Story& story, const LintWorld& world) { return Linter(story, world).Run(); }
@@ -468,6 +487,7 @@ std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std
   LintTranslations(gameDir, errors);
   auto fits = LintTextFits(story, gameDir);
   errors.insert(errors.end(), fits.begin(), fits.end());
+  LintPolicyPage(gameDir, errors);
   return errors;
 }
 

@@ -156,6 +156,20 @@ def draw_community(ctx):
     ctx.fill()
 
 
+def draw_privacy(ctx):
+    """A shield with a tick: the privacy policy."""
+    ctx.move_to(32, 6)
+    ctx.line_to(54, 14)
+    ctx.curve_to(54, 36, 46, 50, 32, 58)
+    ctx.curve_to(18, 50, 10, 36, 10, 14)
+    ctx.close_path()
+    ctx.stroke()
+    ctx.move_to(22, 32)
+    ctx.line_to(30, 40)
+    ctx.line_to(43, 24)
+    ctx.stroke()
+
+
 def draw_all(out):
     at = lambda name: os.path.join(out, name + '.png')
     logo(at('title_logo'))
@@ -163,3 +177,4 @@ def draw_all(out):
     button_mark(at('title_mark'))
     icon(at('icon_page1'), draw_news)
     icon(at('icon_page2'), draw_community)
+    icon(at('icon_privacy'), draw_privacy)

@@ -23,6 +23,12 @@ struct SdlPlatformOptions {
 };
 // Null with the reason in `error` when no window or renderer can be made.
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error);
+// The X11 window of a platform made by CreateSdlPlatform, for a helper program that lays a
+// window of its own into it; 0 when the window is not on X11 or the platform is another.
+unsigned long SdlX11WindowOf(const Platform& platform);
+// Where the window of a platform made by CreateSdlPlatform lies on the screen, in pixels (its
+// top-left corner); {0, 0} for another platform.
+Vec2 SdlWindowPositionOf(const Platform& platform);
 
 enum class SdlRendererChoice {
   kAuto,  // accelerated (OpenGL) when available, else software

@@ -3,6 +3,7 @@
 // the first frame is on the screen, events into the engine's input, and frame pacing to the
 // target frame rate by precise sleeps.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +69,7 @@ class SdlPlatform : public Platform {
   void AfterFrame(Engine&) override { firstFrameDone_ = true; }
 
   RenderDevice& renderer() override { return recorder_; }
+  SDL_Window* window() const { return renderer_->window(); }
   AudioDevice& audio() override { return *audio_; }
 
   IntSize screenSize() const override { return renderer_->OutputSize(); }
@@ -217,6 +219,21 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, s
     return device;
   });
   return std::make_unique<sdl::SdlPlatform>(std::move(renderer), std::move(audio));
+}
+
+Vec2 SdlWindowPositionOf(const Platform& platform) {
+  const auto* sdlPlatform = dynamic_cast<const sdl::SdlPlatform*>(&platform);
+  int x = 0, y = 0;
+  if (sdlPlatform) SDL_GetWindowPosition(sdlPlatform->window(), &x, &y);
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+unsigned long SdlX11WindowOf(const Platform& platform) {
+  const auto* sdlPlatform = dynamic_cast<const sdl::SdlPlatform*>(&platform);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!sdlPlatform || !SDL_GetWindowWMInfo(sdlPlatform->window(), &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return static_cast<unsigned long>(info.info.x11.window);
 }
 
 }  // namespace koma::engine

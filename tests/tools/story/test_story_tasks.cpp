@@ -122,6 +122,42 @@ TEST(StoryTasks, CompleteStoryBuildsPacksLintsAndRoundTrips) {
   EXPECT_EQ(testing::RowsText(again), testing::RowsText(story));
 }
 
+TEST(StoryTasks, LintReportsAPolicyPageThatThePrivacyNoticeCannotShow) {
+  TempFolder game;
+  MakeCompleteGame(game);
+  ASSERT_EQ(Capture([&](auto& o, auto& e) {
+              return BuildTask({game.path() / "story"}, game.path() / "gamedata.db", kKey, o, e);
+            }).code,
+            0);
+  ASSERT_EQ(Capture([&](auto& o, auto& e) {
+              return PackTask(game.path() / "pictures", game.path() / "rsinfo.db", kKey, o, e);
+            }).code,
+            0);
+  const std::string ini = "[game]\nid = koma-test-story\ndb_key = test-story-key\npolicy_page = ";
+  game.Write("privacy/policy.html", "<html></html>");
+  const struct {
+    const char* page;
+    const char* problem;  // nullptr: clean
+  } cases[] = {
+      {"privacy/policy.html", nullptr},
+      {"https://example.org/privacy.html", nullptr},
+      {"privacy/absent.html", "game.ini:4: policy_page \"privacy/absent.html\" is missing from the game folder"},
+      {"../outside.html", "game.ini:4: policy_page \"../outside.html\" is missing from the game folder"},
+      {"privacy/policy.txt",
+       "game.ini:4: policy_page \"privacy/policy.txt\" is neither a page ending in .html nor a web address"},
+  };
+  for (const auto& c : cases) {
+    game.Write("game.ini", ini + c.page + "\n");
+    const auto linted = Capture([&](auto& o, auto& e) { return LintTask(game.path(), kKey, o, e); });
+    if (!c.problem) {
+      EXPECT_EQ(linted.code, 0) << c.page << "\n" << linted.err;
+    } else {
+      EXPECT_NE(linted.code, 0) << c.page;
+      EXPECT_NE(linted.err.find(c.problem), std::string::npos) << "missing " << c.problem << "\n" << linted.err;
+    }
+  }
+}
+
 TEST(StoryTasks, LintReportsTranslationEntriesOutOfStepWithTheUIPackage) {
   TempFolder game;
   MakeCompleteGame(game);

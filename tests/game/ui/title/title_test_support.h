@@ -22,6 +22,7 @@
 #include "game/register_game_components.h"
 #include "game/ui/ingame/ingame_ui_peers.h"
 #include "game/ui/title/main_theme_ui_root.h"
+#include "tests/support/privacy_consent.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_elements.h"
@@ -49,6 +50,7 @@ class TitleUiTest : public ::testing::Test {
     ASSERT_TRUE(fs::is_directory(BuiltDemoGame() / "AVGUI")) << "build the demo game first";
     fs::create_directories(game());
     fs::create_directories(data());
+    koma::testing::AcceptPrivacyPolicy(data());  // the title itself, not its first-start notice
     for (const char* part : {"AVGUI", "UI", "scenes"})
       fs::copy(BuiltDemoGame() / part, game() / part, fs::copy_options::recursive);
     for (const char* file : {"game.ini", "gamedata.db", "rsinfo.db", "image/bg/title.png", "Sound/BGM/title.ogg"}) {
