@@ -149,8 +149,9 @@ TEST(StoryTasks, LintReportsAPolicyPageThatThePrivacyNoticeCannotShow) {
   for (const auto& c : cases) {
     game.Write("game.ini", ini + c.page + "\n");
     const auto linted = Capture([&](auto& o, auto& e) { return LintTask(game.path(), kKey, o, e); });
+    SCOPED_TRACE(c.page);
     if (!c.problem) {
-      EXPECT_EQ(linted.code, 0) << c.page << "\n" << linted.err;
+      ExpectOnlyIgnoredRows(linted);
     } else {
       EXPECT_NE(linted.code, 0) << c.page;
       EXPECT_NE(linted.err.find(c.problem), std::string::npos) << "missing " << c.problem << "\n" << linted.err;
