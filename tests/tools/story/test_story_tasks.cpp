@@ -179,9 +179,8 @@ TEST(StoryTasks, BrokenSourcesReportEveryErrorAndWriteNothing) {
   auto run =
       Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "story"}, dir.path() / "out.db", kKey, o, e); });
   EXPECT_NE(run.code, 0);
-  for (const char* expected :
-       {"two.story:1: label \"x\" is already used at", "two.story:2: unknown table \"foo\"",
-        "one.story:5: undefined label \"y\"", "one.story:3: directorBackGround already has a row with id 0"})
+  for (const char* expected : {"two.story:1: label \"x\" is already used at", "two.story:2: unknown table \"foo\"",
+                               "one.story:5: undefined label \"y\"", "one.story:3: bg already has a row for cut 0"})
     EXPECT_NE(run.err.find(expected), std::string::npos) << "missing " << expected << "\n" << run.err;
   EXPECT_FALSE(fs::exists(dir.path() / "out.db"));
   for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_NE(entry.path().extension(), ".db");
