@@ -42,7 +42,7 @@ const UILanguageRow& UILanguageRowOf(int langIdx) {
 void RegisterFont(engine::Engine& engine, toolkit::FontRegistry& fonts, const char* asset, const char* family) {
   std::string error;
   if (!fonts.RegisterFontAsset(engine.assets(), asset, family, &error))
-    engine.log.Write(std::string("UI font ") + asset + " cannot be used: " + error);
+    engine.log.Warn(std::string("UI font ") + asset + " cannot be used: " + error);
 }
 
 void LoadTranslations(engine::Engine& engine, toolkit::TranslationTable& table, const char* source) {
@@ -50,10 +50,10 @@ void LoadTranslations(engine::Engine& engine, toolkit::TranslationTable& table, 
   std::string error;
   if (!xml) {
     table.Clear();
-    engine.log.Write(std::string("UI translations ") + source + " are missing");
+    engine.log.Warn(std::string("UI translations ") + source + " are missing");
   } else if (!table.LoadFromXml(*xml, &error)) {
     table.Clear();
-    engine.log.Write(std::string("UI translations ") + source + ": " + error);
+    engine.log.Warn(std::string("UI translations ") + source + ": " + error);
   }
 }
 
