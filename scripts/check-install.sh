@@ -17,17 +17,23 @@ if [ "$1" = --package ]; then
   # The launcher names the game itself, and passes the rest on to koma play.
   play=("$work/moved/play")
   needed=(bin/koma lib/koma/koma_media.so play game/game.ini game/gamedata.db game/rsinfo.db)
+  left_out=(game/story)  # the sources stay with the maker
 else
   cmake=$1 build=$2 game=$3
   "$cmake" --install "$build" --prefix "$work/installed" >/dev/null
   what=installation played=$game
   play=("$work/moved/bin/koma" play --game "$game")
   needed=(bin/koma lib/koma/koma_media.so)
+  left_out=()
 fi
 mv "$work/installed" "$work/moved"
 module=$work/moved/lib/koma/koma_media.so
 for file in "${needed[@]}"; do
   [ -e "$work/moved/$file" ] || { echo "check-install: the $what has no $file" >&2; exit 1; }
+done
+
+for file in "${left_out[@]}"; do
+  [ ! -e "$work/moved/$file" ] || { echo "check-install: the $what holds $file" >&2; exit 1; }
 done
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

@@ -21,10 +21,11 @@ here=$(dirname "$(readlink -f "$0")")
 exec "$here/bin/koma" play --game "$here/game" "$@"
 )sh";
 
-// What the game's folder holds only for its makers: sources the databases were built from.
+// What the game's folder holds only for its makers: the sources the databases were built from,
+// and the build's stamp files (hidden ones).
 bool IsSource(const fs::path& relative) {
   const std::string top = relative.begin()->string();
-  return top == "story" || top == "pictures" || top.front() == '.';
+  return top == "story" || top == "pictures" || relative.filename().string().front() == '.';
 }
 
 void CheckBuilt(const fs::path& game) {
@@ -48,7 +49,8 @@ void CopyGame(const fs::path& game, const fs::path& to) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(game, ec); !ec && it != fs::end(it); it.increment(ec)) {
     const fs::path relative = it->path().lexically_relative(game);
-    if (IsSource(relative)) {
+    // A link could bring in a file from outside the game, which the player would not read.
+    if (IsSource(relative) || it->is_symlink()) {
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
