@@ -3,14 +3,17 @@
 # or a package (`koma package` of a game), the folder moved to another place, and the moved
 # `koma` playing the game on its own until it has played the story's movie, with the media
 # module loaded from the moved folder (not from the build folder, which it would fall back to).
-#   scripts/check-install.sh CMAKE BUILD_DIR GAME_DIR      an installation, playing GAME_DIR
+#   scripts/check-install.sh CMAKE BUILD_DIR GAME_DIR      an installation, playing GAME_DIR and
+#                                                          making a new game from its template
 #   scripts/check-install.sh --package KOMA GAME_DIR       a package of GAME_DIR, through its launcher
 set -euo pipefail
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if [ "$1" = --package ]; then
+mode=installation
+[ "$1" = --package ] && mode=package
+if [ $mode = package ]; then
   koma=$2 game=$3
   "$koma" package "$game" -o "$work/installed" >/dev/null
   what="package of $game" played="its copy of $game"
@@ -49,6 +52,13 @@ if ! grep -qF "file=$module [0];  dynamically loaded by" "$work/err"; then
   grep -v '^ *[0-9]*:' "$work/err" >&2 || true
   grep -F 'koma_media' "$work/err" >&2 || true
   echo "check-install: the moved $what did not load its media module from $module" >&2
+  exit 1
+fi
+# An installation makes new games from its own template.
+if [ $mode = installation ] && ! { "$work/moved/bin/koma" new "$work/new-game" &&
+  "$work/moved/bin/koma" lint "$work/new-game"; } >"$work/out" 2>"$work/err"; then
+  cat "$work/err" >&2
+  echo "check-install: the moved $what cannot make a new game" >&2
   exit 1
 fi
 echo "the moved $what played $played with the media module of $work/moved"

@@ -13,7 +13,8 @@ void AddNewCommand(CLI::App& app) {
   cmd->add_option("DIR", options->dir, "the folder to make (it must not exist, or be empty)")->required();
   cmd->add_option("--title", options->title, "the window's title (default: the folder's name)");
   cmd->add_option("--template", options->templateDir,
-                  "the template folder (default: templates/game next to the koma executable)")
+                  "the template folder (default: templates/game next to the koma executable, or "
+                  "../share/koma/templates/game from it)")
       ->type_name("DIR");
   cmd->callback([options] {
     if (const int code = NewGameTask(*options, std::cout, std::cerr); code != 0) throw CLI::RuntimeError(code);

@@ -68,8 +68,16 @@ void BuildDatabases(const fs::path& game, const std::string& key, std::ostream& 
     throw MadeFolderError{"the template's pictures do not pack"};
 }
 
+// The template beside koma in the build folder, or in an installation's share/koma.
+fs::path DefaultTemplate() {
+  const fs::path beside = ProgramFolder() / "templates" / "game";
+  const fs::path installed = ProgramFolder().parent_path() / "share" / "koma" / "templates" / "game";
+  std::error_code ec;
+  return fs::is_directory(beside, ec) || !fs::is_directory(installed, ec) ? beside : installed;
+}
+
 void MakeGame(const NewGameOptions& options, const fs::path& dir, const fs::path& work, std::ostream& errors) {
-  CopyTemplate(options.templateDir.empty() ? ProgramFolder() / "templates" / "game" : options.templateDir, work);
+  CopyTemplate(options.templateDir.empty() ? DefaultTemplate() : options.templateDir, work);
   const std::string name = dir.filename().string();
   const std::string key = RandomKey();
   FillGameIni(work / "game.ini", GameIdOf(name), options.title.empty() ? name : options.title, key);

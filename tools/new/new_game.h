@@ -1,8 +1,8 @@
 // `koma new DIR`: a working game folder made from the template the build assembles beside
-// `koma` (templates/game): its files copied, game.ini given the game's id, title and a key of
-// its own, the music loop made, and the story and pictures built into gamedata.db and
-// rsinfo.db, so that `koma lint DIR` finds nothing and `koma play --game DIR` plays at once.
-// The folder is made whole or not at all (tools/made_folder.h).
+// `koma` (templates/game; installed, share/koma/templates/game): its files copied, game.ini given the game's id, title
+// and a key of its own, the music loop made, and the story and pictures built into gamedata.db and rsinfo.db, so that
+// `koma lint DIR` finds nothing and `koma play --game DIR` plays at once. The folder is made whole or not at all
+// (tools/made_folder.h).
 #pragma once
 
 #include <filesystem>
@@ -13,7 +13,7 @@ namespace koma::tools {
 
 struct NewGameOptions {
   std::filesystem::path dir;          // the folder to make; it must not exist, or be empty
-  std::filesystem::path templateDir;  // default: templates/game beside the koma executable
+  std::filesystem::path templateDir;  // default: the build's or the installation's template
   std::string title;                  // default: the folder's name
 };
 
