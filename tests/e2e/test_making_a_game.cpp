@@ -148,6 +148,19 @@ TEST(MakingAGame, PackageRefusesAGameNotBuiltAndMakesNoFolder) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+TEST(MakingAGame, APackageMadeInsideTheGamesFolderLeavesItselfOut) {
+  NewGame fx;
+  ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());
+  const fs::path out = fx.game() / "dist";
+  const ProcessResult r = RunKoma({"package", fx.game().string(), "-o", out.string()});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_TRUE(fs::is_regular_file(out / "play"));
+  EXPECT_TRUE(fs::is_regular_file(out / "game" / "gamedata.db"));
+  EXPECT_FALSE(fs::exists(out / "game" / "dist"));
+  EXPECT_FALSE(fs::exists(out / "game" / "dist.part"));
+  EXPECT_FALSE(fs::exists(out / "game" / "story"));
+}
+
 TEST(MakingAGame, NewRefusesAFolderThatHoldsFilesAndLeavesItAsItWas) {
   engine::testing::TempDir dir;
   dir.Write("mine/notes.txt", std::string("my notes"));

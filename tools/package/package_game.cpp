@@ -45,12 +45,14 @@ void CopyFile(const fs::path& from, const fs::path& to) {
     throw MadeFolderError{from.string() + ": cannot be copied to " + to.string() + ": " + ec.message()};
 }
 
-void CopyGame(const fs::path& game, const fs::path& to) {
+// Copies the game into `to`, inside the package being made at `package`, which may lie in the
+// game's own folder (`koma package . -o dist`) and is not copied into itself.
+void CopyGame(const fs::path& game, const fs::path& to, const fs::path& package) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(game, ec); !ec && it != fs::end(it); it.increment(ec)) {
     const fs::path relative = it->path().lexically_relative(game);
     // A link could bring in a file from outside the game, which the player would not read.
-    if (IsSource(relative) || it->is_symlink()) {
+    if (IsSource(relative) || it->is_symlink() || it->path() == package) {
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
@@ -78,7 +80,7 @@ void WriteLauncher(const fs::path& file) {
 
 void FillPackage(const fs::path& game, const fs::path& out) {
   const fs::path programFolder = ProgramFolder();
-  CopyGame(game, out / "game");
+  CopyGame(game, out / "game", out);
   CopyFile(programFolder / "koma", out / "bin" / "koma");
   CopyFile(MediaModule(programFolder), out / "lib" / "koma" / engine::media::MediaModuleFileName());
   WriteLauncher(out / "play");
