@@ -161,16 +161,29 @@ TEST(MakingAGame, APackageMadeInsideTheGamesFolderLeavesItselfOut) {
   EXPECT_FALSE(fs::exists(out / "game" / "story"));
 }
 
-TEST(MakingAGame, NewRefusesAFolderThatHoldsFilesAndLeavesItAsItWas) {
-  engine::testing::TempDir dir;
-  dir.Write("mine/notes.txt", std::string("my notes"));
-  const ProcessResult r = RunKoma({"new", (dir.path() / "mine").string()});
-  EXPECT_NE(r.exitCode, 0);
-  EXPECT_NE(r.err.find((dir.path() / "mine").string() + ": already there and not an empty folder"), std::string::npos)
-      << Describe(r);
-  EXPECT_EQ(ReadText(dir.path() / "mine" / "notes.txt"), "my notes");
-  EXPECT_FALSE(fs::exists(dir.path() / "mine" / "game.ini"));
-  EXPECT_FALSE(fs::exists(dir.path() / "mine.part"));
+TEST(MakingAGame, NewRefusesWhatItCannotMakeWholeAndLeavesTheFolderAsItWas) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> options;
+    bool holdsNotes;      // the folder holds a file of the maker's before
+    std::string message;  // after "koma new: "
+  };
+  const std::vector<Case> cases = {
+      {"a folder that holds files", {}, true, "/mine: already there and not an empty folder"},
+      {"a title of two lines", {"--title", "Two\nid = other"}, false, "the title \"Two\nid = other\" is not one line"},
+  };
+  for (const Case& c : cases) {
+    engine::testing::TempDir dir;
+    if (c.holdsNotes) dir.Write("mine/notes.txt", std::string("my notes"));
+    std::vector<std::string> args = {"new", (dir.path() / "mine").string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult r = RunKoma(args);
+    EXPECT_NE(r.exitCode, 0) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << Describe(r);
+    EXPECT_EQ(ReadText(dir.path() / "mine" / "notes.txt"), c.holdsNotes ? "my notes" : "") << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / "mine" / "game.ini")) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / "mine.part")) << c.what;
+  }
 }
 
 }  // namespace

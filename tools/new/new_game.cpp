@@ -79,8 +79,12 @@ fs::path DefaultTemplate() {
 void MakeGame(const NewGameOptions& options, const fs::path& dir, const fs::path& work, std::ostream& errors) {
   CopyTemplate(options.templateDir.empty() ? DefaultTemplate() : options.templateDir, work);
   const std::string name = dir.filename().string();
+  const std::string title = options.title.empty() ? name : options.title;
+  // game.ini holds one setting a line: a line break would start another.
+  if (title.find_first_of("\r\n") != std::string::npos)
+    throw MadeFolderError{"the title \"" + title + "\" is not one line"};
   const std::string key = RandomKey();
-  FillGameIni(work / "game.ini", GameIdOf(name), options.title.empty() ? name : options.title, key);
+  FillGameIni(work / "game.ini", GameIdOf(name), title, key);
   WriteMusic(work / "Sound" / "BGM" / "title.wav");
   BuildDatabases(work, key, errors);
 }
