@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # One entry point for players and makers:
-#   ./koma.sh run     install what is missing, build, and play the demo game
-#   ./koma.sh test    install what is missing, build with warnings as errors, and run every
-#                     test in Release (build/), then under the address and undefined-behaviour
-#                     sanitizers (build-asan/)
-#   ./koma.sh build   install what is missing and build Release into build/
+#   ./koma.sh run     install what is missing, build the player and the demo game alone, and
+#                     play it
+#   ./koma.sh test    install what is missing, build everything with warnings as errors, and
+#                     run every test in Release (build/), then under the address and
+#                     undefined-behaviour sanitizers (build-asan/)
+#   ./koma.sh build   install what is missing and build everything in Release into build/
 # KOMA_JOBS sets how many compilers and tests run at once (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=${KOMA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# Configures and builds the folder $1 with the CMake options that follow.
+# Configures and builds the folder $1 with the CMake options that follow; KOMA_TARGETS, when
+# set, names the only targets to build.
 configure_and_build() {
   local folder=$1
   shift
   cmake -S . -B "$folder" -G Ninja "$@" >/dev/null
-  cmake --build "$folder" -j "$jobs"
+  # shellcheck disable=SC2086 # the targets are words
+  cmake --build "$folder" -j "$jobs" ${KOMA_TARGETS:+--target $KOMA_TARGETS}
 }
 
 build() {
@@ -25,7 +28,8 @@ build() {
 }
 
 run() {
-  build
+  # The player and the demo game it plays: the tests, benchmarks and the rest wait for `test`.
+  KOMA_TARGETS="koma demo_game" build
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec build/koma play "$@"
   fi

@@ -11,5 +11,9 @@ void AddPlayCommand(CLI::App& app);
 void AddStoryCommands(CLI::App& app);
 // `koma components`: the reference of every component type, with its fields.
 void AddComponentsCommand(CLI::App& app);
+// `koma new`: a new game folder from the template.
+void AddNewCommand(CLI::App& app);
+// `koma package`: a built game with the player, to run on another machine.
+void AddPackageCommand(CLI::App& app);
 
 }  // namespace koma::tools

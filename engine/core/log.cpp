@@ -1,4 +1,5 @@
-// The log's sinks: stderr, an appended file, and listeners.
+// The log's sinks: the console for warnings (every line when verbose), an appended file, and
+// listeners.
 #include "engine/core/log.h"
 
 #include <system_error>
@@ -25,8 +26,8 @@ bool Log::OpenFile(const std::filesystem::path& file, std::uintmax_t rotateAt) {
   return true;
 }
 
-void Log::Write(std::string_view line) {
-  if (toStderr_) {
+void Log::Append(std::string_view line, bool warning) {
+  if (toStderr_ && (warning || verbose_)) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }

@@ -45,10 +45,10 @@ void LoadTranslations(engine::Engine& engine, toolkit::TranslationTable& table, 
   std::string error;
   if (!xml) {
     table.Clear();
-    engine.log.Write(std::string("UI translations ") + source + " are missing");
+    engine.log.Warn(std::string("UI translations ") + source + " are missing");
   } else if (!table.LoadFromXml(*xml, &error)) {
     table.Clear();
-    engine.log.Write(std::string("UI translations ") + source + ": " + error);
+    engine.log.Warn(std::string("UI translations ") + source + ": " + error);
   }
 }
 
@@ -82,7 +82,7 @@ void LangCtrl::ResetLang() { UILangInit(StoredLangIdx()); }
 void LangCtrl::UILangInit(int langIdx_i) {
   toolkit::UIToolkit& ui = toolkit::UIToolkit::Of(engine());
   RegisterUILanguageFonts(engine().assets(), ui.fonts(), langIdx_i,
-                          [this](const std::string& problem) { engine().log.Write(problem); });
+                          [this](const std::string& problem) { engine().log.Warn(problem); });
   LoadTranslations(engine(), ui.translations(), UILanguageRowOf(langIdx_i).translationSource);
   if (auto* transfer = gameObject().GetComponent<DataTransfer>()) transfer->SetLangIdxForTransfer(langIdx_i);
 }

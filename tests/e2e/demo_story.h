@@ -103,9 +103,14 @@ inline std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+// A value in quotes loses them where the story format reads it as a quoted text: empty, with an
+// escape, or with spaces at either end; other quotes are the text's own.
 inline std::string Unquoted(std::string cell) {
-  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
-  return cell;
+  if (cell.size() < 2 || cell.front() != '"' || cell.back() != '"') return cell;
+  const std::string inside = cell.substr(1, cell.size() - 2);
+  const bool quoted =
+      inside.empty() || inside.find('\\') != std::string::npos || inside.front() == ' ' || inside.back() == ' ';
+  return quoted ? inside : cell;
 }
 
 // The `|` cells of a text value, each trimmed; a quoted value loses its quotes.

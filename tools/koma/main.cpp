@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
   koma::tools::AddPlayCommand(app);
   koma::tools::AddStoryCommands(app);
   koma::tools::AddComponentsCommand(app);
+  koma::tools::AddNewCommand(app);
+  koma::tools::AddPackageCommand(app);
   CLI11_PARSE(app, argc, argv);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "tools/commands.h"
 #include "tools/play/play_options.h"
 #include "tools/play/window_size.h"
+#include "tools/program_folder.h"
 
 namespace koma::tools {
 namespace {
@@ -13,9 +14,8 @@ namespace fs = std::filesystem;
 
 // The demo game is assembled into games/demo beside the koma executable.
 fs::path DefaultGameFolder() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path("games/demo") : exe.parent_path() / "games" / "demo";
+  const fs::path folder = ProgramFolder();
+  return folder.empty() ? fs::path("games/demo") : folder / "games" / "demo";
 }
 
 // The text forms of the options; turned into PlayOptions once CLI11 has parsed them.
@@ -106,6 +106,8 @@ void AddPlayCommand(CLI::App& app) {
       ->type_name("WxH")
       ->check(kWindowSize);
   cmd->add_flag("--fullscreen", o.fullscreen, "Play full screen (instead of the mode chosen in the config menu)");
+  cmd->add_flag("--verbose", o.verbose,
+                "Show every line of the game's log on the console (it always goes to koma.log in the data directory)");
   cmd->add_option("--scene", args->scene, "Start in this scene instead of game.ini's start_scene")->type_name("NAME");
   cmd->callback([args, cmd] { Run(*args, *cmd); });
 }

@@ -27,6 +27,7 @@ struct PlayOptions {
   bool fullscreen = false;
   bool windowGiven = false;          // --window or --fullscreen given: the stored window mode is not applied
   std::optional<std::string> scene;  // instead of game.ini's start_scene
+  bool verbose = false;              // the console shows every log line, not only warnings
 };
 
 // Exit codes of `koma play`.

@@ -1,7 +1,8 @@
 // A run of `koma play`: everything is checked before the first frame (game folder, game.ini,
 // data directory, input script, start scene), then the engine runs on the chosen platform.
 // The input script is read once the engine exists and the game layer has given it the names
-// of the game's conditions, before the log opens or anything of the game runs.
+// of the game's conditions, before the log opens or anything of the game runs. A windowed run
+// that fails says so in a dialog too: a player who started it from a desktop has no console.
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -19,6 +20,7 @@
 #include "tools/play/game_layer.h"
 #include "tools/play/play_config.h"
 #include "tools/play/play_options.h"
+#include "tools/story/built_databases.h"
 
 namespace koma::tools {
 namespace {
@@ -40,6 +42,31 @@ struct PlayError {
   std::string message;
 };
 
+// Where the messages of a failed run go: the console, and for a windowed run the error dialog
+// and the game's log, whose path the dialog gives (once the data directory is known).
+class FailureReport {
+ public:
+  FailureReport(const PlayOptions& options, std::ostream& err) : windowed_(!options.headless), err_(err) {}
+  void SetLogFile(fs::path file) { logFile_ = std::move(file); }
+  void operator()(const std::string& message) const {
+    err_ << "koma play: " << message << "\n";
+    if (!windowed_) return;
+    std::string shown = message;
+    if (!logFile_.empty()) {
+      engine::Log log;
+      log.SetStderr(false);
+      if (log.OpenFile(logFile_)) log.Warn("koma play: " + message);
+      shown += "\n\nThe game's log: " + logFile_.string();
+    }
+    engine::ShowErrorDialog("The game cannot go on", shown);
+  }
+
+ private:
+  bool windowed_;
+  std::ostream& err_;
+  fs::path logFile_;
+};
+
 Setup Prepare(const PlayOptions& options) {
   Setup setup;
   std::error_code ec;
@@ -56,6 +83,12 @@ Setup Prepare(const PlayOptions& options) {
     throw PlayError{kExitBadSetup, setup.dataDir.string() + ": the data directory cannot be made: " + ec.message()};
   setup.screenshotDir = options.screenshotDir.value_or(setup.dataDir / "screenshots");
   return setup;
+}
+
+// Databases missing or older than their sources: the maker would play what they changed away.
+void WarnOfUnbuiltDatabases(const fs::path& game, std::ostream& err) {
+  for (const Diagnostic& problem : CheckBuiltDatabases(game, nullptr).problems)
+    err << "koma play: warning: " << problem.ToString() << "\n";
 }
 
 // The --input script, checked against the conditions the game layer gave `engine`.
@@ -93,8 +126,11 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   // What runs killed between a write and its rename left in the player's own folder (a
   // --screenshot-dir elsewhere may hold files of others, and is left alone).
   engine::RemoveStaleTemporaryFiles(setup.dataDir);
-  if (!engine.log.OpenFile(setup.dataDir / "koma.log"))
+  engine.log.SetVerbose(options.verbose);
+  if (!engine.log.OpenFile(setup.dataDir / "koma.log")) {
     err << "koma play: " << (setup.dataDir / "koma.log").string() << ": cannot be opened; logging to stderr only\n";
+    engine.log.SetVerbose(true);
+  }
   engine.prefs.Open(setup.dataDir / "prefs.json");
   const engine::IniFile& ini = setup.config.engine.file;
   for (const std::string& section : ini.Sections())
@@ -141,8 +177,10 @@ void InstallWebViews(engine::Engine& engine, const engine::Platform& platform, b
       }}));
 }
 
-int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, FailureReport& failure) {
   Setup setup = Prepare(options);
+  failure.SetLogFile(setup.dataDir / "koma.log");
+  WarnOfUnbuiltDatabases(options.game, err);
   std::unique_ptr<engine::Platform> platform = MakePlatform(options, setup);
   auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
   FrameLimit limited(*platform, options.frames);
@@ -163,7 +201,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     headless->Start(engine, std::move(script));
   }
   int code = engine.Run();
-  if (!engine.error().empty()) err << "koma play: " << engine.error() << "\n";
+  if (!engine.error().empty()) failure(engine.error());
   if (options.report) WriteLastReport(engine, *options.report);
   if (autoplay) {
     if (autoplay->stoppedAtLimit())
@@ -176,13 +214,14 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+  FailureReport failure(options, err);
   try {
-    return Play(options, out, err);
+    return Play(options, out, err, failure);
   } catch (const PlayError& e) {
-    err << "koma play: " << e.message << "\n";
+    failure(e.message);
     return e.code;
   } catch (const std::exception& e) {
-    err << "koma play: the run failed: " << e.what() << "\n";
+    failure(std::string("the run failed: ") + e.what());
     return kExitRunFailed;
   }
 }

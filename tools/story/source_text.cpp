@@ -161,14 +161,37 @@ std::optional<std::vector<Field>> SplitFields(std::string_view text, std::string
   }
 }
 
+namespace {
+
+// Whether the quoted literal at text[at] is one the format reads as such: it is empty, uses an
+// escape or holds what a plain text cannot (spaces at either end, control characters, a "|"
+// where cells are split); one left open is read so too, to be reported. Quotes around a text
+// that needs none belong to the text: `en: "Hello."` shows them, as the maker meant.
+bool IsFormatLiteral(std::string_view text, size_t at, bool inCell) {
+  size_t close = at + 1;
+  bool escaped = false;
+  for (; close < text.size() && text[close] != '"'; ++close) {
+    if (text[close] != '\\') continue;
+    escaped = true;
+    ++close;
+  }
+  if (close >= text.size()) return true;
+  const std::string_view inside = text.substr(at + 1, close - at - 1);
+  return inside.empty() || escaped || !IsPlainLine(inside) || (inCell && inside.find('|') != std::string_view::npos);
+}
+
+}  // namespace
+
 std::optional<std::string> LineValue(std::string_view rest, std::string& error) {
   rest = TrimSpace(rest);
-  if (rest.empty() || rest.front() != '"') return std::string(rest);
+  if (rest.empty() || rest.front() != '"' || !IsFormatLiteral(rest, 0, false)) return std::string(rest);
   size_t at = 0;
   auto value = Unquote(rest, at, error);
   if (!value) return std::nullopt;
   if (!TrimSpace(rest.substr(at)).empty()) {
-    error = "text after the closing quote";
+    error =
+        "text after the closing quote: a quoted text stands alone (a text that begins with a quote is "
+        "written \"\\\"...\")";
     return std::nullopt;
   }
   return value;
@@ -179,7 +202,7 @@ std::optional<std::vector<std::string>> SplitCells(std::string_view rest, std::s
   size_t i = 0;
   while (true) {
     while (i < rest.size() && IsSpace(rest[i])) ++i;
-    if (i < rest.size() && rest[i] == '"') {
+    if (i < rest.size() && rest[i] == '"' && IsFormatLiteral(rest, i, true)) {
       auto cell = Unquote(rest, i, error);
       if (!cell) return std::nullopt;
       cells.push_back(*cell);

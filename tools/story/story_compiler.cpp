@@ -28,6 +28,8 @@ struct Cut {
   bool explicitTextNo = false;
   std::string gotoLabel;
   SourceLocation gotoWhere;
+  std::string marker;  // "end", "pass" or "scene": the line that made this cut's dialogue a marker
+  SourceLocation markerWhere;
 };
 
 // A parallel file's place: the main file it belongs to and its language.
@@ -43,6 +45,43 @@ std::optional<ParallelName> ParallelOf(const std::string& name) {
   int language = LanguageOfCode(stem.extension().string().empty() ? "" : stem.extension().string().substr(1));
   if (language < 0) return std::nullopt;
   return ParallelName{(p.parent_path() / stem.stem()).string() + kStoryExtension, language};
+}
+
+// A text column as the story source names it: the language code of a dialogue ("en"), or
+// "name." and the code for a speaker's name.
+std::string SourceNameOf(int column) {
+  for (int l = 0; l < 4; ++l) {
+    if (column == DialogColumn(l)) return kLanguageCodes[l];
+    if (column == NameColumn(l)) return std::string("name.") + kLanguageCodes[l];
+  }
+  return StoryTables()[kTextTable].table.columns[size_t(column)].name;
+}
+
+bool IsDialogColumn(int column) {
+  for (int l = 0; l < 4; ++l)
+    if (column == DialogColumn(l)) return true;
+  return false;
+}
+
+// A table as the story source names it: its short name where it has one.
+const std::string& SourceNameOf(const StoryTableInfo& table) {
+  return table.alias.empty() ? table.table.name : table.alias;
+}
+
+// "a, b and c" of every column of `table`.
+std::string ColumnList(const game::TableInfo& table) {
+  std::string list;
+  for (size_t i = 0; i < table.columns.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == table.columns.size() ? " and " : ", ") + table.columns[i].name;
+  return list;
+}
+
+// The names a table line may begin with, short names first.
+std::string TableList() {
+  std::string list;
+  for (const auto& table : StoryTables())
+    if (&table != &StoryTables()[kTextTable]) list += (list.empty() ? "" : ", ") + SourceNameOf(table);
+  return list;
 }
 
 class Compiler {
@@ -62,6 +101,9 @@ class Compiler {
   void TextLine(std::string_view key, std::string_view rest, int number);
   void ShorthandMarker(const std::string& word, const std::vector<Field>& fields, int number);
   void ElementLine(const std::vector<Field>& fields, int number);
+  // The one message for a marker line ("end", "pass", "scene") and dialogue on one cut.
+  static std::string MarkerMeetsText(const std::string& marker, const std::string& markerOrTextAt,
+                                     const std::string& what, bool markerFirst);
   bool Continuation(std::string_view line, int number);
   // Sets text columns of the open cut, refusing a column given twice. A text given for every
   // language at once (`forAll`) gives way to a parallel file's text of its language.
@@ -164,7 +206,8 @@ void Compiler::CutLine(std::string_view rest, int number) {
     }
     int column = text.ColumnIndex(field.key);
     if (column < 0) {
-      Error(number, "directorText has no column \"" + field.key + "\"");
+      Error(number, "a \"*\" line has no field \"" + field.key + "\"; its fields are " + ColumnList(text) +
+                        ", and a label before them");
       continue;
     }
     auto value = ParseValue(field, text.columns[size_t(column)].kind, error);
@@ -201,13 +244,20 @@ void Compiler::CutLine(std::string_view rest, int number) {
 void Compiler::SetTexts(const std::vector<int>& columns, const std::vector<std::string>& values, int number,
                         bool forAll, bool parallel) {
   Cut& cut = cuts_[*open_];
+  if (!cut.marker.empty() && std::any_of(columns.begin(), columns.end(), IsDialogColumn))
+    return Error(number, MarkerMeetsText(cut.marker, engine::FormatSourcePos(cut.markerWhere), "this text", true));
+  // One message for the line, however many of its columns were given before.
+  std::string given, where;
+  for (int column : columns) {
+    if (!cut.setAt[size_t(column)] || (parallel && cut.forAll[size_t(column)])) continue;
+    given += (given.empty() ? "" : ", ") + SourceNameOf(column);
+    where = engine::FormatSourcePos({fileNames_[size_t(cut.setIn[size_t(column)])], cut.setAt[size_t(column)]});
+  }
+  if (!given.empty())
+    return Error(number, "this cut already has its " + given + " text, given at " + where +
+                             "; a cut holds one text per language (start a new cut with a \"*\" line)");
   for (size_t i = 0; i < columns.size(); ++i) {
     size_t column = size_t(columns[i]);
-    if (cut.setAt[column] && !(parallel && cut.forAll[column])) {
-      Error(number, StoryTables()[kTextTable].table.columns[column].name + " is already given at " +
-                        engine::FormatSourcePos({fileNames_[size_t(cut.setIn[column])], cut.setAt[column]}));
-      continue;
-    }
     cut.setAt[column] = number;
     cut.setIn[column] = int(fileNames_.size()) - 1;
     cut.forAll[column] = forAll;
@@ -294,15 +344,42 @@ void Compiler::ShorthandMarker(const std::string& word, const std::vector<Field>
     if (!words.empty()) return Error(number, "end takes nothing after it");
     text = "pass-exit";
   }
+  Cut& cut = cuts_[*open_];
+  if (!cut.marker.empty())
+    return Error(number, "this cut already has its " + cut.marker + " line, at " +
+                             engine::FormatSourcePos(cut.markerWhere) + "; a cut holds one");
+  for (int l = 0; l < 4; ++l) {
+    const int column = DialogColumn(l);
+    if (cut.setAt[size_t(column)])
+      return Error(number, MarkerMeetsText(word,
+                                           engine::FormatSourcePos({fileNames_[size_t(cut.setIn[size_t(column)])],
+                                                                    cut.setAt[size_t(column)]}),
+                                           "the text", false));
+  }
   std::vector<int> columns;
   for (int l = 0; l < 4; ++l) columns.push_back(DialogColumn(l));
   SetTexts(columns, std::vector<std::string>(4, text), number);
+  cut.marker = word;
+  cut.markerWhere = {file_, number};
+}
+
+std::string Compiler::MarkerMeetsText(const std::string& marker, const std::string& markerOrTextAt,
+                                      const std::string& what, bool markerFirst) {
+  static const std::map<std::string, std::string> kMeaning = {
+      {"end", "ends the story"}, {"pass", "is a timed pass"}, {"scene", "opens a scene"}};
+  const std::string cut = "a cut whose " + marker + " line " + kMeaning.at(marker) + " shows no text";
+  if (markerFirst)
+    return cut + ", and this cut's " + marker + " is at " + markerOrTextAt + "; put " + what +
+           " on a cut of its own: a \"*\" line before it";
+  return cut + ", and this cut has " + what + " at " + markerOrTextAt + "; put " + marker +
+         " on a cut of its own: a \"*\" line before it";
 }
 
 void Compiler::ElementLine(const std::vector<Field>& fields, int number) {
   const Field& head = fields.front();
   const StoryTableInfo* table = head.hasValue ? nullptr : FindStoryTable(head.key);
-  if (!table || table == &StoryTables()[kTextTable]) return Error(number, "unknown table \"" + head.key + "\"");
+  if (!table || table == &StoryTables()[kTextTable])
+    return Error(number, "unknown table \"" + head.key + "\"; the tables are " + TableList());
   const auto& info = table->table;
   StoryRow row;
   for (const auto& column : info.columns) row.values.push_back(DefaultValue(column.kind));
@@ -313,7 +390,8 @@ void Compiler::ElementLine(const std::vector<Field>& fields, int number) {
   for (size_t i = 1; i < fields.size(); ++i) {
     int column = info.ColumnIndex(fields[i].key);
     if (column < 0) {
-      Error(number, info.name + " has no column \"" + fields[i].key + "\"");
+      Error(number,
+            SourceNameOf(*table) + " has no column \"" + fields[i].key + "\"; its columns are " + ColumnList(info));
       ok = false;
       continue;
     }
@@ -333,7 +411,7 @@ void Compiler::ElementLine(const std::vector<Field>& fields, int number) {
     hasId = hasId || column == 0;
   }
   if (!hasId) {
-    if (!table->keyedByCut) return Error(number, info.name + " rows need id=");
+    if (!table->keyedByCut) return Error(number, SourceNameOf(*table) + " rows need id=");
     if (!open_) return Error(number, "an element line before the first cut needs id=");
     row.values[0] = TextRow(cuts_[*open_]).values[0];
   }
@@ -451,10 +529,13 @@ CompileResult Compiler::Finish() {
     const auto& rows = story_.rows[t];
     for (size_t i = 1; i < rows.size(); ++i) {
       if (rows[i].id() != rows[i - 1].id()) continue;
-      const auto& first = rows[i - 1].where;
-      errors_.push_back({rows[i].where, StoryTables()[t].table.name + " already has a row with id " +
-                                            std::to_string(rows[i].id()) + " (" + engine::FormatSourcePos(first) +
-                                            "); a table holds one row per cut"});
+      const std::string first = engine::FormatSourcePos(rows[i - 1].where);
+      const std::string id = std::to_string(rows[i].id());
+      errors_.push_back({rows[i].where, t == kTextTable
+                                            ? "cut " + id + " is already numbered so at " + first +
+                                                  "; every cut has a number of its own (id= on a \"*\" line)"
+                                            : SourceNameOf(StoryTables()[t]) + " already has a row for cut " + id +
+                                                  " (" + first + "); a table holds one row per cut"});
     }
   }
   return {std::move(story_), std::move(errors_)};

@@ -14,6 +14,7 @@
 #include "game/data/player/player_records.h"
 #include "game/data/story/dialog_markers.h"
 #include "toolkit/package/translation_check.h"
+#include "tools/story/built_databases.h"
 #include "tools/story/model_rows.h"
 #include "tools/story/source_text.h"
 #include "tools/story/story_compiler.h"
@@ -446,13 +447,22 @@ std::vector<Diagnostic> LintStory(const Story& story, const LintWorld& world) { 
 
 std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std::string& keyText) {
   std::vector<Diagnostic> errors;
+  // A key that opens no database would make every check of their contents fail: its one
+  // message stands for them all.
+  BuiltDatabases built = CheckBuiltDatabases(gameDir, &keyText);
+  errors.insert(errors.end(), built.problems.begin(), built.problems.end());
   Story story;
   const auto sourceDir = gameDir / "story";
   if (std::filesystem::is_directory(sourceDir)) {
     auto compiled = CompileStory(ReadSources({sourceDir}, errors));
     errors.insert(errors.end(), compiled.errors.begin(), compiled.errors.end());
     story = std::move(compiled.story);
-  } else {
+  }
+  if (built.keyFails) {
+    LintTranslations(gameDir, errors);
+    return errors;
+  }
+  if (!std::filesystem::is_directory(sourceDir)) {
     try {
       story = ReadStoryDatabase(gameDir / "gamedata.db", keyText, errors);
     } catch (const game::DataServiceError& e) {

@@ -45,6 +45,11 @@ std::unique_ptr<RenderDevice> CreateSdlRenderDevice(const SdlRenderOptions& opti
 // The SDL renderer behind a device made here ("opengl", "software", …); empty for others.
 std::string SdlRendererName(const RenderDevice& device);
 
+// Shows `message` in the system's error dialog and waits until the player closes it: for a game
+// that cannot start, whose player may have no console. No dialog where the video driver asked for
+// is one that shows nothing (offscreen, dummy), as in tests and CI; false when none was shown.
+bool ShowErrorDialog(const std::string& title, const std::string& message);
+
 // SDL_mixer playback; falls back to the dummy audio driver when no sound device opens.
 // Null with the reason in `error` when even that fails.
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(std::string* error);

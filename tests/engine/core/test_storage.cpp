@@ -178,5 +178,30 @@ TEST(LogFile, AFullLogIsKeptAsideAndANewOneBegins) {
   EXPECT_EQ(std::string(current->begin(), current->end()), "next\nmore\n");
 }
 
+TEST(LogFile, TheConsoleShowsWarningsAndEveryLineOnlyWhenVerbose) {
+  struct Case {
+    bool verbose, warning, onConsole;
+  };
+  for (const Case& c :
+       {Case{false, false, false}, Case{false, true, true}, Case{true, false, true}, Case{true, true, true}}) {
+    TempDir dir;
+    Log log;
+    log.SetVerbose(c.verbose);
+    ASSERT_TRUE(log.OpenFile(dir.path() / "koma.log"));
+    std::vector<std::string> heard;
+    log.AddListener([&](std::string_view line) { heard.emplace_back(line); });
+    ::testing::internal::CaptureStderr();
+    c.warning ? log.Warn("a line") : log.Write("a line");
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    const std::string what = std::string(c.warning ? "a warning" : "a line") + (c.verbose ? ", verbose" : "");
+    EXPECT_EQ(console, c.onConsole ? "a line\n" : "") << what;
+    // The file and the listeners get every line whatever the console shows.
+    auto file = ReadFileBytes(dir.path() / "koma.log");
+    ASSERT_TRUE(file) << what;
+    EXPECT_EQ(std::string(file->begin(), file->end()), "a line\n") << what;
+    EXPECT_EQ(heard, std::vector<std::string>{"a line"}) << what;
+  }
+}
+
 }  // namespace
 }  // namespace koma::engine

@@ -119,6 +119,29 @@ TEST(StoryCompiler, ParallelLanguageFiles) {
   EXPECT_EQ(TextOf(Row(result.story, "directorText", 1), DialogColumn(2)), "Bye");
 }
 
+TEST(StoryCompiler, QuotesAroundATextThatNeedsNoneAreTheTextsOwn) {
+  struct Case {
+    std::string line;  // the dialogue line of a cut
+    std::string en;    // the English dialogue it gives
+  };
+  const std::vector<Case> cases = {
+      {"en: \"Hello.\"", "\"Hello.\""},
+      {"en: \"Hi,\" she said. \"Bye.\"", "\"Hi,\" she said. \"Bye.\""},
+      {"text: \"Hello.\"", "\"Hello.\""},
+      {"text: a | b | \"Hello.\" | d", "\"Hello.\""},
+      {"text: a | b | \"x | y\" | d", "x | y"},
+      {"en: \"  kept spaces \"", "  kept spaces "},
+      {"en: \"\\\"Hello.\\\"\"", "\"Hello.\""},
+      {"en: \"tab\\there\"", "tab\there"},
+      {"all: \"\"", ""},
+  };
+  for (const auto& c : cases) {
+    auto result = Compile({{"a.story", "*\n" + c.line + "\n"}});
+    ASSERT_TRUE(result.errors.empty()) << c.line << "\n" << Errors(result.errors);
+    EXPECT_EQ(TextOf(Row(result.story, "directorText", 0), DialogColumn(2)), c.en) << c.line;
+  }
+}
+
 TEST(StoryCompiler, EveryErrorIsReportedWithFileAndLine) {
   struct Case {
     std::string what;
@@ -128,19 +151,21 @@ TEST(StoryCompiler, EveryErrorIsReportedWithFileAndLine) {
   const std::vector<Case> cases = {
       {"unknown table and column, bad value, several in one file",
        {{"a.story", "*\nbgg image=x\nbg imgae=x\nbg isFadeIn=maybe\ncamera posX=abc\n"}},
-       {"a.story:2: unknown table \"bgg\"", "a.story:3: directorBackGround has no column \"imgae\"",
+       {"a.story:2: unknown table \"bgg\"",
+        "a.story:3: bg has no column \"imgae\"; its columns are id, image and isFadeIn",
         "a.story:4: isFadeIn=maybe: expected true or false", "a.story:5: posX=abc: expected a number"}},
       {"undefined and repeated labels",
        {{"a.story", "* x\nall: a\ngoto: nowhere\n* x\n"}},
        {"a.story:4: label \"x\" is already used at a.story:1", "a.story:3: undefined label \"nowhere\""}},
       {"two rows of a table for one cut, across files",
        {{"a.story", "*\nbg image=a\n"}, {"b.story", "* id=0\nbg image=b\n"}},
-       {"b.story:1: directorText already has a row with id 0 (a.story:1)",
-        "b.story:2: directorBackGround already has a row with id 0 (a.story:2)"}},
+       {"b.story:1: cut 0 is already numbered so at a.story:1",
+        "b.story:2: bg already has a row for cut 0 (a.story:2)"}},
       {"texts before any cut and given twice",
        {{"a.story", "en: orphan\nbg image=x\n*\nen: one\nen: two\nall: three\n"}},
        {"a.story:1: \"en:\" belongs to a cut", "a.story:2: an element line before the first cut needs id=",
-        "a.story:5: dialog_en is already given at a.story:4", "a.story:6: dialog_en is already given at a.story:4"}},
+        "a.story:5: this cut already has its en text, given at a.story:4",
+        "a.story:6: this cut already has its en text, given at a.story:4"}},
       {"syntax",
        {{"a.story",
          "*\nall: \"not closed\nname: a | b\nbg image=\"x\"y\nwho: x\n| lonely\n*\nscene 1 a-b p\npass soon\n"}},
@@ -156,6 +181,19 @@ TEST(StoryCompiler, EveryErrorIsReportedWithFileAndLine) {
        {"c.en.story:1: label \"b\" does not match cut 1 of c.story", "c.en.story:3: a parallel text for en holds only",
         "c.en.story:5: more cuts than c.story has (2)", "d.jp.story:1: parallel text of d.story"}},
       {"catalogue rows need ids", {{"a.story", "*\nCGNumInfo CGName=ev_0a\n"}}, {"a.story:2: CGNumInfo rows need id="}},
+      {"end on a cut that has text, either way round, is one message each",
+       {{"a.story", "*\nname: Mori\ntext: Goodbye.\nend\n*\nend\nen: After the end.\n*\npass 1\nend\n"}},
+       {"a.story:4: a cut whose end line ends the story shows no text, and this cut has the text at a.story:3",
+        "a.story:7: a cut whose end line ends the story shows no text, and this cut's end is at a.story:6; put this "
+        "text on a cut of its own",
+        "a.story:10: this cut already has its pass line, at a.story:9"}},
+      {"names the valid tables and fields",
+       {{"a.story", "* voice=v1\nbgmusic clip=x\n"}},
+       {"a.story:1: a \"*\" line has no field \"voice\"; its fields are id, textNo, l2dname, l2dvoice,",
+        "a.story:2: unknown table \"bgmusic\"; the tables are bg, bgpart, bgshade,"}},
+      {"text after a quoted text that needs its quotes",
+       {{"a.story", "*\nen: \"\\\"Hi\\\"\" she said\n"}},
+       {"a.story:2: text after the closing quote: a quoted text stands alone"}},
   };
   for (const auto& c : cases) {
     auto result = Compile(c.files);

@@ -1,7 +1,9 @@
 // The story tools end to end on files: the complete test story is built, packed, linted,
 // dumped and rebuilt; broken sources and damaged databases fail with messages and write nothing.
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <functional>
 
 #include "game/data/data_service.h"
 #include "tests/support/temp_dir.h"
@@ -230,9 +232,8 @@ TEST(StoryTasks, BrokenSourcesReportEveryErrorAndWriteNothing) {
   auto run =
       Capture([&](auto& o, auto& e) { return BuildTask({dir.path() / "story"}, dir.path() / "out.db", kKey, o, e); });
   EXPECT_NE(run.code, 0);
-  for (const char* expected :
-       {"two.story:1: label \"x\" is already used at", "two.story:2: unknown table \"foo\"",
-        "one.story:5: undefined label \"y\"", "one.story:3: directorBackGround already has a row with id 0"})
+  for (const char* expected : {"two.story:1: label \"x\" is already used at", "two.story:2: unknown table \"foo\"",
+                               "one.story:5: undefined label \"y\"", "one.story:3: bg already has a row for cut 0"})
     EXPECT_NE(run.err.find(expected), std::string::npos) << "missing " << expected << "\n" << run.err;
   EXPECT_FALSE(fs::exists(dir.path() / "out.db"));
   for (const auto& entry : fs::directory_iterator(dir.path())) EXPECT_NE(entry.path().extension(), ".db");
@@ -267,6 +268,67 @@ TEST(StoryTasks, WrongKeyAndDamagedFilesAreReportedNamingTheFile) {
   std::string error;
   EXPECT_FALSE(ReadKeyFrom(dir.path() / "game.ini", error));
   EXPECT_NE(error.find("db_key"), std::string::npos);
+}
+
+// The complete game, built and packed.
+void MakeBuiltCompleteGame(const TempFolder& game) {
+  MakeCompleteGame(game);
+  ASSERT_EQ(Capture([&](auto& o, auto& e) {
+              return BuildTask({game.path() / "story"}, game.path() / "gamedata.db", kKey, o, e);
+            }).code,
+            0);
+  ASSERT_EQ(Capture([&](auto& o, auto& e) {
+              return PackTask(game.path() / "pictures", game.path() / "rsinfo.db", kKey, o, e);
+            }).code,
+            0);
+}
+
+// Sets a file's time a minute after a database's, as an edit after the last build would.
+void ChangeAfter(const fs::path& file, const fs::path& database) {
+  fs::last_write_time(file, fs::last_write_time(database) + std::chrono::minutes(1));
+}
+
+TEST(StoryTasks, LintTellsOfDatabasesMissingOlderThanTheirSourcesOrUnderAnotherKey) {
+  struct Case {
+    std::string what;
+    std::function<void(const TempFolder&)> spoil;
+    std::string key;
+    std::string expected;  // the one message about the databases, after the game folder's path
+  };
+  const std::vector<Case> cases = {
+      {"missing gamedata.db", [](const TempFolder& g) { fs::remove(g.path() / "gamedata.db"); }, kKey,
+       "/gamedata.db: missing: build it from story/ with `koma build story -o gamedata.db --key-from game.ini`"},
+      {"a story file changed after the build",
+       [](const TempFolder& g) { ChangeAfter(g.path() / "story" / "ch2.story", g.path() / "gamedata.db"); }, kKey,
+       "/gamedata.db: older than GAME/story/ch2.story, changed since it was built: rebuild it with `koma build story "
+       "-o gamedata.db --key-from game.ini"},
+      {"a picture added after the pack",
+       [](const TempFolder& g) {
+         g.Write("pictures/cg/ev_1b.png", kPng);
+         ChangeAfter(g.path() / "pictures" / "cg" / "ev_1b.png", g.path() / "rsinfo.db");
+       },
+       kKey,
+       "/rsinfo.db: older than GAME/pictures/cg/ev_1b.png, changed since it was built: rebuild it with `koma pack"},
+      {"another key in game.ini", [](const TempFolder&) {}, "a key changed after the build",
+       "/game.ini:5: gamedata.db and rsinfo.db cannot be opened with this db_key: the databases were built with "
+       "another key (or are damaged): rebuild them with `koma build` and `koma pack`"},
+  };
+  for (const Case& c : cases) {
+    if (c.key != kKey && !game::SqlConnection::KeyedBuild()) continue;  // plain SQLite has no key to get wrong
+    TempFolder game;
+    MakeBuiltCompleteGame(game);
+    c.spoil(game);
+    const auto linted = Capture([&](auto& o, auto& e) { return LintTask(game.path(), c.key, o, e); });
+    EXPECT_NE(linted.code, 0) << c.what;
+    std::string expected = game.path().string() + c.expected;
+    for (size_t at = expected.find("GAME"); at != std::string::npos; at = expected.find("GAME"))
+      expected.replace(at, 4, game.path().string());
+    EXPECT_NE(linted.err.find(expected), std::string::npos) << c.what << ": missing\n"
+                                                            << expected << "\nin\n"
+                                                            << linted.err;
+    // One cause, one message: the game is clean otherwise, and nothing follows from it.
+    EXPECT_NE(linted.err.find("1 problem found"), std::string::npos) << c.what << "\n" << linted.err;
+  }
 }
 
 TEST(StoryTasks, PackerReadsSizesAndRefusesBadPictures) {

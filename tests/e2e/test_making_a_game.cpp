@@ -1,0 +1,190 @@
+// The maker's path end to end on a game made by `koma new`: it lints clean and plays to its end;
+// a story line changed and built again is what the player shows at its cut, and before the
+// build the player warns that it would play the old story; the console of a run shows warnings
+// while the game's log keeps every line; a windowed run that cannot start leaves its message in
+// that log, whose path its dialog names; `koma new` and `koma package` refuse what they cannot
+// make whole.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/e2e/demo_story.h"
+
+namespace koma::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A game made by `koma new` in a temporary folder, with a data directory beside it.
+class NewGame {
+ public:
+  NewGame() : made_(RunKoma({"new", game().string()})) {}
+  const ProcessResult& made() const { return made_; }
+  fs::path game() const { return dir_.path() / "lantern"; }
+  fs::path data() const { return dir_.path() / "data"; }
+  fs::path story() const { return game() / "story" / "first.story"; }
+  fs::path Write(const std::string& relative, const std::string& text) const { return dir_.Write(relative, text); }
+  std::vector<std::string> Play(std::vector<std::string> more) const {
+    std::vector<std::string> args = {"play", "--game", game().string(), "--data-dir", data().string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+  ProcessResult Build() const {
+    return RunKoma({"build", (game() / "story").string(), "-o", (game() / "gamedata.db").string(), "--key-from",
+                    (game() / "game.ini").string()});
+  }
+
+ private:
+  engine::testing::TempDir dir_;
+  ProcessResult made_;
+};
+
+// The first dialogue line of a story source and the cut it belongs to, counted from its "*" lines.
+struct StoryLine {
+  std::string line;
+  int cut = -1;
+};
+
+StoryLine FirstTextLine(const std::string& source) {
+  std::istringstream in(source);
+  int cut = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("*", 0) == 0) ++cut;
+    if (line.rfind("text:", 0) == 0) return {line, cut};
+  }
+  return {};
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+TEST(MakingAGame, ANewGameChangedLintsCleanAndPlaysToItsEndShowingTheChange) {
+  NewGame fx;
+  ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());
+  std::string source = ReadText(fx.story());
+  const StoryLine first = FirstTextLine(source);
+  ASSERT_GE(first.cut, 0) << source;
+  const std::string mine = "A line of my own, written after koma new.";
+  Replace(source, first.line, "text: " + mine);
+  fx.Write("lantern/story/first.story", source);
+
+  // Not built yet: the player says it would play the story as it was.
+  const ProcessResult stale = RunKoma(fx.Play({"--headless", "--frames", "1"}));
+  EXPECT_EQ(stale.exitCode, 0) << Describe(stale);
+  EXPECT_NE(stale.err.find((fx.game() / "gamedata.db").string() + ": older than " + fx.story().string()),
+            std::string::npos)
+      << Describe(stale);
+
+  const ProcessResult built = fx.Build();
+  ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  const ProcessResult linted = RunKoma({"lint", fx.game().string()});
+  EXPECT_EQ(linted.exitCode, 0) << Describe(linted);
+  EXPECT_EQ(linted.err, "") << Describe(linted);
+
+  const fs::path last = fx.data() / "last.json";
+  const ProcessResult played = RunKoma(fx.Play({"--autoplay", "--report", last.string()}));
+  ASSERT_EQ(played.exitCode, 0) << Describe(played);
+  EXPECT_EQ(played.out.find("stopped after"), std::string::npos) << played.out;
+  EXPECT_EQ(Director(ReadJson(last), "isTheEnd"), true) << played.out;
+
+  // At the changed line's cut the player shows the new line, and the template's is gone.
+  const PlaythroughResult atCut = koma::testing::RunPlaythrough(
+      Playthrough().Wait(3).Report("shown"), fx.data() / "script.jsonl",
+      fx.Play({"--headless", "--scene", "gamestart", "--cut", std::to_string(first.cut)}), fx.data() / "screenshots");
+  ASSERT_EQ(atCut.exitCode, 0) << Describe(atCut);
+  const std::string report = atCut.Report("shown").dump();
+  EXPECT_NE(report.find(mine), std::string::npos) << report.substr(0, 2000);
+  EXPECT_EQ(report.find(first.line.substr(first.line.find(':') + 2)), std::string::npos);
+}
+
+TEST(MakingAGame, TheConsoleShowsWarningsAndTheLogKeepsEveryLine) {
+  NewGame fx;
+  ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());
+  // A font the UI registers, missing: a problem the maker must see.
+  fs::remove(fx.game() / "Fonts" / "GenJyuuGothic-Bold.otf");
+  const std::vector<std::string> run = {"--headless", "--scene", "gamestart", "--frames", "30"};
+
+  const ProcessResult quiet = RunKoma(fx.Play(run));
+  ASSERT_EQ(quiet.exitCode, 0) << Describe(quiet);
+  const std::string log = ReadText(fx.data() / "koma.log");
+  EXPECT_NE(log.find("Final PATH: "), std::string::npos) << log;
+  EXPECT_EQ(quiet.err.find("Final PATH: "), std::string::npos) << quiet.err;
+  EXPECT_NE(quiet.err.find("UI font Fonts/GenJyuuGothic-Bold cannot be used"), std::string::npos) << quiet.err;
+
+  std::vector<std::string> verbose = run;
+  verbose.push_back("--verbose");
+  const ProcessResult told = RunKoma(fx.Play(verbose));
+  ASSERT_EQ(told.exitCode, 0) << Describe(told);
+  EXPECT_NE(told.err.find("Final PATH: "), std::string::npos) << told.err;
+}
+
+TEST(MakingAGame, AWindowThatCannotStartLeavesItsMessageInTheGamesLog) {
+  NewGame fx;
+  ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());
+  // A window on the offscreen driver: the dialog is left out, the rest of the path is taken.
+  const ProcessResult r = RunKoma(fx.Play({"--scene", "nosuchscene", "--frames", "1"}));
+  EXPECT_EQ(r.exitCode, 1) << Describe(r);
+  const std::string message = "scene \"nosuchscene\" not found";
+  EXPECT_NE(r.err.find(message), std::string::npos) << Describe(r);
+  EXPECT_NE(ReadText(fx.data() / "koma.log")
+                .find("koma play: " + (fx.game() / "scenes" / "nosuchscene.xml").string() + ": " + message),
+            std::string::npos)
+      << ReadText(fx.data() / "koma.log");
+}
+
+TEST(MakingAGame, PackageRefusesAGameNotBuiltAndMakesNoFolder) {
+  NewGame fx;
+  ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());
+  fs::remove(fx.game() / "rsinfo.db");
+  const fs::path out = fx.data() / "shipped";
+  const ProcessResult r = RunKoma({"package", fx.game().string(), "-o", out.string()});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find((fx.game() / "rsinfo.db").string() + ": missing; build the game first"), std::string::npos)
+      << Describe(r);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(MakingAGame, APackageMadeInsideTheGamesFolderLeavesItselfOut) {
+  NewGame fx;
+  ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());
+  const fs::path out = fx.game() / "dist";
+  const ProcessResult r = RunKoma({"package", fx.game().string(), "-o", out.string()});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_TRUE(fs::is_regular_file(out / "play"));
+  EXPECT_TRUE(fs::is_regular_file(out / "game" / "gamedata.db"));
+  EXPECT_FALSE(fs::exists(out / "game" / "dist"));
+  EXPECT_FALSE(fs::exists(out / "game" / "dist.part"));
+  EXPECT_FALSE(fs::exists(out / "game" / "story"));
+}
+
+TEST(MakingAGame, NewRefusesWhatItCannotMakeWholeAndLeavesTheFolderAsItWas) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> options;
+    bool holdsNotes;      // the folder holds a file of the maker's before
+    std::string message;  // after "koma new: "
+  };
+  const std::vector<Case> cases = {
+      {"a folder that holds files", {}, true, "/mine: already there and not an empty folder"},
+      {"a title of two lines", {"--title", "Two\nid = other"}, false, "the title \"Two\nid = other\" is not one line"},
+  };
+  for (const Case& c : cases) {
+    engine::testing::TempDir dir;
+    if (c.holdsNotes) dir.Write("mine/notes.txt", std::string("my notes"));
+    std::vector<std::string> args = {"new", (dir.path() / "mine").string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult r = RunKoma(args);
+    EXPECT_NE(r.exitCode, 0) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << Describe(r);
+    EXPECT_EQ(ReadText(dir.path() / "mine" / "notes.txt"), c.holdsNotes ? "my notes" : "") << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / "mine" / "game.ini")) << c.what;
+    EXPECT_FALSE(fs::exists(dir.path() / "mine.part")) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace koma::e2e
