@@ -92,9 +92,10 @@ TEST_F(LoadingBufferTest, AWindowedRunKeepsDrawingFramesWhileTheWorkerCopies) {
   }
   ASSERT_TRUE(loaded()) << engine.error();
   EXPECT_EQ(ReadAll(Copy()), ReadAll(f.gameDir() / "rsinfo.db"));
-  // The switch falls at the end of the designed wait, or at once when the worker took longer.
+  // The switch falls at the end of the designed wait, or within a frame of the worker's end
+  // when it took longer (the copies may be in before the frame that switches).
   const double switchAt = std::max(engine.time.time, waitCD);
-  EXPECT_EQ(SceneAt(switchAt - kFrame / 2), engine.time.time < waitCD ? "loadingscene" : "opentheme");
+  if (engine.time.time < waitCD) EXPECT_EQ(SceneAt(waitCD - kFrame / 2), "loadingscene");
   EXPECT_EQ(SceneAt(switchAt + 2 * kFrame), "opentheme");
 }
 

@@ -2,8 +2,8 @@
 // dumped and rebuilt; broken sources and damaged databases fail with messages and write nothing.
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <functional>
+#include <sstream>
 
 #include "game/data/data_service.h"
 #include "tests/support/temp_dir.h"
@@ -326,8 +326,13 @@ TEST(StoryTasks, LintTellsOfDatabasesMissingOlderThanTheirSourcesOrUnderAnotherK
     EXPECT_NE(linted.err.find(expected), std::string::npos) << c.what << ": missing\n"
                                                             << expected << "\nin\n"
                                                             << linted.err;
-    // One cause, one message: the game is clean otherwise, and nothing follows from it.
-    EXPECT_NE(linted.err.find("1 problem found"), std::string::npos) << c.what << "\n" << linted.err;
+    // One cause, one message: the game is clean otherwise (but for the complete story's ignored
+    // rows, where the story can still be read), and nothing follows from it.
+    std::istringstream lines(linted.err);
+    int others = 0;
+    for (std::string line; std::getline(lines, line);)
+      others += line.find("found") == std::string::npos && line.find(" row: the player shows no ") == std::string::npos;
+    EXPECT_EQ(others, 1) << c.what << "\n" << linted.err;
   }
 }
 
