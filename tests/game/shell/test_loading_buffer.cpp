@@ -95,7 +95,9 @@ TEST_F(LoadingBufferTest, AWindowedRunKeepsDrawingFramesWhileTheWorkerCopies) {
   // The switch falls at the end of the designed wait, or within a frame of the worker's end
   // when it took longer (the copies may be in before the frame that switches).
   const double switchAt = std::max(engine.time.time, waitCD);
-  if (engine.time.time < waitCD) EXPECT_EQ(SceneAt(waitCD - kFrame / 2), "loadingscene");
+  if (engine.time.time < waitCD) {
+    EXPECT_EQ(SceneAt(waitCD - kFrame / 2), "loadingscene");
+  }
   EXPECT_EQ(SceneAt(switchAt + 2 * kFrame), "opentheme");
 }
 
