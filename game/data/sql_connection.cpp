@@ -1,6 +1,7 @@
 // SqlConnection and SqlQuery on SQLCipher (or plain SQLite when the build asks for it).
 #include "game/data/sql_connection.h"
 
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -13,6 +14,7 @@
 #include <sqlcipher/sqlite3.h>
 #endif
 
+#include "engine/core/assets.h"
 #include "game/data/key_derivation.h"
 
 namespace koma::game {
@@ -150,6 +152,28 @@ class OpenFiles {
 
 }  // namespace
 
+namespace {
+
+// The system's error number behind a failed write or open when it is one a player can act on (a
+// full disk, a read-only folder), else 0.
+int StorageErrorOf(sqlite3* db, int resultCode) {
+  const int primary = resultCode & 0xff;
+  if (primary == SQLITE_FULL) return ENOSPC;
+  if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) return 0;
+  const int error = db ? sqlite3_system_errno(db) : 0;
+  if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES || error == EPERM) return error;
+  return primary == SQLITE_READONLY ? EROFS : 0;
+}
+
+// The message for a failure of the disk or folder holding `file`; nothing for other failures.
+std::optional<std::string> StorageFailure(sqlite3* db, int resultCode, const std::filesystem::path& file) {
+  const int error = StorageErrorOf(db, resultCode);
+  if (!error) return std::nullopt;
+  return "Could not write the database file " + file.string() + ": " + engine::WriteFailureText(file, error);
+}
+
+}  // namespace
+
 bool SqlConnection::ReplaceUnlessOpen(const std::filesystem::path& path, const std::function<void()>& replace) {
   return OpenFiles::Process().ReplaceUnlessOpen(path, replace);
 }
@@ -163,11 +187,19 @@ bool SqlConnection::KeyedBuild() {
 }
 
 SqlConnection::SqlConnection(std::filesystem::path path, const SqlOpenOptions& options) : path_(std::move(path)) {
+  // SQLite opens whatever is there: it would wait on a FIFO for ever and write its tables into
+  // a device.
+  std::error_code ec;
+  const auto type = std::filesystem::status(path_, ec).type();
+  if (!ec && type != std::filesystem::file_type::regular)
+    throw DataServiceError("Could not open database file: " + path_.string() + ": it is not a regular file");
   OpenFiles::Process().Add(path_);
   counted_ = true;
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = "Could not open database file: " + path_.string() + " (" + std::to_string(rc) + ")";
+    const std::string message =
+        StorageFailure(db_, rc, path_)
+            .value_or("Could not open database file: " + path_.string() + " (" + std::to_string(rc) + ")");
     Close();
     throw DataServiceError(message);
   }
@@ -207,6 +239,7 @@ void SqlConnection::Close() {
 }
 
 void SqlConnection::Fail(int resultCode, std::string_view doing) const {
+  if (auto storage = StorageFailure(db_, resultCode, path_)) throw DataServiceError(*storage);
   std::string message = "Could not open database file: " + path_.string() + " (" + std::to_string(resultCode) + ")";
   if (db_) {
     message = "Database error in " + path_.string() + " (" + std::to_string(resultCode) + "): " + sqlite3_errmsg(db_);
