@@ -1,6 +1,8 @@
 // SqlConnection and SqlQuery on SQLCipher (or plain SQLite when the build asks for it).
 #include "game/data/sql_connection.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -154,20 +156,27 @@ class OpenFiles {
 
 namespace {
 
-// The system's error number behind a failed write or open when it is one a player can act on (a
-// full disk, a read-only folder), else 0.
-int StorageErrorOf(sqlite3* db, int resultCode) {
+bool ActionableStorageError(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES || error == EPERM;
+}
+
+// The system's error number behind a failed write or open of `file` when it is one a player can
+// act on (a full disk, a read-only folder), else 0. SQLite's own error number is often that of a
+// later fallback (a read-only open after a failed one), so a folder that takes no writes is
+// asked directly.
+int StorageErrorOf(sqlite3* db, int resultCode, const std::filesystem::path& file) {
   const int primary = resultCode & 0xff;
   if (primary == SQLITE_FULL) return ENOSPC;
   if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) return 0;
-  const int error = db ? sqlite3_system_errno(db) : 0;
-  if (error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES || error == EPERM) return error;
+  if (const int error = db ? sqlite3_system_errno(db) : 0; ActionableStorageError(error)) return error;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (::access(folder.c_str(), W_OK) != 0 && ActionableStorageError(errno)) return errno;
   return primary == SQLITE_READONLY ? EROFS : 0;
 }
 
 // The message for a failure of the disk or folder holding `file`; nothing for other failures.
 std::optional<std::string> StorageFailure(sqlite3* db, int resultCode, const std::filesystem::path& file) {
-  const int error = StorageErrorOf(db, resultCode);
+  const int error = StorageErrorOf(db, resultCode, file);
   if (!error) return std::nullopt;
   return "Could not write the database file " + file.string() + ": " + engine::WriteFailureText(file, error);
 }
