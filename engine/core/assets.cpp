@@ -58,14 +58,23 @@ static bool Inside(const fs::path& root, const fs::path& file) {
   return true;
 }
 
-std::optional<fs::path> Assets::Resolve(std::string_view relativePath, AssetKind kind) const {
+std::optional<fs::path> Assets::Resolve(std::string_view relativePath, AssetKind kind, std::string* why) const {
+  if (why) why->clear();
   auto base = Confine(relativePath);
   if (!base) return std::nullopt;
   for (const auto& ext : Extensions(kind)) {
     fs::path candidate = *base;
     candidate += ext;
     std::error_code ec;
-    if (fs::is_regular_file(candidate, ec) && Inside(canonicalRoot_, candidate)) return candidate;
+    if (!fs::exists(candidate, ec)) continue;  // a link to nothing is no file either
+    if (!Inside(canonicalRoot_, candidate)) {
+      if (why) *why = candidate.string() + " lies outside the game folder";
+    } else if (!fs::is_regular_file(candidate, ec)) {
+      if (why) *why = candidate.string() + " is not a regular file";
+    } else {
+      if (why) why->clear();
+      return candidate;
+    }
   }
   return std::nullopt;
 }

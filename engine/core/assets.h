@@ -33,8 +33,11 @@ class Assets {
   TextureCache& textureCache() const { return *textureCache_; }
 
   // The file for `relativePath` with one of the kind's extensions (tried in a fixed order),
-  // or nothing when absent or outside the root.
-  std::optional<std::filesystem::path> Resolve(std::string_view relativePath, AssetKind kind) const;
+  // or nothing when absent or outside the root. When a file of that name is there but refused
+  // (a link out of the folder, something that is not a regular file), `why` says so, naming it;
+  // it is left empty when there is simply none.
+  std::optional<std::filesystem::path> Resolve(std::string_view relativePath, AssetKind kind,
+                                               std::string* why = nullptr) const;
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view relativePath, AssetKind kind) const;
   std::optional<std::string> LoadText(std::string_view relativePath) const;
   // Relative paths (without extension, sorted by name) of every asset of `kind` in a folder.

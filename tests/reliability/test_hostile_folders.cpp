@@ -173,7 +173,11 @@ const HostileCase kCases[] = {
        for (const auto& font : g.FilesOf("Fonts", ".otf")) g.LinkOut(font);
        return kAutoplay;
      },
-     0, [](const HostileGame&) { return std::string("UI font Fonts/NotoSansHans-Regular cannot be used"); }},
+     0,
+     [](const HostileGame& g) {
+       return "UI font Fonts/NotoSansHans-Regular cannot be used: " + g.In("Fonts/NotoSansHans-Regular.otf").string() +
+              " lies outside the game folder";
+     }},
     {"story database linked to /dev/zero",
      [](const HostileGame& g) {
        g.LinkTo("gamedata.db", "/dev/zero");
@@ -215,7 +219,11 @@ const HostileCase kCases[] = {
        for (const auto& font : g.FilesOf("Fonts", ".otf")) g.Fifo(font);
        return kAutoplay;
      },
-     0, [](const HostileGame&) { return std::string("UI font Fonts/NotoSansHans-Regular cannot be used"); }},
+     0,
+     [](const HostileGame& g) {
+       return "UI font Fonts/NotoSansHans-Regular cannot be used: " + g.In("Fonts/NotoSansHans-Regular.otf").string() +
+              " is not a regular file";
+     }},
     {"input script that is a FIFO",
      [](const HostileGame& g) {
        g.Fifo("input.jsonl");
