@@ -11,6 +11,7 @@
 #include "engine/core/assets.h"
 #include "game/data/packaged_copy.h"
 #include "tests/game/data/data_test_support.h"
+#include "tests/support/child_process.h"
 
 namespace koma::game {
 namespace {
@@ -126,6 +127,32 @@ TEST_F(SmallDisk, RecordsInAReadOnlyFolderSayTheFolderIsReadOnly) {
       EXPECT_NE(std::string(e.what()).find((disk() / name).string()), std::string::npos) << e.what();
     }
   }
+}
+
+// The player started on a data folder of that disk, as a player would meet it.
+koma::testing::ChildResult PlayOn(const fs::path& data) {
+  const fs::path bin(KOMA_BINARY_DIR);
+  koma::testing::ChildWait wait;
+  wait.limitSeconds = 60;
+  return koma::testing::ChildProcess::Start({(bin / "koma").string(), "play", "--game",
+                                             (bin / "games" / "demo").string(), "--data-dir", data.string(),
+                                             "--headless", "--fixed-dt", "0.25", "--autoplay", "--autoplay-limit", "3"})
+      .Wait(wait);
+}
+
+TEST_F(SmallDisk, ThePlayerOnAFullOrReadOnlyDiskSaysSoNamingTheFile) {
+  fs::create_directories(disk() / "data");
+  Fill();
+  const auto full = PlayOn(disk() / "data");
+  EXPECT_EQ(full.exitCode, 1) << koma::testing::Describe(full);
+  EXPECT_NE(full.err.find("Could not write the database file " + (disk() / "data").string()), std::string::npos)
+      << full.err;
+  EXPECT_NE(full.err.find(Full(disk() / "data")), std::string::npos) << full.err;
+  fs::remove(disk() / "filler");
+  MakeReadOnly();
+  const auto readOnly = PlayOn(disk() / "data");
+  EXPECT_EQ(readOnly.exitCode, 1) << koma::testing::Describe(readOnly);
+  EXPECT_NE(readOnly.err.find(ReadOnly(disk() / "data")), std::string::npos) << readOnly.err;
 }
 
 }  // namespace
