@@ -152,10 +152,6 @@ class OpenFiles {
   std::set<std::filesystem::path> beingReplaced_;
 };
 
-}  // namespace
-
-namespace {
-
 bool ActionableStorageError(int error) {
   return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES || error == EPERM;
 }
@@ -170,7 +166,10 @@ int StorageErrorOf(sqlite3* db, int resultCode, const std::filesystem::path& fil
   if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) return 0;
   if (const int error = db ? sqlite3_system_errno(db) : 0; ActionableStorageError(error)) return error;
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  if (::access(folder.c_str(), W_OK) != 0 && ActionableStorageError(errno)) return errno;
+  if (::access(folder.c_str(), W_OK) != 0) {
+    const int error = errno;
+    if (ActionableStorageError(error)) return error;
+  }
   return primary == SQLITE_READONLY ? EROFS : 0;
 }
 
