@@ -184,6 +184,31 @@ const HostileCase kCases[] = {
        return kAutoplay;
      },
      1, [](const HostileGame& g) { return g.In("gamedata.db").string() + ": it lies outside the game folder"; }},
+    {"scene file linked to /dev/zero",
+     [](const HostileGame& g) {
+       g.LinkTo("scenes/opentheme.xml", "/dev/zero");
+       return kAutoplay;
+     },
+     1, [](const HostileGame& g) { return g.In("scenes/opentheme.xml").string() + ": the scene file lies outside"; }},
+    {"included file linked to /dev/zero",
+     [](const HostileGame& g) {
+       g.LinkTo("scenes/parts/ingame_ui.xml", "/dev/zero");
+       return kInGame;
+     },
+     1,
+     [](const HostileGame& g) {
+       return "included file " + g.In("scenes/parts/ingame_ui.xml").string() + " lies outside the game folder";
+     }},
+    {"fonts linked to /dev/zero",
+     [](const HostileGame& g) {
+       for (const auto& font : g.FilesOf("Fonts", ".otf")) g.LinkTo(font, "/dev/zero");
+       return kAutoplay;
+     },
+     0,
+     [](const HostileGame& g) {
+       return "UI font Fonts/NotoSansHans-Regular cannot be used: " + g.In("Fonts/NotoSansHans-Regular.otf").string() +
+              " lies outside the game folder";
+     }},
     {"story database that is a FIFO",
      [](const HostileGame& g) {
        g.Fifo("gamedata.db");
