@@ -267,6 +267,16 @@ const HostileCase kCases[] = {
        return kAutoplay;
      },
      1, [](const HostileGame& g) { return (g.data() / "userinfo.db").string() + ": it is not a regular file"; }},
+    {"log file that is a FIFO",
+     [](const HostileGame& g) {
+       fs::create_directories(g.data());
+       EXPECT_EQ(::mkfifo((g.data() / "koma.log").c_str(), 0600), 0);
+       return kAutoplay;
+     },
+     0,
+     [](const HostileGame& g) {
+       return (g.data() / "koma.log").string() + ": cannot be opened; logging to stderr only";
+     }},
     {"10,000 nested objects",
      [](const HostileGame& g) {
        g.Write("scenes/opentheme.xml", Nested(10000));
