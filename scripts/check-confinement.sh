@@ -29,6 +29,8 @@ if ! command -v strace >/dev/null || ! strace -qq -o /dev/null true 2>/dev/null;
   exit 77
 fi
 
+# The drivers leak a little at exit; a sanitized build checks for that elsewhere.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-detect_leaks=0}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 outside=$work/outside
@@ -55,10 +57,12 @@ fifo() {
 }
 
 failed=0
-# Runs the player on case NAME's game folder (with the options after it) and checks its trace.
+# Runs the player on case NAME's game folder (with the options after it) and checks its trace
+# and that it ended with the exit status EXPECTED (so that a run which stopped early for another
+# reason does not pass for one that kept to its folders).
 check_run() {
-  local name=$1
-  shift
+  local name=$1 expected=$2
+  shift 2
   local folder=$work/$name
   local game=$folder/game data=$folder/data shots=$folder/out trace=$folder/trace
   set +e
@@ -70,6 +74,12 @@ check_run() {
   set -e
   if [ $status -eq 124 ]; then
     echo "FAIL $name: the run did not end within 60 s"
+    failed=1
+    return
+  fi
+  if [ $status -ne "$expected" ]; then
+    echo "FAIL $name: exit $status, not $expected:"
+    tail -n 3 "$folder/stderr" | sed 's/^/  /'
     failed=1
     return
   fi
@@ -123,47 +133,48 @@ PY
 autoplay=(--autoplay --autoplay-limit 5)
 
 new_game untouched >/dev/null
-check_run untouched "${autoplay[@]}"
+check_run untouched 0 "${autoplay[@]}"
 
-# What the player reads along the way, each linked out in one folder: none of it stops the run.
+# What the title reads (a UI picture and component, the fonts, the title music) and the movies,
+# each linked out in one folder: none of it stops the run.
 game=$(new_game readers-linked-out)
-for relative in AVGUI/title_logo.png AVGUI/MainThemeMain.xml "$(cd "$game" && ls Fonts/*.otf)" \
-  "$(cd "$game" && ls Video/*.mp4)" "$(cd "$game" && ls -d Sound/BGM/* | head -n 1)"; do
-  for file in $relative; do link_out "$game" "$file"; done
+for relative in AVGUI/title_logo.png AVGUI/MainThemeMain.xml Sound/BGM/title.ogg \
+  $(cd "$game" && ls Fonts/*.otf Video/*.mp4); do
+  link_out "$game" "$relative"
 done
-check_run readers-linked-out "${autoplay[@]}"
+check_run readers-linked-out 0 "${autoplay[@]}"
 
 for relative in gamedata.db rsinfo.db scenes/opentheme.xml; do
   name=linked-out-$(echo "$relative" | tr / _)
   game=$(new_game "$name")
   link_out "$game" "$relative"
-  check_run "$name" "${autoplay[@]}"
+  check_run "$name" 1 "${autoplay[@]}"
 done
 
 game=$(new_game include-linked-out)
 link_out "$game" scenes/parts/ingame_ui.xml
-check_run include-linked-out --scene gamestart --frames 8
+check_run include-linked-out 1 --scene gamestart --frames 8
 
 for relative in gamedata.db scenes/opentheme.xml; do
   name=fifo-$(echo "$relative" | tr / _)
   game=$(new_game "$name")
   fifo "$game" "$relative"
-  check_run "$name" "${autoplay[@]}"
+  check_run "$name" 1 "${autoplay[@]}"
 done
 
 game=$(new_game fifo-fonts)
 for font in "$game"/Fonts/*.otf; do fifo "$game" "Fonts/$(basename "$font")"; done
-check_run fifo-fonts "${autoplay[@]}"
+check_run fifo-fonts 0 "${autoplay[@]}"
 
 game=$(new_game dev-zero-database)
 rm "$game/gamedata.db"
 ln -s /dev/zero "$game/gamedata.db"
-check_run dev-zero-database "${autoplay[@]}"
+check_run dev-zero-database 1 "${autoplay[@]}"
 
 game=$(new_game start-scene-out-of-folder)
 cp "$game/scenes/opentheme.xml" "$outside/escape.xml"
 rm "$game/game.ini"
 printf '[game]\nid = koma-demo\nstart_scene = ../../../outside/escape\ndb_key = koma-demo-key\n' >"$game/game.ini"
-check_run start-scene-out-of-folder "${autoplay[@]}"
+check_run start-scene-out-of-folder 2 "${autoplay[@]}"
 
 exit $failed
