@@ -17,8 +17,8 @@ packages=(
   libturbojpeg0-dev libpng-dev
   # data formats, text layout, command line
   libpugixml-dev nlohmann-json3-dev libunibreak-dev libcli11-dev
-  # checks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # checks (strace for scripts/check-confinement.sh)
+  libgtest-dev libgmock-dev libbenchmark-dev strace
   # media recipes of the demo game, and a virtual display
   ffmpeg sox espeak-ng xvfb xauth
   # the demo characters' pictures (vector shapes drawn with cairo)

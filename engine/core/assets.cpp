@@ -58,14 +58,23 @@ static bool Inside(const fs::path& root, const fs::path& file) {
   return true;
 }
 
-std::optional<fs::path> Assets::Resolve(std::string_view relativePath, AssetKind kind) const {
+std::optional<fs::path> Assets::Resolve(std::string_view relativePath, AssetKind kind, std::string* why) const {
+  if (why) why->clear();
   auto base = Confine(relativePath);
   if (!base) return std::nullopt;
   for (const auto& ext : Extensions(kind)) {
     fs::path candidate = *base;
     candidate += ext;
     std::error_code ec;
-    if (fs::is_regular_file(candidate, ec) && Inside(canonicalRoot_, candidate)) return candidate;
+    if (!fs::exists(candidate, ec)) continue;  // a link to nothing is no file either
+    if (!Inside(canonicalRoot_, candidate)) {
+      if (why) *why = candidate.string() + " lies outside the game folder";
+    } else if (!fs::is_regular_file(candidate, ec)) {
+      if (why) *why = candidate.string() + " is not a regular file";
+    } else {
+      if (why) why->clear();
+      return candidate;
+    }
   }
   return std::nullopt;
 }
@@ -119,27 +128,53 @@ std::string SizeInWords(uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::optional<std::vector<uint8_t>> Refuse(std::string* why, std::string reason) {
+void Explain(std::string* why, std::string reason) {
   if (why) *why = std::move(reason);
+}
+
+std::optional<std::vector<uint8_t>> Refuse(std::string* why, std::string reason) {
+  Explain(why, std::move(reason));
   return std::nullopt;
+}
+
+// Opens a regular file of at most `maxBytes` for reading and tells its size; -1 (and `why`)
+// otherwise. Non-blocking, so that opening a FIFO cannot stall the run; the type is checked at
+// once on what was opened, so a file swapped meanwhile is not taken on an earlier look.
+int OpenRegularFile(const fs::path& file, uint64_t maxBytes, uint64_t& size, std::string* why) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    Explain(why, std::string("cannot be read (") + std::strerror(errno) + ")");
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    Explain(why, "is not a regular file");
+    return -1;
+  }
+  size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+  if (size > maxBytes) {
+    ::close(fd);
+    Explain(why, "is larger than " + SizeInWords(maxBytes));
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
 
+bool IsReadableRegularFile(const fs::path& file, uint64_t maxBytes, std::string* why) {
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(file, maxBytes, size, why);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& file, uint64_t maxBytes, std::string* why) {
-  // Non-blocking, so that opening a FIFO cannot stall the run; the type is checked at once.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Refuse(why, std::string("cannot be read (") + std::strerror(errno) + ")");
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return Refuse(why, "is not a regular file");
-  }
-  const uint64_t size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
-  if (size > maxBytes) {
-    ::close(fd);
-    return Refuse(why, "is larger than " + SizeInWords(maxBytes));
-  }
+  uint64_t size = 0;
+  const int fd = OpenRegularFile(file, maxBytes, size, why);
+  if (fd < 0) return std::nullopt;
   // Read in large blocks (a voice line or a picture is read whole each time it is used); the
   // size is only the first block's length, and the read goes on to the end of the file, which
   // may have grown, though never past the limit.
@@ -199,30 +234,49 @@ int RemoveStaleTemporaryFiles(const fs::path& folder, int maxDepth, int maxEntri
   return removed;
 }
 
-bool WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+std::string WriteFailureText(const fs::path& file, int error) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "the disk holding " + folder.string() + " is full";
+    case EROFS:
+    case EACCES:
+    case EPERM: return folder.string() + " is read-only";
+    default: return std::strerror(error);
+  }
+}
+
+bool WriteFileAtomically(const fs::path& file, std::string_view bytes, std::string* why) {
+  auto fail = [&](int error) {
+    if (why) *why = WriteFailureText(file, error);
+    return false;
+  };
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   fs::path temp = file;
   temp += std::string(kTemporarySuffix) + std::to_string(::getpid());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return fail(errno);
   size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      const int error = errno;
+      if (error == EINTR) continue;
       ::close(fd);
       ::unlink(temp.c_str());
-      return false;
+      return fail(error);
     }
     written += static_cast<size_t>(n);
   }
   // The data reaches the disk before the rename makes it the file's content.
   const bool synced = ::fsync(fd) == 0;
+  int error = synced ? 0 : errno;
   ::close(fd);
-  if (!synced || std::rename(temp.c_str(), file.c_str()) != 0) {
+  if (synced && std::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+  if (error != 0) {
     ::unlink(temp.c_str());
-    return false;
+    return fail(error);
   }
   // The rename itself is made durable by syncing the folder.
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");

@@ -33,8 +33,11 @@ class Assets {
   TextureCache& textureCache() const { return *textureCache_; }
 
   // The file for `relativePath` with one of the kind's extensions (tried in a fixed order),
-  // or nothing when absent or outside the root.
-  std::optional<std::filesystem::path> Resolve(std::string_view relativePath, AssetKind kind) const;
+  // or nothing when absent or outside the root. When a file of that name is there but refused
+  // (a link out of the folder, something that is not a regular file), `why` says so, naming it;
+  // it is left empty when there is simply none.
+  std::optional<std::filesystem::path> Resolve(std::string_view relativePath, AssetKind kind,
+                                               std::string* why = nullptr) const;
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view relativePath, AssetKind kind) const;
   std::optional<std::string> LoadText(std::string_view relativePath) const;
   // Relative paths (without extension, sorted by name) of every asset of `kind` in a folder.
@@ -64,9 +67,16 @@ inline constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
 // "is larger than 16 MB", "cannot be read (…)". A FIFO or a device is refused, never waited on.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& file, uint64_t maxBytes = kMaxFileBytes,
                                                   std::string* why = nullptr);
+// Whether `file` may be handed to a library that opens it by name itself (a font, a movie): the
+// checks of ReadFileBytes without the read, with `why` in the same words.
+bool IsReadableRegularFile(const std::filesystem::path& file, uint64_t maxBytes, std::string* why = nullptr);
+// What kept a write to `file` from landing, for the system's error number, in words a player can
+// act on: "the disk holding DIR is full", "DIR is read-only", or the system's own words.
+std::string WriteFailureText(const std::filesystem::path& file, int error);
 // Writes a whole file so that a crash midway leaves either the old file or the new one:
-// a temporary file beside it, flushed to disk, then renamed over it.
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+// a temporary file beside it, flushed to disk, then renamed over it. On failure `why` (when
+// given) says why, as WriteFailureText does.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string* why = nullptr);
 // Removes the temporary files WriteFileAtomically left in `folder` and its subfolders (down to
 // `maxDepth` levels, at most `maxEntries` entries looked at) when the process that wrote them
 // no longer runs: a process killed between write and rename leaves one behind. Returns how many

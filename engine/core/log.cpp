@@ -2,6 +2,10 @@
 // listeners.
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <system_error>
 
 namespace koma::engine {
@@ -19,8 +23,20 @@ bool Log::OpenFile(const std::filesystem::path& file, std::uintmax_t rotateAt) {
     kept += ".1";
     std::filesystem::rename(file, kept, ec);  // a failed rotation only lets the log grow on
   }
-  std::FILE* f = std::fopen(file.c_str(), "a");
-  if (!f) return false;
+  // Non-blocking and of regular files only: a FIFO in its place would stall the start until
+  // something read it, and a device would take the lines away.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::FILE* f = ::fdopen(fd, "a");
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
   if (file_) std::fclose(file_);
   file_ = f;
   return true;

@@ -21,7 +21,8 @@ class Log {
   Log(const Log&) = delete;
   Log& operator=(const Log&) = delete;
 
-  // Appends to this file from now on (its folder is created); false if it cannot be opened.
+  // Appends to this file from now on (its folder is created); false if it cannot be opened or
+  // is not a regular file (a FIFO or a device in its place is never waited on or written).
   // A file grown to `rotateAt` bytes is kept as "<file>.1" (replacing the one kept before)
   // and a new one begins, so the log of a game played for years stays small.
   static constexpr std::uintmax_t kRotateAt = 1 << 20;

@@ -5,11 +5,13 @@
 
 #include "engine/media/media_codecs.h"
 #include "engine/media/media_module.h"
+#include "engine/video/movie_file.h"
 
 namespace koma::engine::video {
 
 std::optional<std::vector<uint8_t>> ExtractAudioTrackAsWav(const std::filesystem::path& file, std::stop_token stop,
                                                            std::string* error) {
+  if (!AcceptMovieFile(file, error)) return std::nullopt;
   std::string missing;
   const media::MediaCodecs* codecs = media::SharedMediaCodecs(&missing);
   if (!codecs) {

@@ -3,10 +3,12 @@
 #include "engine/video/video_decoder.h"
 
 #include "engine/media/media_module.h"
+#include "engine/video/movie_file.h"
 
 namespace koma::engine::video {
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string* error) {
+  if (!AcceptMovieFile(file, error)) return nullptr;
   std::string missing;
   const media::MediaCodecs* codecs = media::SharedMediaCodecs(&missing);
   if (!codecs) {

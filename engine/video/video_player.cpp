@@ -125,9 +125,10 @@ void VideoPlayer::Play() {
 }
 
 void VideoPlayer::Open() {
-  const auto file = engine().assets().Resolve(clip, AssetKind::kVideo);
+  std::string refused;
+  const auto file = engine().assets().Resolve(clip, AssetKind::kVideo, &refused);
   if (!file) {
-    End("no video clip \"" + clip + "\" in the game folder");
+    End(refused.empty() ? "no video clip \"" + clip + "\" in the game folder" : refused);
     return;
   }
   std::string why;

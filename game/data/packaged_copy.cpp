@@ -18,6 +18,8 @@ namespace {
 
 // A copy shorter than this cannot even hold a database header.
 constexpr uintmax_t kSmallestSoundCopy = 10;
+// The largest packaged database read (it is read whole to be hashed and copied).
+constexpr uint64_t kMaxPackagedBytes = uint64_t{1} << 30;
 
 struct SourceRecord {
   uintmax_t size = 0;
@@ -52,11 +54,16 @@ std::optional<SourceRecord> ReadSourceRecord(const std::filesystem::path& copy) 
   return record;
 }
 
+void WriteFileOrThrow(const std::filesystem::path& file, std::string_view bytes) {
+  std::string why;
+  if (!engine::WriteFileAtomically(file, bytes, &why))
+    throw DataServiceError("Could not write the database file " + file.string() + ": " + why);
+}
+
 void WriteSourceRecord(const std::filesystem::path& copy, const SourceRecord& record) {
   std::ostringstream text;
   text << record.size << '\n' << record.modified << '\n' << record.hash << '\n';
-  if (!engine::WriteFileAtomically(SourceRecordOf(copy), text.str()))
-    throw DataServiceError("Could not write the database file: " + SourceRecordOf(copy).string());
+  WriteFileOrThrow(SourceRecordOf(copy), text.str());
 }
 
 // Whether the copy is whole and opens with the game's key. The player adds to its copy (an
@@ -76,18 +83,33 @@ bool CopyIsSound(const PackagedCopy& job, const SourceRecord& made) {
   }
 }
 
+[[noreturn]] void RefusePackaged(const std::filesystem::path& packaged, const std::string& why) {
+  throw DataServiceError("Could not read the packaged database file " + packaged.string() + ": it " + why);
+}
+
+// Whether the game folder holds a packaged file here at all; throws when what it holds is not a
+// regular file within the limit inside the game folder (the file's own folder), links followed:
+// a link out of the folder would have the player copy any file it can read into its data.
+bool PackagedIsThere(const std::filesystem::path& packaged) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(packaged, ec))) return false;
+  if (!engine::LiesInside(packaged.parent_path(), packaged)) RefusePackaged(packaged, "lies outside the game folder");
+  std::string why;
+  if (!engine::IsReadableRegularFile(packaged, kMaxPackagedBytes, &why)) RefusePackaged(packaged, why);
+  return true;
+}
+
 std::vector<uint8_t> ReadPackaged(const std::filesystem::path& packaged) {
-  auto bytes = engine::ReadFileBytes(packaged);
-  if (!bytes) throw DataServiceError("Could not read the packaged database file: " + packaged.string());
+  std::string why;
+  auto bytes = engine::ReadFileBytes(packaged, kMaxPackagedBytes, &why);
+  if (!bytes) RefusePackaged(packaged, why);
   return std::move(*bytes);
 }
 
 void WriteCopy(const std::filesystem::path& copy, const std::vector<uint8_t>& bytes) {
   std::error_code ec;
   std::filesystem::create_directories(copy.parent_path(), ec);
-  std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!engine::WriteFileAtomically(copy, view))
-    throw DataServiceError("Could not write the database file: " + copy.string());
+  WriteFileOrThrow(copy, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
@@ -103,7 +125,7 @@ std::string InUseLogLine(const std::filesystem::path& copy) {
 }
 
 CopyOutcome RefreshPackagedCopy(const PackagedCopy& job) {
-  std::optional<SourceRecord> package = StatOf(job.packaged);
+  std::optional<SourceRecord> package = PackagedIsThere(job.packaged) ? StatOf(job.packaged) : std::nullopt;
   if (!package) {
     if (std::filesystem::exists(job.copy)) return CopyOutcome::kKept;
     throw DataServiceError("Could not read the packaged database file: " + job.packaged.string());

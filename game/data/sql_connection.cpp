@@ -1,6 +1,9 @@
 // SqlConnection and SqlQuery on SQLCipher (or plain SQLite when the build asks for it).
 #include "game/data/sql_connection.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -13,6 +16,7 @@
 #include <sqlcipher/sqlite3.h>
 #endif
 
+#include "engine/core/assets.h"
 #include "game/data/key_derivation.h"
 
 namespace koma::game {
@@ -148,6 +152,34 @@ class OpenFiles {
   std::set<std::filesystem::path> beingReplaced_;
 };
 
+bool ActionableStorageError(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EROFS || error == EACCES || error == EPERM;
+}
+
+// The system's error number behind a failed write or open of `file` when it is one a player can
+// act on (a full disk, a read-only folder), else 0. SQLite's own error number is often that of a
+// later fallback (a read-only open after a failed one), so a folder that takes no writes is
+// asked directly.
+int StorageErrorOf(sqlite3* db, int resultCode, const std::filesystem::path& file) {
+  const int primary = resultCode & 0xff;
+  if (primary == SQLITE_FULL) return ENOSPC;
+  if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) return 0;
+  if (const int error = db ? sqlite3_system_errno(db) : 0; ActionableStorageError(error)) return error;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  if (::access(folder.c_str(), W_OK) != 0) {
+    const int error = errno;
+    if (ActionableStorageError(error)) return error;
+  }
+  return primary == SQLITE_READONLY ? EROFS : 0;
+}
+
+// The message for a failure of the disk or folder holding `file`; nothing for other failures.
+std::optional<std::string> StorageFailure(sqlite3* db, int resultCode, const std::filesystem::path& file) {
+  const int error = StorageErrorOf(db, resultCode, file);
+  if (!error) return std::nullopt;
+  return "Could not write the database file " + file.string() + ": " + engine::WriteFailureText(file, error);
+}
+
 }  // namespace
 
 bool SqlConnection::ReplaceUnlessOpen(const std::filesystem::path& path, const std::function<void()>& replace) {
@@ -163,11 +195,19 @@ bool SqlConnection::KeyedBuild() {
 }
 
 SqlConnection::SqlConnection(std::filesystem::path path, const SqlOpenOptions& options) : path_(std::move(path)) {
+  // SQLite opens whatever is there: it would wait on a FIFO for ever and write its tables into
+  // a device.
+  std::error_code ec;
+  const auto type = std::filesystem::status(path_, ec).type();
+  if (!ec && type != std::filesystem::file_type::regular)
+    throw DataServiceError("Could not open database file: " + path_.string() + ": it is not a regular file");
   OpenFiles::Process().Add(path_);
   counted_ = true;
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = "Could not open database file: " + path_.string() + " (" + std::to_string(rc) + ")";
+    const std::string message =
+        StorageFailure(db_, rc, path_)
+            .value_or("Could not open database file: " + path_.string() + " (" + std::to_string(rc) + ")");
     Close();
     throw DataServiceError(message);
   }
@@ -207,6 +247,7 @@ void SqlConnection::Close() {
 }
 
 void SqlConnection::Fail(int resultCode, std::string_view doing) const {
+  if (auto storage = StorageFailure(db_, resultCode, path_)) throw DataServiceError(*storage);
   std::string message = "Could not open database file: " + path_.string() + " (" + std::to_string(resultCode) + ")";
   if (db_) {
     message = "Database error in " + path_.string() + " (" + std::to_string(resultCode) + "): " + sqlite3_errmsg(db_);

@@ -82,9 +82,10 @@ bool FontRegistry::RegisterFont(const std::string& family, const std::filesystem
 
 bool FontRegistry::RegisterFontAsset(const engine::Assets& assets, std::string_view relativePath,
                                      const std::string& family, std::string* error) {
-  auto file = assets.Resolve(relativePath, engine::AssetKind::kFont);
+  std::string refused;
+  auto file = assets.Resolve(relativePath, engine::AssetKind::kFont, &refused);
   if (!file) {
-    if (error) *error = "font asset \"" + std::string(relativePath) + "\" not found";
+    if (error) *error = refused.empty() ? "font asset \"" + std::string(relativePath) + "\" not found" : refused;
     return false;
   }
   return RegisterFont(family, *file, error);

@@ -88,7 +88,7 @@ std::optional<double> ClipLength(const std::vector<uint8_t>& bytes, std::string*
   if (!raw) return Fail(error, "out of memory");
   raw->pb = io.get();
   raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-  if (int rc = avformat_open_input(&raw, nullptr, nullptr, nullptr); rc < 0)
+  if (int rc = OpenInputConfined(&raw, nullptr); rc < 0)
     return Fail(error, "not a sound file: " + AvErrorText(rc));  // frees raw
   FormatHandle format(raw);
   if (int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0)

@@ -16,10 +16,21 @@ void QuietLogging() {
   std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
 }
 
+int OpenInputConfined(AVFormatContext** format, const char* url) {
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "format_whitelist", "mov,matroska,webm,ogg,wav,mp3,flac", 0);
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  const int result = avformat_open_input(format, url, nullptr, &options);
+  av_dict_free(&options);
+  return result;
+}
+
 FormatHandle OpenContainer(const std::filesystem::path& file, std::string* error) {
   QuietLogging();
   AVFormatContext* raw = nullptr;
-  if (int r = avformat_open_input(&raw, file.c_str(), nullptr, nullptr); r < 0) {
+  // The "file:" prefix keeps a name with a colon in it from being taken for another protocol.
+  const std::string url = "file:" + file.string();
+  if (int r = OpenInputConfined(&raw, url.c_str()); r < 0) {
     if (error) *error = "cannot open " + file.string() + ": " + AvErrorText(r);
     return nullptr;
   }

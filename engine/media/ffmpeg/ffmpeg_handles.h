@@ -50,6 +50,12 @@ void QuietLogging();
 // Opens the container and reads its stream parameters; null with the reason in `error`.
 FormatHandle OpenContainer(const std::filesystem::path& file, std::string* error);
 
+// avformat_open_input with only the demuxers of the clip kinds the player knows and only local
+// files: a game folder's clip could otherwise be a playlist or a list of other files that makes
+// FFmpeg open files outside the folder, or the network. Frees `*format` on failure, as
+// avformat_open_input does.
+int OpenInputConfined(AVFormatContext** format, const char* url);
+
 // The first stream of `type` (its track 0); -1 when the container has none.
 int FirstStreamOf(const AVFormatContext& format, AVMediaType type);
 // The first video track that is a moving picture (not the cover picture of a sound file).

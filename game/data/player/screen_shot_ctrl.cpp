@@ -87,7 +87,13 @@ std::string ScreenShotCtrl::CaptureCamera(const std::vector<engine::Camera*>& ca
   if (!engine::EncodeJpeg(rgba.data(), width, height, kJpegQuality, jpeg, nullptr)) return {};
   const std::string name = ScreenShotPathDefine::FileName(screenShotNamePrefix, screenShotIdx);
   const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
-  if (!engine::WriteFileAtomically(fileDir + "/" + name, bytes)) return {};
+  const std::string file = (std::filesystem::path(fileDir) / name).string();
+  std::string why;
+  if (!engine::WriteFileAtomically(file, bytes, &why)) {
+    // The record is kept without its picture; the log says why the picture is missing.
+    engine().log.Write("Could not write the screenshot " + file + ": " + why);
+    return {};
+  }
   return name;
 }
 

@@ -63,6 +63,34 @@ TEST_F(AssetsTest, ResolvesInsideTheRootAndRefusesEverythingElse) {
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "png");
 }
 
+TEST_F(AssetsTest, SaysWhyAFileThatIsThereIsRefused) {
+  Assets assets(dir.path() / "game");
+  std::filesystem::create_directories(dir.path() / "game/image/folder.png");
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "game/image/zero.png");
+  std::filesystem::create_symlink(dir.path() / "game/image/gone.png", dir.path() / "game/image/dangling.png");
+  const std::string image = (dir.path() / "game/image/").string();
+  const struct {
+    const char* path;
+    std::string why;
+  } cases[] = {
+      {"image/leak", image + "leak.png lies outside the game folder"},
+      {"image/out/secret", image + "out/secret.png lies outside the game folder"},
+      {"image/zero", image + "zero.png lies outside the game folder"},
+      {"image/folder", image + "folder.png is not a regular file"},
+      {"image/dangling", ""},  // a link to nothing: no file, nothing refused
+      {"image/absent", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string why = "left over";
+    EXPECT_FALSE(assets.Resolve(c.path, AssetKind::kImage, &why));
+    EXPECT_EQ(why, c.why);
+  }
+  std::string why = "left over";
+  EXPECT_TRUE(assets.Resolve("image/bg/room", AssetKind::kImage, &why));
+  EXPECT_EQ(why, "");
+}
+
 TEST_F(AssetsTest, ListsTheImagesOfAFolderSortedWithoutExtensions) {
   Assets assets(dir.path() / "game");
   EXPECT_EQ(assets.List("image/bg", AssetKind::kImage), (std::vector<std::string>{"image/bg/hall", "image/bg/room"}));

@@ -119,7 +119,12 @@ TEST(ReadFileBytes, RefusesWhatIsNoRegularFileOrTooLargeSayingWhy) {
     std::string why;
     EXPECT_FALSE(ReadFileBytes(c.file, c.limit, &why)) << c.file;
     EXPECT_EQ(why, c.why) << c.file;
+    // The check before a library opens the file by name says the same.
+    std::string checked;
+    EXPECT_FALSE(IsReadableRegularFile(c.file, c.limit, &checked)) << c.file;
+    EXPECT_EQ(checked, c.why) << c.file;
   }
+  EXPECT_TRUE(IsReadableRegularFile(dir.path() / "big", 2048));
   auto exact = ReadFileBytes(dir.path() / "big", 2048);
   ASSERT_TRUE(exact);
   EXPECT_EQ(exact->size(), 2048u);
@@ -200,6 +205,20 @@ TEST(LogFile, TheConsoleShowsWarningsAndEveryLineOnlyWhenVerbose) {
     ASSERT_TRUE(file) << what;
     EXPECT_EQ(std::string(file->begin(), file->end()), "a line\n") << what;
     EXPECT_EQ(heard, std::vector<std::string>{"a line"}) << what;
+  }
+}
+
+TEST(LogFile, ALogThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.log").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.path() / "folder.log");
+  for (const std::filesystem::path& file :
+       {dir.path() / "fifo.log", std::filesystem::path("/dev/full"), dir.path() / "folder.log"}) {
+    SCOPED_TRACE(file.string());
+    Log log;
+    log.SetStderr(false);
+    EXPECT_FALSE(log.OpenFile(file));
+    log.Write("goes nowhere");
   }
 }
 

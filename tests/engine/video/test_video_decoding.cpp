@@ -3,6 +3,8 @@
 // silence, mono kept, no track).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -84,6 +86,7 @@ TEST(VideoDecoderOpen, RefusesWhatCannotBePlayedWithTheReason) {
            {.width = 4112, .height = 16, .seconds = 0.1, .sound = false});
   dir.Write("garbage.mp4", std::string(4096, '\x5a'));
   dir.Write("empty.webm", "");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo.mp4").c_str(), 0600), 0);
   ASSERT_EQ(std::system(("ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=duration=0.2 " +
                          (dir.path() / "tone.mkv").string())
                             .c_str()),
@@ -92,11 +95,9 @@ TEST(VideoDecoderOpen, RefusesWhatCannotBePlayedWithTheReason) {
     const char* file;
     const char* reason;
   } cases[] = {
-      {"absent.mp4", "cannot open"},
-      {"garbage.mp4", "cannot open"},
-      {"empty.webm", "cannot open"},
-      {"tone.mkv", "has no video track"},
-      {"wide.mp4", "picture size 4112x16 is outside 1..4096"},
+      {"absent.mp4", "cannot open"},      {"garbage.mp4", "cannot open"},
+      {"empty.webm", "cannot open"},      {"fifo.mp4", "is not a regular file"},
+      {"tone.mkv", "has no video track"}, {"wide.mp4", "picture size 4112x16 is outside 1..4096"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -2,10 +2,14 @@
 // toolkit that includes an SDL header: text rasterising is all the toolkit uses of SDL.
 #include <SDL_ttf.h>
 
+#include "engine/core/assets.h"
 #include "toolkit/text/font_rasteriser.h"
 
 namespace koma::toolkit::ttf {
 namespace {
+
+// The largest font file handed to SDL_ttf (the largest CJK collections are near 100 MB).
+constexpr uint64_t kMaxFontFileBytes = uint64_t{256} << 20;
 
 class TtfFont : public RasterFont {
  public:
@@ -65,6 +69,12 @@ class TtfRasteriser : public FontRasteriser {
   const std::string& startError() const override { return startError_; }
 
   std::unique_ptr<RasterFont> Open(const std::filesystem::path& file, int pixelSize, std::string& error) override {
+    // SDL_ttf opens the file itself: a FIFO would stall it and a device would be read on.
+    std::string why;
+    if (!engine::IsReadableRegularFile(file, kMaxFontFileBytes, &why)) {
+      error = "the file " + why;
+      return nullptr;
+    }
     TTF_Font* font = TTF_OpenFontIndex(file.string().c_str(), pixelSize, 0);
     if (!font) {
       error = TTF_GetError();

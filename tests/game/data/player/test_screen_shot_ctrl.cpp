@@ -1,7 +1,10 @@
 // Screenshots of the stage: the picture's size follows the screen height, it holds the main
 // camera and the cameras below it but not the UI, it is a valid JPEG, its file name pads the
-// index, and a write that fails leaves no partial file and the old picture whole.
+// index, and a write that fails leaves no partial file, the old picture whole and a log line saying
+// why.
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "game/data/player/screen_shot_path_define.h"
 #include "tests/game/data/player/records_test_support.h"
@@ -159,6 +162,11 @@ TEST_P(FailedWrite, LeavesNoPartialFileAndTheSlotNamesNoPicture) {
   auto slot = w.link().LoadSaveInfo(1);
   ASSERT_TRUE(slot);
   EXPECT_EQ(slot->SaveScreenShot, "");
+  // The slot without its picture is not left unexplained.
+  const std::string logged = "Could not write the screenshot " + (w.saveDir() / "ScreenShot0001.jpg").string() + ": ";
+  EXPECT_TRUE(
+      std::any_of(w.log.begin(), w.log.end(), [&](const std::string& line) { return line.starts_with(logged); }))
+      << "no line starting: " << logged;
   EXPECT_TRUE(FilesWith(w.saveDir().parent_path(), ".tmp").empty());
   if (fs::is_directory(w.saveDir())) {
     EXPECT_TRUE(FilesWith(w.saveDir(), ".tmp").empty());

@@ -1,8 +1,12 @@
-// A writer of saves, progress and settings killed at random moments: afterwards every database
-// is valid and every write the writer saw return is there, whole.
+// A writer of saves, progress and settings killed at random moments, first runs among them
+// (the packaged databases copied and the player's files made while the kill comes): afterwards
+// every database opens with the game's key and passes SQLite's integrity check, and every write
+// the writer saw return is there, whole. KOMA_KILLS sets how many kills (scripts/kill-loop.sh
+// runs a long loop).
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -14,6 +18,7 @@ namespace koma::game {
 namespace {
 
 using testing::DataFixture;
+using testing::ReadAll;
 
 // The writer: before each write it reports what it is about to write ("try"), after it returns
 // what was written ("done"), one line each through `fd`.
@@ -23,6 +28,9 @@ using testing::DataFixture;
     if (::write(fd, text.data(), text.size()) < 0) _exit(3);
   };
   try {
+    // As the player starts: the packaged databases are brought in step first.
+    { DataService story(f.setup(), "rsinfo.db"); }
+    { DataService story(f.setup(), "gamedata.db"); }
     DataService user(f.setup(), "userinfo.db");
     DataService sys(f.setup(), "sysinfo.db");
     user.player().CreateSaveDB();
@@ -93,39 +101,78 @@ void Read(const std::string& text, Confirmed& c) {
   }
 }
 
-TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
-  DataFixture f;
-  {
-    DataService warm(f.setup(), "userinfo.db");
-    DataService warmSys(f.setup(), "sysinfo.db");
-    warmSys.settings().CreateSysDB();
-  }
+// How many kills a loop makes: KOMA_KILLS when set, else a few hundred.
+int KillsToMake() {
+  const char* asked = std::getenv("KOMA_KILLS");
+  return asked && std::atoi(asked) > 0 ? std::atoi(asked) : 300;
+}
+
+// Opens `file` as it stands, with the game's key and without the refresh or table creation a
+// DataService would do first, and runs SQLite's whole-file check.
+void ExpectIntact(const std::filesystem::path& file) {
+  SCOPED_TRACE(file.string());
+  SqlOpenOptions options;
+  options.keyText = testing::kTestKey;
+  SqlConnection db(file, options);
+  auto q = db.Query("pragma integrity_check");
+  ASSERT_TRUE(q.Step());
+  EXPECT_EQ(q.Text(0), "ok");
+}
+
+// A copy of a packaged database is either not made yet or whole: the package's bytes.
+void ExpectCopyWholeOrAbsent(const DataFixture& f, const char* name) {
+  const auto copy = f.dataDir() / name;
+  if (!std::filesystem::exists(copy)) return;
+  EXPECT_EQ(ReadAll(copy), ReadAll(f.gameDir() / name)) << name;
+  ExpectIntact(copy);
+}
+
+// A data folder's life: a first run, then runs that each continue from what the last left.
+constexpr int kRunsPerLife = 20;
+
+TEST(KillLoop, WriterKilledAtRandomMomentsLeavesEveryDatabaseIntactAndLosesNoConfirmedWrite) {
+  const int kills = KillsToMake();
   std::mt19937 random(20240601);
+  std::unique_ptr<DataFixture> f;
   Confirmed confirmed;
-  for (int run = 0; run < 200; ++run) {
+  size_t savesConfirmed = 0;  // over every life of a data folder
+  for (int run = 0; run < kills; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    auto child = koma::testing::ChildProcess::Fork([&](int out) { Writer(f, out, unsigned(run)); });
+    const bool firstRun = run % kRunsPerLife == 0;
+    if (firstRun) {
+      f = std::make_unique<DataFixture>();
+      testing::WriteStory(*f, 40);
+      std::filesystem::copy_file(f->gameDir() / "gamedata.db", f->gameDir() / "rsinfo.db");
+      savesConfirmed += confirmed.saves.size();
+      confirmed = Confirmed{};
+    }
+    int firstSaveOfRun = confirmed.saves.empty() ? 0 : confirmed.saves.rbegin()->first + 1;
+    auto child = koma::testing::ChildProcess::Fork([&](int out) { Writer(*f, out, unsigned(run)); });
     koma::testing::ChildWait killed;
-    killed.signalAfterSeconds = (1000 + random() % 40000) * 1e-6;
     killed.signalToSend = SIGKILL;
-    killed.signalClockStartsAtOutput = "done save";  // every run confirms a save before it dies
+    if (firstRun) {
+      // Anywhere in the first start: copying, keying, making the files and their tables.
+      killed.signalAfterSeconds = (1000 + random() % 150000) * 1e-6;
+    } else {
+      killed.signalAfterSeconds = (1000 + random() % 40000) * 1e-6;
+      killed.signalClockStartsAtOutput = "done save";  // every later run confirms a save before it dies
+    }
     const koma::testing::ChildResult result = child.Wait(killed);
     const std::string& text = result.out;
     ASSERT_NE(result.signal, 0) << "the writer stopped by itself: " << text;
-    int firstSaveOfRun = confirmed.saves.empty() ? 0 : confirmed.saves.rbegin()->first + 1;
     Read(text, confirmed);
 
+    for (const char* name : {"gamedata.db", "rsinfo.db"}) ExpectCopyWholeOrAbsent(*f, name);
+    for (const char* name : {"userinfo.db", "sysinfo.db"})
+      if (std::filesystem::exists(f->dataDir() / name)) ExpectIntact(f->dataDir() / name);
+    if (::testing::Test::HasFailure()) return;
+
     // Opened as the player opens them, tables created where a run was killed before.
-    DataService user(f.setup(), "userinfo.db");
-    DataService sys(f.setup(), "sysinfo.db");
+    DataService user(f->setup(), "userinfo.db");
+    DataService sys(f->setup(), "sysinfo.db");
     user.player().CreateSaveDB();
     user.player().CreateAchievedDB();
     sys.settings().CreateSysDB();
-    for (DataService* ds : {&user, &sys}) {
-      auto q = ds->connection().Query("pragma integrity_check");
-      ASSERT_TRUE(q.Step());
-      ASSERT_EQ(q.Text(0), "ok");
-    }
     // Every confirmed save now and then; those of this run always.
     for (const auto& [id, cut] : confirmed.saves) {
       if (run % 25 != 24 && id < firstSaveOfRun) continue;
@@ -147,7 +194,9 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLosesNoConfirmedWrite) {
     confirmed.lastPosition = position->AchievedCutNo;
     confirmed.pendingPosition.reset();
   }
-  EXPECT_GE(confirmed.saves.size(), 200u);
+  // Each run after a first one dies only after it confirmed a save.
+  savesConfirmed += confirmed.saves.size();
+  EXPECT_GE(savesConfirmed, size_t(kills - (kills + kRunsPerLife - 1) / kRunsPerLife));
 }
 
 }  // namespace
