@@ -124,8 +124,8 @@ TEST(StoryTasks, CompleteStoryBuildsPacksLintsAndRoundTrips) {
   EXPECT_EQ(testing::RowsText(again), testing::RowsText(story));
 }
 
-TEST(StoryTasks, LintReportsAPolicyPageThatThePrivacyNoticeCannotShow) {
-  TempFolder game;
+// The complete game, built and packed.
+void MakeBuiltCompleteGame(const TempFolder& game) {
   MakeCompleteGame(game);
   ASSERT_EQ(Capture([&](auto& o, auto& e) {
               return BuildTask({game.path() / "story"}, game.path() / "gamedata.db", kKey, o, e);
@@ -135,6 +135,11 @@ TEST(StoryTasks, LintReportsAPolicyPageThatThePrivacyNoticeCannotShow) {
               return PackTask(game.path() / "pictures", game.path() / "rsinfo.db", kKey, o, e);
             }).code,
             0);
+}
+
+TEST(StoryTasks, LintReportsAPolicyPageThatThePrivacyNoticeCannotShow) {
+  TempFolder game;
+  MakeBuiltCompleteGame(game);
   const std::string ini = "[game]\nid = koma-test-story\ndb_key = test-story-key\npolicy_page = ";
   game.Write("privacy/policy.html", "<html></html>");
   const struct {
@@ -268,19 +273,6 @@ TEST(StoryTasks, WrongKeyAndDamagedFilesAreReportedNamingTheFile) {
   std::string error;
   EXPECT_FALSE(ReadKeyFrom(dir.path() / "game.ini", error));
   EXPECT_NE(error.find("db_key"), std::string::npos);
-}
-
-// The complete game, built and packed.
-void MakeBuiltCompleteGame(const TempFolder& game) {
-  MakeCompleteGame(game);
-  ASSERT_EQ(Capture([&](auto& o, auto& e) {
-              return BuildTask({game.path() / "story"}, game.path() / "gamedata.db", kKey, o, e);
-            }).code,
-            0);
-  ASSERT_EQ(Capture([&](auto& o, auto& e) {
-              return PackTask(game.path() / "pictures", game.path() / "rsinfo.db", kKey, o, e);
-            }).code,
-            0);
 }
 
 // Sets a file's time a minute after a database's, as an edit after the last build would.
