@@ -10,7 +10,9 @@
 // marker is reached nothing advances the story. Space advances as Return does, a click on the
 // stage outside the UI as a click on the board, and the bar's skip button skips as a held
 // Control key does. While a rewarded video shows, the story's sound is paused. The wheel's
-// thresholds apply to the engine's wheel delta of the frame, one notch being 1.
+// thresholds apply to the engine's wheel delta of the frame, one notch being 1. F5 quick-saves
+// and F9 quick-loads whenever the story could be read on; a scene marker reached in the story
+// (not the one a restore starts on) writes the autosave.
 #include <algorithm>
 #include <variant>
 #include <vector>
@@ -148,6 +150,8 @@ void DirectorCtrl::EnterSceneMarker(int sceneNo, const std::string& sceneName, c
   if (typeWriterCtrl) typeWriterCtrl->ForcedNonActive();
   reading_.isForcedNonActive = true;
   if (reading_.intoNewCut && userIOLinkForRecords) userIOLinkForRecords->UpdateLastAchievedInfo(reading_.cutNoNow);
+  // The restore at the story's start is where a load put the player, not a scene reached.
+  if (inside || !reading_.isGameInit) autoSaveDue_ = true;
   // A restore at the very start of the story (nothing read yet, or cut 0) asks for no video.
   if (inside || (reading_.lastCutNo > 0 && reading_.cutNoNow > 0)) gate_.AskForAd();
 }
@@ -211,6 +215,13 @@ void DirectorCtrl::refreshDialog() {
     reading_.isGameInit = false;
     GameInit();
   }
+  AutoSaveIfDue();
+}
+
+void DirectorCtrl::AutoSaveIfDue() {
+  if (!autoSaveDue_) return;
+  autoSaveDue_ = false;
+  if (userIOLinkForRecords) userIOLinkForRecords->RewriteQuickSaveInfo(QuickSaveInfo::kAutoId);
 }
 
 void DirectorCtrl::TextDirector(const std::string& charaname, const std::string& dial) {
@@ -272,6 +283,19 @@ void DirectorCtrl::SwitchAutoMode(bool on) {
 void DirectorCtrl::SkipMovie() { FinishFullScreenMov(); }
 
 void DirectorCtrl::AcceptAd() { gate_.AcceptAd(); }
+
+// ---- Quick save and quick load ----
+
+void DirectorCtrl::QuickSave() {
+  if (ending_.isTheEnd() || !userIOLinkForRecords) return;
+  userIOLinkForRecords->RewriteQuickSaveInfo(QuickSaveInfo::kQuickId);
+}
+
+void DirectorCtrl::QuickLoad() {
+  if (ending_.isTheEnd() || !userIOLinkForRecords) return;
+  if (const auto slot = userIOLinkForRecords->LoadQuickSaveInfo(QuickSaveInfo::kQuickId))
+    OpenStoryAtSave(scene(), dataBase, *slot);
+}
 
 // ---- Per-frame step ----
 
@@ -340,6 +364,10 @@ void DirectorCtrl::InputStep(bool reading) {
   if (advanceKey && !gate_.sceneInfoIn() && reading && !isPlayingOP_) onClickForRefresh();
   if (in.GetMouseButtonDown(engine::MouseButton::kLeft) && reading && !isPlayingOP_ && PointerOnStage())
     onClickForRefresh();
+  if (reading && !isPlayingOP_) {
+    if (in.GetKeyDown(engine::Key::kF5)) QuickSave();
+    else if (in.GetKeyDown(engine::Key::kF9)) QuickLoad();
+  }
   const float y = in.wheelDelta();
   // Each test reads the state as the one before left it: an advance may bring up a board.
   if (reading_.AtCurrentLine() && y < -kWheelThreshold && !reading_.isForcedNonActive && !gate_.sceneInfoIn() &&

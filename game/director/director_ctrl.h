@@ -142,6 +142,10 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   bool GetSkipMode() const override { return reading_.skipMode; }
   // From the board's passing, when the video becomes due, until the story may go on.
   bool isStoryPaused() const override { return gate_.isADon() && !gate_.sceneInfoIn(); }
+  // F5 and F9, and the in-game menu's buttons. A quick save is written as a slot is; the quick
+  // load opens the story at it as loading a slot does. Neither acts once the ending has begun.
+  void QuickSave() override;
+  void QuickLoad() override;
 
   // The restore of the stage at the cursor's cut, following jump markers.
   void GameInit();
@@ -205,6 +209,9 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   void PassStep();
   void InputStep(bool reading);
   void EndingStep();
+  // The autosave noted by a scene marker reached in the story, written once the cut's elements
+  // are on the stage, so that its picture shows the scene it starts.
+  void AutoSaveIfDue();
 
   // What the installed driver may do (StoryControls).
   void SwitchAutoMode(bool on) override;
@@ -234,6 +241,7 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   bool isPlayingOP_ = false;
   bool movCanBeSkiped_ = false;
   bool isCGFin_ = true;
+  bool autoSaveDue_ = false;
   float sceneInfoWaitingTimeInit_ = 5;  // kept for the data model; nothing reads them
   float sceneInfoWaitingTime_ = 6;
 };

@@ -303,6 +303,17 @@ inline Playthrough NewGameFromTitle(double timeout = 30) {
       .Click("LoadMainPanel/Con/BtnRestart");
 }
 
+// From the story back to the title, as a player does it: the menu, its title button and the
+// confirmation's OK, then the wait for the title scene.
+inline Playthrough& ReturnToTitle(Playthrough& p) {
+  return p.Click("BtnDirectorBtm/BtnMenu")
+      .Wait(0.3)
+      .Click("BtnDirectorBtm/BtnHome")
+      .Wait(0.3)
+      .Click("TopBlock/HomePanelMain/PanelStruct/BtnOk")
+      .UntilScene("opentheme", 5);
+}
+
 // A copy of the built demo game in a temporary folder, with a data directory that every run of
 // the fixture shares (so progress of one run is there in the next).
 class DemoFixture {
