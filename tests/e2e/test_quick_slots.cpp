@@ -81,6 +81,16 @@ TEST_F(QuickSlots, F5ThenReadingOnThenF9ReturnsToTheSavedLine) {
   EXPECT_EQ(NumberedSlots(fx), 0);
 }
 
+TEST_F(QuickSlots, F9WithoutAQuickSlotLeavesTheStoryWhereItIs) {
+  const int cut = LineCutWithLinesAhead(story, 3, 1);
+  ASSERT_GT(cut, 0);
+  const PlaythroughResult r = fx.Run(Playthrough().Wait(kTyped).Key("F9").Wait(1.0).Report("stayed"), StartAt(cut));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(r.Report("stayed")["scene"], "gamestart");
+  EXPECT_EQ(CutOf(r.Report("stayed")), cut);
+  EXPECT_FALSE(QuickRow(fx, game::QuickSaveInfo::kQuickId));
+}
+
 TEST_F(QuickSlots, TheMenuButtonsQuickSaveAndQuickLoad) {
   const int cut = LineCutWithLinesAhead(story, 3, 3);
   ASSERT_GT(cut, 0);
