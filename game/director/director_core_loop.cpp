@@ -12,10 +12,11 @@
 // Control key does. While a rewarded video shows, the story's sound is paused. The wheel's
 // thresholds apply to the engine's wheel delta of the frame, one notch being 1. F5 quick-saves
 // and F9 quick-loads whenever the story could be read on; a scene marker reached in the story
-// (not the one a restore starts on) writes the autosave. Page Up and Page Down roll back and
-// forward over the lines read since the scene started, each a restore at the line's cut; with
-// the rollback switch on, the wheel away rolls back in place of the board's scroll-back and the
-// wheel towards rolls forward while there are lines ahead.
+// (not the one a restore starts on) writes the autosave and leaves the lines before it out of
+// rollback's reach. Page Up and Page Down roll back and forward over the lines read since then
+// (or since the story scene started), each a restore at the line's cut; with the rollback
+// switch on, the wheel away rolls back in place of the board's scroll-back and the wheel
+// towards rolls forward while there are lines ahead.
 #include <algorithm>
 #include <variant>
 #include <vector>
@@ -157,7 +158,10 @@ void DirectorCtrl::EnterSceneMarker(int sceneNo, const std::string& sceneName, c
   reading_.isForcedNonActive = true;
   if (reading_.intoNewCut && userIOLinkForRecords) userIOLinkForRecords->UpdateLastAchievedInfo(reading_.cutNoNow);
   // The restore at the story's start is where a load put the player, not a scene reached.
-  if (inside || !reading_.isGameInit) autoSaveDue_ = true;
+  if (inside || !reading_.isGameInit) {
+    autoSaveDue_ = true;
+    trail_.Clear();
+  }
   // A restore at the very start of the story (nothing read yet, or cut 0) asks for no video.
   if (inside || (reading_.lastCutNo > 0 && reading_.cutNoNow > 0)) gate_.AskForAd();
 }

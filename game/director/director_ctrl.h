@@ -149,7 +149,8 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   void QuickLoad() override;
   // Page Up and Page Down (and the wheel, when the player's setting asks for it): the line
   // before (or after, over lines already read) the one on the board, with the stage restored as
-  // it was there. Nothing happens at either end of the lines read since the scene started.
+  // it was there. Nothing happens at either end of the lines read since the story's current
+  // scene began (or the story scene started, if later).
   void RollBack();
   void RollForward();
 

@@ -1,7 +1,8 @@
 // End-to-end runs of rollback on the demo: two lines read on, Page Up twice brings back the
 // line two back with the characters on stage as they were there (from the state reports), and
 // Page Down the next line read; the wheel keeps its scroll-back until the config panel's
-// rollback switch is on, and then rolls back and forward. The lines are found in the story
+// rollback switch is on, and then rolls back and forward; the first line of a scene is as far
+// back as Page Up goes. The lines are found in the story
 // sources: three that stay on their lines, with a character coming or going between the first
 // and the last.
 #include <string>
@@ -100,6 +101,27 @@ TEST_F(Rollback, TheWheelRollsBackOnlyOnceTheSwitchIsOn) {
   EXPECT_EQ(Director(on, "cutNoNow"), a);
   EXPECT_EQ(BoardText(on), story.at(a).text());
   EXPECT_EQ(Director(r.Report("onForward"), "cutNoNow"), a + 1);
+}
+
+// A new scene sets the stage anew: Page Up, pressed more often than it has lines, stays in it.
+TEST_F(Rollback, PageUpStaysWithinTheSceneBeingRead) {
+  // The last line of the first scene, read on from into the second.
+  const int sceneCut = story.NextSceneCut(story.NextSceneCut(-1));
+  ASSERT_GT(sceneCut, 0);
+  int lastLine = sceneCut - 1;
+  while (lastLine > 0 && !StaysOnItsLine(story.at(lastLine))) --lastLine;
+  ASSERT_GT(lastLine, 0);
+  const int firstLine = story.Find(sceneCut + 1, StaysOnItsLine);
+  ASSERT_GT(firstLine, sceneCut);
+  Playthrough p;
+  p.Wait(kTyped).Key("Return").UntilCut(firstLine, 20).Wait(kTyped);
+  for (int i = 0; i < 3; ++i) p.Key("PageUp").Wait(0.5);
+  p.Wait(kTyped).Report("stayed");
+  const PlaythroughResult r = fx.Run(p, {"--scene", "gamestart", "--cut", std::to_string(lastLine)});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const json& stayed = r.Report("stayed");
+  EXPECT_GT(Director(stayed, "cutNoNow").get<int>(), sceneCut);
+  EXPECT_LE(Director(stayed, "cutNoNow").get<int>(), firstLine);
 }
 
 }  // namespace
