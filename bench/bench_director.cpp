@@ -1,7 +1,8 @@
 // The director on the demo game's story scene, in-process and headless: one advance and one
-// restore on a story of 100,000 cuts, autoplay's lines per second when frames come as fast
-// as the processor allows (every wait is game time at 1/60 s a frame), and the frame of a
-// player reading a line with both characters, the music and a CG on the stage.
+// restore on a story of 100,000 cuts, a roll back and forward near its end, autoplay's lines
+// per second when frames come as fast as the processor allows (every wait is game time at
+// 1/60 s a frame), and the frame of a player reading a line with both characters, the music
+// and a CG on the stage.
 //
 // `koma_bench_director --write-game DIR [--cuts N] [--scene-cuts M] [--story reading|generated]
 // [--silent]` writes a game folder with a long story instead and exits (20,000 cuts of the
@@ -56,14 +57,14 @@ fs::path FreshDataDir() {
 // The state in which a click advances: the line typed, no pass, board, video or movie pending.
 // The frames that bring it about (a pass running out, a board passed, a video declined by the
 // demo's absent ad service, a full-screen movie played to its end) are untimed.
+bool ReadyToRead(const StorySession& s) {
+  const game::DirectorCtrl& d = *s.director;
+  return !d.isPlayingOP() && !d.reading().passMode && d.gate().phase() == game::SceneBoardGate::Phase::kReading;
+}
 void ReadyForClick(benchmark::State& state, StorySession& s) {
-  const auto ready = [&] {
-    const game::DirectorCtrl& d = *s.director;
-    return !d.isPlayingOP() && !d.reading().passMode && d.gate().phase() == game::SceneBoardGate::Phase::kReading;
-  };
-  if (!ready()) {
+  if (!ReadyToRead(s)) {
     state.PauseTiming();
-    s.FramesUntil(ready, 600);
+    s.FramesUntil([&] { return ReadyToRead(s); }, 600);
     state.ResumeTiming();
   }
   s.typewriter->ForcedNonActive();
@@ -150,6 +151,35 @@ void BM_RestoreReadingStory(benchmark::State& state) {
   if (s.director->reading().cutNoNow != kCut) state.SkipWithError("the restore did not reach its cut");
 }
 BENCHMARK(BM_RestoreReadingStory)->Unit(benchmark::kMillisecond);
+
+// Page Up and Page Down near the end of a long story: two lines read, then one line back and
+// forward again per iteration, each a restore at the line's cut with its stage (the generated
+// 100,000-cut story, and the reading story with its pictures and both characters). The spread
+// is of the roll back alone.
+void RollBackAndForward(benchmark::State& state, const fs::path& game, int startCut) {
+  StorySession s(game, FreshDataDir(), startCut, false);
+  for (int line = 0; line < 2; ++line) {
+    s.FramesUntil([&] { return ReadyToRead(s); }, 600);
+    s.typewriter->ForcedNonActive();
+    s.director->onClickForRefresh();
+  }
+  const int readTo = s.director->reading().cutNoNow;
+  std::vector<double> spread;
+  for (auto _ : state) {
+    const double start = ThreadCpuMicroseconds();
+    s.director->RollBack();
+    spread.push_back(ThreadCpuMicroseconds() - start);
+    s.director->RollForward();
+  }
+  if (s.director->reading().cutNoNow != readTo) state.SkipWithError("the roll forward did not come back");
+  ReportSpread(state, std::move(spread));
+}
+void BM_RollBackAndForward(benchmark::State& state) { RollBackAndForward(state, GeneratedGame(), kLongStoryCuts - 10); }
+void BM_RollBackAndForwardReadingStory(benchmark::State& state) {
+  RollBackAndForward(state, ReadingGame(true), kReadingCuts - kReadingSceneCuts + 55);
+}
+BENCHMARK(BM_RollBackAndForward)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollBackAndForwardReadingStory)->Unit(benchmark::kMillisecond);
 
 // The start of the story scene on the 100,000-cut story up to its restore (13 frames), with
 // the player's copy of the story made and indexed by an earlier start, as every start but a

@@ -4,7 +4,8 @@
 // written and named in one transaction of the player database (write-ahead log, full sync).
 // The stage is a story frame: an opaque background, two translucent full-screen shades and a
 // character picture; the UI camera beside it is left out. Runs on SDL's offscreen video
-// driver with each renderer (headless runs use the accelerated one when it starts). Also
+// driver with each renderer (headless runs use the accelerated one when it starts). The quick
+// save (its own slot, overwritten each time) is measured beside the overwrite. Also
 // measured apart: the capture alone and the database
 // alone, to show how a save's time divides.
 #include <benchmark/benchmark.h>
@@ -156,6 +157,14 @@ void BM_OverwriteSaveWithScreenshot(benchmark::State& state) {
   for (auto _ : state) stage.link->RewriteSaveInfo(1);
 }
 
+// The quick save (F5) again and again: the quick slot's row replaced and its picture renamed
+// over the old one, as overwriting a slot does.
+void BM_QuickSaveWithScreenshot(benchmark::State& state) {
+  Stage stage(state);
+  if (!stage.ready) return;
+  for (auto _ : state) stage.link->RewriteQuickSaveInfo(game::QuickSaveInfo::kQuickId);
+}
+
 // The picture alone: drawing, read-back, JPEG and the file.
 void BM_ScreenshotOnly(benchmark::State& state) {
   Stage stage(state);
@@ -185,6 +194,11 @@ BENCHMARK(BM_NewSaveWithScreenshot)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_OverwriteSaveWithScreenshot)
+    ->ArgName("renderer")
+    ->Arg(kAccelerated)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_QuickSaveWithScreenshot)
     ->ArgName("renderer")
     ->Arg(kAccelerated)
     ->Unit(benchmark::kMillisecond)

@@ -10,7 +10,13 @@
 // marker is reached nothing advances the story. Space advances as Return does, a click on the
 // stage outside the UI as a click on the board, and the bar's skip button skips as a held
 // Control key does. While a rewarded video shows, the story's sound is paused. The wheel's
-// thresholds apply to the engine's wheel delta of the frame, one notch being 1.
+// thresholds apply to the engine's wheel delta of the frame, one notch being 1. F5 quick-saves
+// and F9 quick-loads whenever the story could be read on; a scene marker reached in the story
+// (not the one a restore starts on) writes the autosave and leaves the lines before it out of
+// rollback's reach. Page Up and Page Down roll back and forward over the lines read since then
+// (or since the story scene started), each a restore at the line's cut; with the rollback
+// switch on, the wheel away rolls back in place of the board's scroll-back and the wheel
+// towards rolls forward while there are lines ahead.
 #include <algorithm>
 #include <variant>
 #include <vector>
@@ -18,8 +24,10 @@
 #include "engine/core/engine.h"
 #include "engine/render/decode_ahead.h"
 #include "game/characters/l2d_chara_define.h"
+#include "game/characters/l2d_model_ctrl.h"
 #include "game/data/player/cg_collection_recorder.h"
 #include "game/data/player/data_transfer.h"
+#include "game/data/player/pref_keys.h"
 #include "game/data/player/user_io_link.h"
 #include "game/data/story/data_link.h"
 #include "game/data/story/db_rs_load_link.h"
@@ -85,6 +93,7 @@ void DirectorCtrl::Start() {
       [this] {
         sound_.ApplyVolumeSettings();
         GameInit();
+        NoteLineRead();
         engine::DecodeAhead::Process().Clear();  // what the restore did not need
         if (driver_) driver_->StoryStarted(*this);
       },
@@ -148,6 +157,11 @@ void DirectorCtrl::EnterSceneMarker(int sceneNo, const std::string& sceneName, c
   if (typeWriterCtrl) typeWriterCtrl->ForcedNonActive();
   reading_.isForcedNonActive = true;
   if (reading_.intoNewCut && userIOLinkForRecords) userIOLinkForRecords->UpdateLastAchievedInfo(reading_.cutNoNow);
+  // The restore at the story's start is where a load put the player, not a scene reached.
+  if (inside || !reading_.isGameInit) {
+    autoSaveDue_ = true;
+    trail_.Clear();
+  }
   // A restore at the very start of the story (nothing read yet, or cut 0) asks for no video.
   if (inside || (reading_.lastCutNo > 0 && reading_.cutNoNow > 0)) gate_.AskForAd();
 }
@@ -211,6 +225,18 @@ void DirectorCtrl::refreshDialog() {
     reading_.isGameInit = false;
     GameInit();
   }
+  AutoSaveIfDue();
+  NoteLineRead();
+}
+
+void DirectorCtrl::NoteLineRead() {
+  if (dataLink && !reading_.isForcedNonActive && !ending_.isTheEnd()) trail_.Reached(dataLink->GetCutNo());
+}
+
+void DirectorCtrl::AutoSaveIfDue() {
+  if (!autoSaveDue_) return;
+  autoSaveDue_ = false;
+  if (userIOLinkForRecords) userIOLinkForRecords->RewriteQuickSaveInfo(QuickSaveInfo::kAutoId);
 }
 
 void DirectorCtrl::TextDirector(const std::string& charaname, const std::string& dial) {
@@ -272,6 +298,56 @@ void DirectorCtrl::SwitchAutoMode(bool on) {
 void DirectorCtrl::SkipMovie() { FinishFullScreenMov(); }
 
 void DirectorCtrl::AcceptAd() { gate_.AcceptAd(); }
+
+// ---- Rollback ----
+
+void DirectorCtrl::RollBack() {
+  if (const auto cut = trail_.Back()) RestoreLineAt(*cut);
+}
+
+void DirectorCtrl::RollForward() {
+  if (const auto cut = trail_.Forward()) RestoreLineAt(*cut);
+}
+
+void DirectorCtrl::RestoreLineAt(int cut) {
+  if (!dataLink) return;
+  // The restore takes the furthest cut from the records: a line read beyond them is recorded
+  // first, or rolling back would forget it.
+  if (reading_.intoNewCut && userIOLinkForRecords) userIOLinkForRecords->UpdateLastAchievedInfo(reading_.lastCutNo);
+  sound_.StopVoicePlaying();
+  dataLink->SetCutNo(cut);
+  HideCharactersOffStageAtCut();
+  reading_.cutNoNow = reading_.cutNoPrev = cut;
+  reading_.isGameInit = false;
+  RestoreCut(false);
+  reading_.textNoRolling = 0;
+  reading_.currTextNo = reading_.textNoForRoll = dataLink->GetTextNo();
+}
+
+// The restore shows the characters on stage at the cut; one that comes on later (or has left
+// by then) would stay from the line rolled back from, so it goes.
+void DirectorCtrl::HideCharactersOffStageAtCut() {
+  for (int i = 0; i < L2DCharaDefine::CHARA_NUM; ++i) {
+    const auto last = dataLink->GetLastL2DModel(std::string(L2DCharaDefine::CHARA[size_t(i)]));
+    if (last && last->visible) continue;
+    if (auto* chara = ComponentOf<L2DModelCtrl>(l2DM_Chara[size_t(i)])) chara->SetL2DVisible(false);
+  }
+}
+
+bool DirectorCtrl::WheelRollsBack() const { return engine().prefs.GetInt(pref_keys::kRollbackEn, 0) != 0; }
+
+// ---- Quick save and quick load ----
+
+void DirectorCtrl::QuickSave() {
+  if (ending_.isTheEnd() || !userIOLinkForRecords) return;
+  userIOLinkForRecords->RewriteQuickSaveInfo(QuickSaveInfo::kQuickId);
+}
+
+void DirectorCtrl::QuickLoad() {
+  if (ending_.isTheEnd() || !userIOLinkForRecords) return;
+  if (const auto slot = userIOLinkForRecords->LoadQuickSaveInfo(QuickSaveInfo::kQuickId))
+    OpenStoryAtSave(scene(), dataBase, *slot);
+}
 
 // ---- Per-frame step ----
 
@@ -340,7 +416,24 @@ void DirectorCtrl::InputStep(bool reading) {
   if (advanceKey && !gate_.sceneInfoIn() && reading && !isPlayingOP_) onClickForRefresh();
   if (in.GetMouseButtonDown(engine::MouseButton::kLeft) && reading && !isPlayingOP_ && PointerOnStage())
     onClickForRefresh();
-  const float y = in.wheelDelta();
+  if (reading && !isPlayingOP_) {
+    if (in.GetKeyDown(engine::Key::kF5)) QuickSave();
+    else if (in.GetKeyDown(engine::Key::kF9)) QuickLoad();
+  }
+  float y = in.wheelDelta();
+  // A line of its own on the board, nothing timed or covering it: the story may roll.
+  const bool rollable = reading && !isPlayingOP_ && !reading_.passMode && !reading_.isForcedNonActive &&
+                        !gate_.sceneInfoIn() && !ending_.isTheEnd();
+  if (rollable) {
+    const bool wheel = WheelRollsBack();
+    if (in.GetKeyDown(engine::Key::kPageUp) || (wheel && y > kWheelThreshold)) {
+      RollBack();
+      y = 0;
+    } else if (in.GetKeyDown(engine::Key::kPageDown) || (wheel && y < -kWheelThreshold && !trail_.atLatest())) {
+      RollForward();
+      y = 0;
+    }
+  }
   // Each test reads the state as the one before left it: an advance may bring up a board.
   if (reading_.AtCurrentLine() && y < -kWheelThreshold && !reading_.isForcedNonActive && !gate_.sceneInfoIn() &&
       reading)

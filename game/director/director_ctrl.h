@@ -48,6 +48,7 @@
 #include "game/director/director_text_ctrl_links.h"
 #include "game/director/fade_timing.h"
 #include "game/director/reading_cursor.h"
+#include "game/director/rollback_trail.h"
 #include "game/director/scene_board_gate.h"
 #include "game/director/stage_layers.h"
 #include "game/director/story_driver.h"
@@ -142,6 +143,16 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   bool GetSkipMode() const override { return reading_.skipMode; }
   // From the board's passing, when the video becomes due, until the story may go on.
   bool isStoryPaused() const override { return gate_.isADon() && !gate_.sceneInfoIn(); }
+  // F5 and F9, and the in-game menu's buttons. A quick save is written as a slot is; the quick
+  // load opens the story at it as loading a slot does. Neither acts once the ending has begun.
+  void QuickSave() override;
+  void QuickLoad() override;
+  // Page Up and Page Down (and the wheel, when the player's setting asks for it): the line
+  // before (or after, over lines already read) the one on the board, with the stage restored as
+  // it was there. Nothing happens at either end of the lines read since the story's current
+  // scene began (or the story scene started, if later).
+  void RollBack();
+  void RollForward();
 
   // The restore of the stage at the cursor's cut, following jump markers.
   void GameInit();
@@ -205,6 +216,17 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   void PassStep();
   void InputStep(bool reading);
   void EndingStep();
+  // The autosave noted by a scene marker reached in the story, written once the cut's elements
+  // are on the stage, so that its picture shows the scene it starts.
+  void AutoSaveIfDue();
+  // The line at `cut`, of the lines read, with its stage: a restore at that cut that takes up
+  // no jump, the board's scroll-back view brought to it.
+  void RestoreLineAt(int cut);
+  void HideCharactersOffStageAtCut();
+  // The line the cursor stands on is added to the lines read (none on a marker or the end).
+  void NoteLineRead();
+  // The rollback switch of the config panel: the wheel rolls back and forward too.
+  bool WheelRollsBack() const;
 
   // What the installed driver may do (StoryControls).
   void SwitchAutoMode(bool on) override;
@@ -228,12 +250,14 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   FadeTiming timing_;
   CurrentRecords records_;
   ReadingCursor reading_;
+  RollbackTrail trail_;
   SceneBoardGate gate_;
   StoryEnding ending_;
   DirectorSound sound_;
   bool isPlayingOP_ = false;
   bool movCanBeSkiped_ = false;
   bool isCGFin_ = true;
+  bool autoSaveDue_ = false;
   float sceneInfoWaitingTimeInit_ = 5;  // kept for the data model; nothing reads them
   float sceneInfoWaitingTime_ = 6;
 };

@@ -34,6 +34,8 @@ class DirectorRequests {
   virtual void SetSkipMode(bool skipModeEn) = 0;  // the bar's skip button: skip as a held Control does
   virtual bool GetSkipMode() const = 0;
   virtual bool isStoryPaused() const = 0;  // the story waits for a rewarded video
+  virtual void QuickSave() = 0;            // the current position into the quick slot
+  virtual void QuickLoad() = 0;            // the story opened at the quick slot, if there is one
 
  protected:
   ~DirectorRequests() = default;

@@ -1,6 +1,11 @@
 // The director's way out of the story at its end: the scene switch of the shared data object
-// (SceneSwitchCtrl) opens the loading scene, which then opens the scene handed over.
+// (SceneSwitchCtrl) opens the loading scene, which then opens the scene handed over. Loading a
+// slot (the grid's, the quick slot's or the autosave's) goes the same way into the story.
 #pragma once
+
+namespace koma::game {
+struct SaveInfo;
+}  // namespace koma::game
 
 namespace koma::engine {
 class GameObject;
@@ -21,5 +26,11 @@ class LoadingSceneSwitch {
 // Asks the LoadingSceneSwitch of `dataBase` for the loading scene; without one (a scene built
 // without the shell), asks the engine for the scene "loadingscene" itself.
 void SelectLoadingScene(engine::Scene& scene, const engine::GameObject* dataBase);
+
+// Hands over the slot's cut, scene number and scene name with the target "gamestart" (the
+// DataTransfer of `dataBase`) and opens the loading scene, which opens the story there. A cut
+// the story no longer has (it was shortened by an update since the save) becomes its last cut;
+// without a cut cursor the cut is handed over as saved.
+void OpenStoryAtSave(engine::Scene& scene, const engine::GameObject* dataBase, const SaveInfo& slot);
 
 }  // namespace koma::game

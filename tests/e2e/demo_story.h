@@ -299,6 +299,46 @@ inline double MediaSeconds(const std::filesystem::path& folder, const std::strin
   return 0;
 }
 
+// What is on stage at each cut, from the story sources' `model` lines read with plain string
+// matching: a key a line leaves out keeps the character's previous line, and a character's
+// first line shows it at the centre in its starting pose.
+struct OnStage {
+  bool visible = true;
+  double posX = 0, opaValue = 1;
+  std::string pose = "miko";
+};
+using CastAtCut = std::map<std::string, OnStage>;  // by character, those with a row so far
+
+// What the model lines of the demo's sources say of every cut, cuts numbered from 0 over the
+// files in path order.
+inline std::vector<CastAtCut> ReadCast() {
+  std::vector<CastAtCut> cuts;
+  for (const auto& file : DemoStoryFiles()) {
+    std::istringstream lines(ReadText(file));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("*", 0) == 0) cuts.push_back(cuts.empty() ? CastAtCut{} : cuts.back());
+      if (line.rfind("model ", 0) != 0 || cuts.empty()) continue;
+      const auto words = story_reading::Words(line);
+      OnStage& chara = cuts.back()[story_reading::FieldValue(words, "name")];
+      if (const std::string v = story_reading::FieldValue(words, "visible"); !v.empty()) chara.visible = v == "true";
+      if (const std::string x = story_reading::FieldValue(words, "posX"); !x.empty()) chara.posX = std::stod(x);
+      if (const std::string p = story_reading::FieldValue(words, "pose"); !p.empty()) chara.pose = p;
+      if (const std::string o = story_reading::FieldValue(words, "opaValue"); !o.empty()) chara.opaValue = std::stod(o);
+    }
+  }
+  return cuts;
+}
+
+inline bool Shown(const CastAtCut& cast, const std::string& chara) {
+  auto it = cast.find(chara);
+  return it != cast.end() && it->second.visible;
+}
+
+// A cut that stays on its line until the player goes on: no pass, marker, movie or jump.
+inline bool StaysOnItsLine(const StoryCut& cut) {
+  return !cut.pass && !cut.end && cut.sceneNo == 0 && cut.movie.empty() && cut.jumpLabel.empty() && !cut.text().empty();
+}
+
 // The clicks of a new game on the demo's title, as a player makes them: the title's start
 // button, then the continue tab's new game once the load menu has opened.
 inline Playthrough NewGameFromTitle(double timeout = 30) {
@@ -307,6 +347,17 @@ inline Playthrough NewGameFromTitle(double timeout = 30) {
       .Click("Menu/BtnStart")
       .Wait(0.5)
       .Click("LoadMainPanel/Con/BtnRestart");
+}
+
+// From the story back to the title, as a player does it: the menu, its title button and the
+// confirmation's OK, then the wait for the title scene.
+inline Playthrough& ReturnToTitle(Playthrough& p) {
+  return p.Click("BtnDirectorBtm/BtnMenu")
+      .Wait(0.3)
+      .Click("BtnDirectorBtm/BtnHome")
+      .Wait(0.3)
+      .Click("TopBlock/HomePanelMain/PanelStruct/BtnOk")
+      .UntilScene("opentheme", 5);
 }
 
 // A copy of the built demo game in a temporary folder, with a data directory that every run of

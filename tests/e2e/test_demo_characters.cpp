@@ -1,9 +1,7 @@
 // The demo's characters when the story is entered in the middle (`koma play --cut N`, as a
 // continue or a loaded save does): each character the story has on stage at that cut is shown,
 // at its opacity, in its pose and at its place, and the others are not there. What is on stage comes
-// from the story sources' `model` lines read here with plain string matching: a key a line
-// leaves out keeps the character's previous line, and a character's first line shows it at the
-// centre in its starting pose.
+// from the story sources' `model` lines (ReadCast of demo_story.h).
 #include <map>
 #include <string>
 #include <vector>
@@ -17,43 +15,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr double kStageUnitsPerPosition = 0.01388;  // the character controller's posScale
-
-struct OnStage {
-  bool visible = true;
-  double posX = 0, opaValue = 1;
-  std::string pose = "miko";
-};
-using CastAtCut = std::map<std::string, OnStage>;  // by character, those with a row so far
-
-// What the model lines of the demo's sources say of every cut, cuts numbered from 0 over the
-// files in path order.
-std::vector<CastAtCut> ReadCast() {
-  std::vector<CastAtCut> cuts;
-  for (const auto& file : DemoStoryFiles()) {
-    std::istringstream lines(ReadText(file));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.rfind("*", 0) == 0) cuts.push_back(cuts.empty() ? CastAtCut{} : cuts.back());
-      if (line.rfind("model ", 0) != 0 || cuts.empty()) continue;
-      const auto words = story_reading::Words(line);
-      OnStage& chara = cuts.back()[story_reading::FieldValue(words, "name")];
-      if (const std::string v = story_reading::FieldValue(words, "visible"); !v.empty()) chara.visible = v == "true";
-      if (const std::string x = story_reading::FieldValue(words, "posX"); !x.empty()) chara.posX = std::stod(x);
-      if (const std::string p = story_reading::FieldValue(words, "pose"); !p.empty()) chara.pose = p;
-      if (const std::string o = story_reading::FieldValue(words, "opaValue"); !o.empty()) chara.opaValue = std::stod(o);
-    }
-  }
-  return cuts;
-}
-
-bool Shown(const CastAtCut& cast, const std::string& chara) {
-  auto it = cast.find(chara);
-  return it != cast.end() && it->second.visible;
-}
-
-// A cut that stays on its line until the player goes on: no pass, marker, movie or jump.
-bool StaysOnItsLine(const StoryCut& cut) {
-  return !cut.pass && !cut.end && cut.sceneNo == 0 && cut.movie.empty() && cut.jumpLabel.empty() && !cut.text().empty();
-}
 
 // The cuts to restore at, all lines: in every scene, the middle one of those that have both
 // characters on stage; the first with mori alone; the first with nobody after the first of

@@ -32,17 +32,9 @@ const json& TitleEntry(const json& report, const std::string& entry) {
 // From the story at `cut`, back to the title through the bar's home button and its OK, then
 // the load menu open on its continue tab.
 Playthrough ReturnToTitleAndOpenContinue() {
-  return Playthrough()
-      .Wait(3)
-      .Click("BtnDirectorBtm/BtnMenu")
-      .Wait(0.3)
-      .Click("BtnDirectorBtm/BtnHome")
-      .Wait(0.3)
-      .Click("TopBlock/HomePanelMain/PanelStruct/BtnOk")
-      .UntilScene("opentheme", 5)
-      .Wait(0.5)
-      .Click("Menu/BtnStart")
-      .Wait(0.5);
+  Playthrough p;
+  ReturnToTitle(p.Wait(3)).Wait(0.5).Click("Menu/BtnStart").Wait(0.5);
+  return p;
 }
 
 TEST(TitleFlow, ANewGameFromTheTitleStartsAtTheFirstCut) {

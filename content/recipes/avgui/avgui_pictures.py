@@ -303,10 +303,45 @@ def draw_skip(ctx):
     ctx.stroke()
 
 
+# The quick save and quick load: the save icon drawn smaller at the lower left, with a bolt
+# (saving at once) or an arrow leaving it (loading at once) at the upper right.
+def small_save(ctx):
+    ctx.save()
+    ctx.translate(2, 18)
+    ctx.scale(0.72, 0.72)
+    draw_save(ctx)
+    ctx.restore()
+
+
+def draw_quick_save(ctx):
+    small_save(ctx)
+    ctx.move_to(50, 2)
+    ctx.line_to(38, 20)
+    ctx.line_to(48, 20)
+    ctx.line_to(42, 34)
+    ctx.line_to(58, 14)
+    ctx.line_to(48, 14)
+    ctx.line_to(56, 2)
+    ctx.close_path()
+    ctx.fill()
+
+
+def draw_quick_load(ctx):
+    small_save(ctx)
+    ctx.move_to(36, 28)
+    ctx.line_to(56, 8)
+    ctx.stroke()
+    ctx.move_to(40, 6)
+    ctx.line_to(58, 6)
+    ctx.line_to(58, 24)
+    ctx.stroke()
+
+
 ICONS = {
     'icon_auto': draw_auto, 'icon_log': draw_log, 'icon_save': draw_save, 'icon_config': draw_config,
     'icon_hide': draw_hide, 'icon_menu': draw_menu, 'icon_title': draw_title, 'icon_quit': draw_quit,
     'icon_voice': draw_voice, 'icon_skip': draw_skip,
+    'icon_quick_save': draw_quick_save, 'icon_quick_load': draw_quick_load,
 }
 
 

@@ -29,14 +29,19 @@ int PlayerQueries::RewriteSaveInfo(int idIn, int CutNo, int SceneNo, const std::
   return tables_.Write(SaveInfo{idIn, CutNo, SceneNo, SceneName, ContentsText, "", DateTime::Now()}, true);
 }
 
-void PlayerQueries::UpdateSaveInfoScreenShot(int id, const std::string& SaveScreenShot) {
+template <class R>
+void PlayerQueries::NameScreenShot(int id, const std::string& SaveScreenShot) {
   tables_.connection().InTransaction([&] {
     // A slot that has no row gets no screenshot name: writing one would make a half-empty save.
-    auto save = LoadSaveInfo(id);
+    auto save = tables_.One<R>("where id = ?", id);
     if (!save) return;
     save->SaveScreenShot = SaveScreenShot;
     tables_.Write(*save, true);
   });
+}
+
+void PlayerQueries::UpdateSaveInfoScreenShot(int id, const std::string& SaveScreenShot) {
+  NameScreenShot<SaveInfo>(id, SaveScreenShot);
 }
 
 std::optional<SaveInfo> PlayerQueries::LoadSaveInfo(int IdInput) {
@@ -52,6 +57,33 @@ void PlayerQueries::DeleteSaveInfo(int IdInput) {
 std::vector<SaveInfo> PlayerQueries::GetSaveInfo() { return tables_.All<SaveInfo>("where id > 0 order by id"); }
 
 int PlayerQueries::GetSaveNum() { return tables_.Count(SaveInfo::kTable, "where id > 0"); }
+
+// ---- The quick and auto slots
+
+void PlayerQueries::CreateQuickSaveDB() { tables_.CreateTable<QuickSaveInfo>(); }
+
+void PlayerQueries::WriteQuickSaveInfo(int id, int CutNo, int SceneNo, const std::string& SceneName,
+                                       const std::string& ContentsText) {
+  QuickSaveInfo row;
+  static_cast<SaveInfo&>(row) = SaveInfo{id, CutNo, SceneNo, SceneName, ContentsText, "", DateTime::Now()};
+  tables_.Write(row, true);
+}
+
+void PlayerQueries::UpdateQuickSaveInfoScreenShot(int id, const std::string& SaveScreenShot) {
+  NameScreenShot<QuickSaveInfo>(id, SaveScreenShot);
+}
+
+std::optional<QuickSaveInfo> PlayerQueries::LoadQuickSaveInfo(int id) {
+  return tables_.One<QuickSaveInfo>("where id = ?", id);
+}
+
+void PlayerQueries::DeleteQuickSaveInfo(int id) {
+  auto q = tables_.connection().Query("delete from QuickSaveInfo where id = ?");
+  q.Bind(1, id);
+  q.Run();
+}
+
+std::vector<QuickSaveInfo> PlayerQueries::GetQuickSaveInfo() { return tables_.All<QuickSaveInfo>("order by id"); }
 
 // ---- Progress
 

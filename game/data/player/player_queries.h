@@ -1,7 +1,7 @@
 // PlayerQueries: every query on the player database userinfo.db, over its one open connection:
-// the save slots, the progress rows (where continue resumes, the furthest cut, one row per scene
-// reached) and the unlocked CGs. Operations of several statements run in one transaction, so a
-// crash leaves each of them whole or absent.
+// the save slots, the quick and auto slots, the progress rows (where continue resumes, the furthest cut, one row per
+// scene reached) and the unlocked CGs. Operations of several statements run in one transaction, so a crash leaves each
+// of them whole or absent.
 //
 // Errors of the database throw DataServiceError; nothing here catches them. Main thread only.
 #pragma once
@@ -31,6 +31,15 @@ class PlayerQueries {
   std::vector<SaveInfo> GetSaveInfo();
   int GetSaveNum();
 
+  // The quick and auto slots (QuickSaveInfo::kQuickId, kAutoId): one row each, replaced whole.
+  void CreateQuickSaveDB();
+  void WriteQuickSaveInfo(int id, int CutNo, int SceneNo, const std::string& SceneName,
+                          const std::string& ContentsText);
+  void UpdateQuickSaveInfoScreenShot(int id, const std::string& SaveScreenShot);
+  std::optional<QuickSaveInfo> LoadQuickSaveInfo(int id);
+  void DeleteQuickSaveInfo(int id);
+  std::vector<QuickSaveInfo> GetQuickSaveInfo();
+
   // Progress.
   void CreateAchievedDB();
   void ResetAchievedDB();
@@ -56,6 +65,10 @@ class PlayerQueries {
   int GetCGCNum(int cgIdxInput);
 
  private:
+  // Names the screenshot in the row `id` of R's table; a row that is not there gets none.
+  template <class R>
+  void NameScreenShot(int id, const std::string& SaveScreenShot);
+
   TableQueries tables_;
 };
 

@@ -1,5 +1,5 @@
-// The player's records: save slots, progress, unlocked CGs and the CG catalogue, and the named
-// settings. Fields are named and ordered like their columns.
+// The player's records: save slots, the quick and auto slots, progress, unlocked CGs and the CG catalogue, and the
+// named settings. Fields are named and ordered like their columns.
 #pragma once
 
 #include <optional>
@@ -31,6 +31,16 @@ struct SaveInfo {
     v("SaveScreenShot", SaveScreenShot);
     v("TimeStamp", TimeStamp);
   }
+};
+
+// The quick slot and the autosave: a slot's record in a table of their own, so that they are
+// never counted, numbered or replaced among the slots of the grid. Each kind has one row under
+// its fixed id, replaced whole by the next save of its kind.
+struct QuickSaveInfo : SaveInfo {
+  static constexpr const char* kTable = "QuickSaveInfo";
+  static constexpr int kQuickId = 1;  // F5 and the menu's quick save
+  static constexpr int kAutoId = 2;   // scene markers, return to the title, quitting
+  bool operator==(const QuickSaveInfo&) const = default;
 };
 
 struct AchievedInfo {

@@ -27,6 +27,10 @@ inline constexpr const char* kResolutionIdx = "resolutionIdx";
 inline constexpr const char* kFullScreenEn = "fullScreenEn";
 inline constexpr const char* kSliderVoiceVol = "SliderVoiceVol";
 
+// The config panel's rollback switch (1 on): the wheel rolls the story back and forward too.
+// Kept in the persistent key-value store, beside the nine settings of sysinfo.db.
+inline constexpr const char* kRollbackEn = "rollbackEn";
+
 // The run settings of the play command ("1" or "0").
 inline constexpr const char* kRunAutoplay = "run.autoplay";
 inline constexpr const char* kRunHeadless = "run.headless";

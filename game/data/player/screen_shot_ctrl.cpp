@@ -56,6 +56,11 @@ void ScreenShotCtrl::GatherCameras() {
 
 std::string ScreenShotCtrl::CaptureCamera(const std::vector<engine::Camera*>& camera, const std::string& fileDir,
                                           int screenShotIdx) {
+  return CaptureNamed(camera, fileDir, ScreenShotPathDefine::FileName(screenShotNamePrefix, screenShotIdx));
+}
+
+std::string ScreenShotCtrl::CaptureNamed(const std::vector<engine::Camera*>& camera, const std::string& fileDir,
+                                         const std::string& name) {
   engine::RenderDevice* device = engine().renderer();
   if (!device) return {};
   const int height = device->OutputSize().height;
@@ -85,7 +90,6 @@ std::string ScreenShotCtrl::CaptureCamera(const std::vector<engine::Camera*>& ca
 
   std::vector<uint8_t> jpeg;
   if (!engine::EncodeJpeg(rgba.data(), width, height, kJpegQuality, jpeg, nullptr)) return {};
-  const std::string name = ScreenShotPathDefine::FileName(screenShotNamePrefix, screenShotIdx);
   const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
   const std::string file = (std::filesystem::path(fileDir) / name).string();
   std::string why;
@@ -100,6 +104,12 @@ std::string ScreenShotCtrl::CaptureCamera(const std::vector<engine::Camera*>& ca
 std::string ScreenShotCtrl::AddSaveScreenShot(int saveScreenShotIdx) {
   GatherCameras();
   return CaptureCamera(cameraSet, saveScreenShotDir, saveScreenShotIdx);
+}
+
+std::string ScreenShotCtrl::AddQuickSaveScreenShot(int quickSaveId) {
+  GatherCameras();
+  return CaptureNamed(cameraSet, saveScreenShotDir,
+                      ScreenShotPathDefine::FileName(ScreenShotPathDefine::quickScreenShotNamePrefix, quickSaveId));
 }
 
 std::string ScreenShotCtrl::AddAchievedScreenShot(int sceneNo) {

@@ -57,11 +57,17 @@ class ScreenShotCtrl : public engine::Component {
   // or into the data directory (index 0 is the current position's picture).
   std::string AddSaveScreenShot(int saveScreenShotIdx);
   std::string AddAchievedScreenShot(int sceneNo);
+  // The quick or auto slot's picture, beside the slots' in the save folder under a name of its
+  // own ("QuickShot" and its id), so that it never takes a numbered slot's file.
+  std::string AddQuickSaveScreenShot(int quickSaveId);
   void DelSaveScreenShot(int saveScreenShotIdx);
   void DelAchievedScreenShot(int sceneNo);
 
  private:
   void GatherCameras();
+  // CaptureCamera under the file name `name`.
+  std::string CaptureNamed(const std::vector<engine::Camera*>& camera, const std::string& fileDir,
+                           const std::string& name);
 };
 
 // Removes fileDir + "/" + the screenshot name of `index`, if there is such a file.

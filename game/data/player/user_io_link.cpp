@@ -24,6 +24,7 @@ void UserIOLink::LinkSaveBase() {
   try {
     ds = std::make_unique<DataService>(engine(), DataBasePathDefine::USER_DATA_BASE_NAME);
     ds->player().CreateSaveDB();
+    ds->player().CreateQuickSaveDB();
     ds->player().CreateAchievedDB();
     ds->player().CreateCGCDB();
   } catch (const DataServiceError& e) {
@@ -57,14 +58,16 @@ const std::vector<SaveInfo>& UserIOLink::GetSaveInfo() {
   return saveInfo;
 }
 
-void UserIOLink::SaveWithScreenShot(const std::function<int(const Position&)>& writeRow) {
+void UserIOLink::SaveWithScreenShot(const std::function<int(const Position&)>& writeRow, bool quick) {
   if (!ds) return;
   const Position position = CurrentPosition();
   ds->connection().InTransaction([&] {
     const int id = writeRow(position);
     ScreenShotCtrl* shots = screenShotCtrl();
-    const std::string name = shots ? shots->AddSaveScreenShot(id) : std::string();
-    ds->player().UpdateSaveInfoScreenShot(id, name);
+    std::string name;
+    if (shots) name = quick ? shots->AddQuickSaveScreenShot(id) : shots->AddSaveScreenShot(id);
+    if (quick) ds->player().UpdateQuickSaveInfoScreenShot(id, name);
+    else ds->player().UpdateSaveInfoScreenShot(id, name);
   });
 }
 
@@ -101,6 +104,33 @@ void UserIOLink::DelSaveInfo(int Id) {
     // A scene whose camera takes no pictures still removes the slot's picture.
     DeleteScreenShot(ScreenShotPathDefine::saveScreenShotDir(engine()), ScreenShotPathDefine::screenShotNamePrefix, Id);
   }
+}
+
+// ---- The quick and auto slots
+
+void UserIOLink::RewriteQuickSaveInfo(int id) {
+  SaveWithScreenShot(
+      [&](const Position& p) {
+        ds->player().WriteQuickSaveInfo(id, p.cutNo, p.sceneNo, p.sceneName, p.contentsText);
+        return id;
+      },
+      true);
+}
+
+std::optional<QuickSaveInfo> UserIOLink::LoadQuickSaveInfo(int id) {
+  return ds ? ds->player().LoadQuickSaveInfo(id) : std::nullopt;
+}
+
+const std::vector<QuickSaveInfo>& UserIOLink::GetQuickSaveInfo() {
+  quickSaveInfo = ds ? ds->player().GetQuickSaveInfo() : std::vector<QuickSaveInfo>();
+  return quickSaveInfo;
+}
+
+void UserIOLink::DelQuickSaveInfo(int id) {
+  if (!ds) return;
+  ds->player().DeleteQuickSaveInfo(id);
+  DeleteScreenShot(ScreenShotPathDefine::saveScreenShotDir(engine()), ScreenShotPathDefine::quickScreenShotNamePrefix,
+                   id);
 }
 
 // ---- Progress

@@ -1,4 +1,5 @@
-// UserIOLink: the player's records in userinfo.db for every other component — save slots,
+// UserIOLink: the player's records in userinfo.db for every other component — save slots, the
+// quick and auto slots (a table of their own, QuickSaveInfo, never among the numbered slots),
 // the current position that continue resumes, the furthest cut reached, the scenes reached
 // and the unlocked CGs. The position recorded is read from the cut cursor (DataLink) of the
 // shared data object at the time of the call; records that carry a picture of the stage get it
@@ -7,7 +8,8 @@
 // Starts on the shared data object (tagged "DataBase"): it opens userinfo.db and creates its
 // three tables, keeping the database for the life of the scene. A database that cannot be
 // opened ends the run with the error (the engine's Fail); the link then reads nothing and
-// writes nothing. Without a cut cursor the position is cut 0 of no scene. Without a main
+// writes nothing. The tables are four: the quick and auto slots' table is created beside the
+// three of the slots, the progress and the CGs. Without a cut cursor the position is cut 0 of no scene. Without a main
 // camera carrying a ScreenShotCtrl, or without a renderer (unit tests), records are written
 // without a picture: their screenshot name stays empty.
 //
@@ -49,6 +51,13 @@ class UserIOLink : public engine::Component, public CGCollectionRecorder {
   std::optional<SaveInfo> LoadSaveInfo(int Id);
   void DelSaveInfo(int Id);
 
+  // The quick and auto slots (QuickSaveInfo::kQuickId, kAutoId): the current position with a
+  // screenshot, written as a slot is, replacing the slot of that kind.
+  void RewriteQuickSaveInfo(int id);
+  std::optional<QuickSaveInfo> LoadQuickSaveInfo(int id);
+  const std::vector<QuickSaveInfo>& GetQuickSaveInfo();
+  void DelQuickSaveInfo(int id);
+
   // Progress.
   std::optional<AchievedInfo> GetCurrAchievedInfo();
   void UpdateCurrAchievedInfo();
@@ -79,13 +88,14 @@ class UserIOLink : public engine::Component, public CGCollectionRecorder {
   ScreenShotCtrl* screenShotCtrl() const;
   // Writes the slot row with `writeRow` (which answers the slot id), captures its picture and
   // names it in the row, in one transaction: one sync to disk, and a crash leaves the slot
-  // whole or as it was.
-  void SaveWithScreenShot(const std::function<int(const Position&)>& writeRow);
+  // whole or as it was. `quick` says the row is one of the quick and auto slots.
+  void SaveWithScreenShot(const std::function<int(const Position&)>& writeRow, bool quick = false);
   void RecordCurrentPosition(int cutNo, const Position& position, const std::string& contentsText);
 
   std::unique_ptr<DataService> ds;
   engine::GameObject* dataBase = nullptr;
   std::vector<SaveInfo> saveInfo;
+  std::vector<QuickSaveInfo> quickSaveInfo;
   std::vector<AchievedInfo> achievedInfo;
 };
 

@@ -141,6 +141,8 @@ void DirectorThemeUIRoot::MainBtnFunc() {
   btnHideUI = BarButton("BtnHideUI");
   btnRestoreUI = BarButton("BtnRestoreUI");
   btnSkipText = BarButton("BtnSkipText");
+  btnQuickSave = BarButton("BtnQuickSave");
+  btnQuickLoad = BarButton("BtnQuickLoad");
   toolkit::UIComponent* bar = TextBoardBar(mainPanel);
   BGClickCheck = bar ? bar->GetChild("BGClickCheck") : nullptr;
   menuCtrl = bar ? bar->GetController("MenuCtrl") : nullptr;
@@ -162,6 +164,8 @@ void DirectorThemeUIRoot::MainBtnFunc() {
   OnClick(btnRestoreUI, this, &DirectorThemeUIRoot::OnBtnRestoreUI);
   if (btnRestoreUI) btnRestoreUI->onRightClick.Add(this, &DirectorThemeUIRoot::OnBtnRestoreUI);
   OnClick(btnMenu, this, &DirectorThemeUIRoot::OnBtnMenu);
+  OnClick(btnQuickSave, this, &DirectorThemeUIRoot::OnBtnQuickSave);
+  OnClick(btnQuickLoad, this, &DirectorThemeUIRoot::OnBtnQuickLoad);
   if (BGClickCheck) BGClickCheck->onClick.Add(this, &DirectorThemeUIRoot::OnBGClickCheck);
   OnClick(btnReplayInTextBoard, this, &DirectorThemeUIRoot::ReplayVoiceInTextBoard);
 }
@@ -292,6 +296,16 @@ void DirectorThemeUIRoot::OnBtnMenu() {
   if (menuCtrl) menuCtrl->SetSelectedPage("MenuIn");
   isMenuEn = true;
   Stop();
+}
+
+void DirectorThemeUIRoot::OnBtnQuickSave() {
+  OnBGClickCheck();
+  if (directorCtrl) directorCtrl->QuickSave();
+}
+
+void DirectorThemeUIRoot::OnBtnQuickLoad() {
+  OnBGClickCheck();
+  if (directorCtrl) directorCtrl->QuickLoad();
 }
 
 void DirectorThemeUIRoot::OnBGClickCheck() {

@@ -1,13 +1,13 @@
 // DirectorThemeUIRoot: the controller of the UI panel over the running story.
 //
 // It wires the button bar "BtnDirectorBtm" (save, backlog, return to title, quit, config,
-// auto mode, hide and restore the interface, the drop-down menu, voice replay), opens and
-// closes the three full panels (save grid, backlog, config: pages "…In"/"…Out" of the main
-// panel's "mainCtrl") and the three pop-ups created from the package "AVGUI" (return to title
-// "HomePanelMain", quit "QuitPanelMain", rewarded-video offer "ADsPanelMain": added to
-// "TopBlock", page "In" of their "PopCtrl", then "Out" and removed 0.2 s later), shows the
-// scene title board with its picture, and answers a platform quit request with the quit
-// confirmation instead of quitting.
+// auto mode, hide and restore the interface, the drop-down menu with the quick save and quick
+// load, voice replay), opens and closes the three full panels (save grid, backlog, config:
+// pages "…In"/"…Out" of the main panel's "mainCtrl") and the three pop-ups created from the package "AVGUI" (return to
+// title "HomePanelMain", quit "QuitPanelMain", rewarded-video offer "ADsPanelMain": added to "TopBlock", page "In" of
+// their "PopCtrl", then "Out" and removed 0.2 s later), shows the scene title board with its picture, and answers a
+// platform quit request with the quit confirmation instead of quitting. Confirming the return to the title or quitting
+// writes the autosave first.
 //
 // It owns the reading flag ReadingStateEn, by which the director lets keys and the wheel move
 // the story: it is false while a full panel, the hidden interface, the menu or a confirmation
@@ -79,7 +79,7 @@ class DirectorThemeUIRoot : public engine::Component {
   toolkit::UIObject* sceneShowBoard = nullptr;
   toolkit::UIButton *btnSave = nullptr, *btnReview = nullptr, *btnHome = nullptr, *btnExit = nullptr, *btnCfg = nullptr,
                     *btnAutoText = nullptr, *btnReplayInTextBoard = nullptr, *btnMenu = nullptr, *btnHideUI = nullptr,
-                    *btnRestoreUI = nullptr, *btnSkipText = nullptr;
+                    *btnRestoreUI = nullptr, *btnSkipText = nullptr, *btnQuickSave = nullptr, *btnQuickLoad = nullptr;
   toolkit::UIButton *btnReturnInSaveMain = nullptr, *btnReturnInReviewMain = nullptr, *btnReturnInConfigMain = nullptr;
   toolkit::UIObject* topBlockForPopPanel = nullptr;
   std::shared_ptr<toolkit::UIComponent> popPanel;  // the pop-up in use
@@ -164,6 +164,9 @@ class DirectorThemeUIRoot : public engine::Component {
   void OnBtnHideUI();
   void OnBtnRestoreUI();
   void OnBtnMenu();
+  // The menu's quick save and quick load: the menu closes and the director does the rest.
+  void OnBtnQuickSave();
+  void OnBtnQuickLoad();
   void OnBGClickCheck();
   void ReplayVoiceInTextBoard();
 
@@ -177,6 +180,7 @@ class DirectorThemeUIRoot : public engine::Component {
   void ClosePopPanelFunc(const std::shared_ptr<toolkit::UIComponent>& panel);
   void OnHomePopOk();
   void OnQuitPopOk();
+  void AutoSave();
   void OnPopReturn(toolkit::UIEvent& event);
   void OnADsPopOk();
   bool OnQuitRequest();

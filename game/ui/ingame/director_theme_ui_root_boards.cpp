@@ -95,11 +95,17 @@ void DirectorThemeUIRoot::ClosePopPanelFunc(const std::shared_ptr<toolkit::UICom
   if (topBlockForPopPanel && panel->parent() == topBlockForPopPanel) topBlockForPopPanel->RemoveChild(panel.get());
 }
 
+void DirectorThemeUIRoot::AutoSave() {
+  if (userIOLink_) userIOLink_->RewriteQuickSaveInfo(QuickSaveInfo::kAutoId);
+}
+
 void DirectorThemeUIRoot::OnHomePopOk() {
+  AutoSave();
   if (auto* sceneSwitch = FindComponentAs<OpThemeSceneSwitch>(dataBase)) sceneSwitch->SelectOpThemeScene();
 }
 
 void DirectorThemeUIRoot::OnQuitPopOk() {
+  AutoSave();
   reallyQuit = true;
   engine().app.Quit();
 }

@@ -25,6 +25,11 @@ namespace {
 constexpr const char* kVolTestClip = "Sound/UISE/UI_VolTest";
 constexpr float kTextVeloMax = 100;
 
+// A check box's look: its tick shown on "on".
+void ShowCheck(toolkit::Controller* checkTipCtrl, bool on) {
+  if (checkTipCtrl) checkTipCtrl->SetSelectedPage(on ? "on" : "off");
+}
+
 engine::AudioSource* SourceOf(engine::GameObject* object) {
   return object ? object->GetComponent<engine::AudioSource>() : nullptr;
 }
@@ -63,6 +68,12 @@ int IndexIn(const std::array<const char*, N>& entries, const std::string& text) 
 
 void ConfigMainUICtrl::Reflect(engine::FieldVisitor& v) { v.Field("fullScreenEn", fullScreenEn); }
 
+// The rollback switch is the key-value store's, not a field a scene file could set.
+void ConfigMainUICtrl::ReportState(engine::FieldVisitor& v) {
+  bool rollback = RollbackEn();
+  v.Field("rollbackEn", rollback);
+}
+
 void ConfigMainUICtrl::Start() {
   FindLinks();
   FindPanelElements();
@@ -70,6 +81,7 @@ void ConfigMainUICtrl::Start() {
   InitSliders();
   InitResolutionList();
   InitFullScreenCheck();
+  InitRollbackCheck();
   InitLangList();
   if (btnReset) btnReset->onClick.Add(this, &ConfigMainUICtrl::OnBtnReset);
   ApplyStoredScreenOncePerRun();
@@ -129,6 +141,8 @@ void ConfigMainUICtrl::FindPanelElements() {
   resolutionDisp = panelOnDisp ? panelOnDisp->FindChild("ResolutionDisp") : nullptr;
   checkTipFullScreen = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipFullScreen");
   checkTipFullScreenCtrl = checkTipFullScreen ? checkTipFullScreen->GetController("CheckTipCtrl") : nullptr;
+  checkTipRollback = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipRollback");
+  checkTipRollbackCtrl = checkTipRollback ? checkTipRollback->GetController("CheckTipCtrl") : nullptr;
   dropdownForLang = ChildAs<toolkit::UIComponent>(panelOnDisp, "LangDropdown");
   dropdownCtrlForLang = dropdownForLang ? dropdownForLang->GetController("button") : nullptr;
   langList = ChildAs<toolkit::UIList>(dropdownForLang, "ListDropdown/List");
@@ -274,9 +288,21 @@ void ConfigMainUICtrl::SetFullScreen(bool on) {
   ShowFullScreenCheck();
 }
 
-void ConfigMainUICtrl::ShowFullScreenCheck() {
-  if (checkTipFullScreenCtrl) checkTipFullScreenCtrl->SetSelectedPage(fullScreenEn ? "on" : "off");
+void ConfigMainUICtrl::ShowFullScreenCheck() { ShowCheck(checkTipFullScreenCtrl, fullScreenEn); }
+
+// --- Rollback ---
+
+void ConfigMainUICtrl::InitRollbackCheck() {
+  ShowCheck(checkTipRollbackCtrl, RollbackEn());
+  if (checkTipRollback) checkTipRollback->onClick.Add(this, &ConfigMainUICtrl::OnCheckTipRollback);
 }
+
+void ConfigMainUICtrl::OnCheckTipRollback() {
+  engine().prefs.SetInt(pref_keys::kRollbackEn, RollbackEn() ? 0 : 1);
+  ShowCheck(checkTipRollbackCtrl, RollbackEn());
+}
+
+bool ConfigMainUICtrl::RollbackEn() const { return engine().prefs.GetInt(pref_keys::kRollbackEn, 0) != 0; }
 
 // The play command leaves the run setting when no window size or mode was asked of it.
 void ConfigMainUICtrl::ApplyStoredScreenOncePerRun() {
@@ -341,6 +367,7 @@ void ConfigMainUICtrl::OnBtnReset() {
 void ConfigMainUICtrl::OnResetOk() {
   for (SliderBinding& binding : sliders_) binding.pending = false;
   if (settings_) settings_->ResetSysDB();
+  engine().prefs.DeleteKey(pref_keys::kRollbackEn);
   fullScreenEn = Stored(pref_keys::kFullScreenEn) != 0;
   ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
   if (auto* restart = dataBase ? dataBase->GetComponent<SceneRestart>() : nullptr) restart->RestartScene();

@@ -1,7 +1,10 @@
 // ConfigMainUICtrl: the config panel "ConfigMainPanel" of the title and of the story (the UI
 // roots only open and close it). Six sliders (button-sound, music, sound-effect and voice
 // volume, text speed, auto-mode text speed), the resolution list, the full-screen check box,
-// the language list and the reset with its confirmation "ResetPanelMain".
+// the rollback check box "CheckTipRollback" (off by default: the wheel then does what it always
+// did; on, it rolls the story back and forward), the language list and the reset with its
+// confirmation "ResetPanelMain". The rollback switch lives in the persistent key-value store
+// (pref_keys::kRollbackEn) beside the nine settings of sysinfo.db; the reset removes it.
 //
 // Every change is stored at once in the settings (SysSettingLink on the object tagged
 // "DataBase") under the control's own name; volumes reach the scene's audio sources at once.
@@ -66,6 +69,8 @@ class ConfigMainUICtrl : public engine::Component {
   toolkit::UIButton* checkTipFullScreen = nullptr;
   toolkit::Controller* checkTipFullScreenCtrl = nullptr;  // pages "on", "off"
   bool fullScreenEn = false;
+  toolkit::UIButton* checkTipRollback = nullptr;
+  toolkit::Controller* checkTipRollbackCtrl = nullptr;  // pages "on", "off"
   // The language list stays on "In", so that every click on an item counts as a choice.
   toolkit::UIComponent* dropdownForLang = nullptr;
   toolkit::Controller* dropdownCtrlForLang = nullptr;
@@ -82,6 +87,7 @@ class ConfigMainUICtrl : public engine::Component {
   void LateUpdate() override;
   void OnDestroy() override;
   void Reflect(engine::FieldVisitor& v) override;
+  void ReportState(engine::FieldVisitor& v) override;
 
   static constexpr double kPopPanelCloseDelay = 0.2;  // seconds after "Out"
 
@@ -116,6 +122,10 @@ class ConfigMainUICtrl : public engine::Component {
   void SetFullScreen(bool on);
   void ShowFullScreenCheck();
   void ApplyStoredScreenOncePerRun();
+
+  void InitRollbackCheck();
+  void OnCheckTipRollback();
+  bool RollbackEn() const;
 
   void InitLangList();
   void ShowLangInUse();

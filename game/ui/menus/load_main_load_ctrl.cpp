@@ -50,7 +50,18 @@ std::string SlotNumber(size_t idx) {
 void LoadMainLoadCtrl::ReportState(engine::FieldVisitor& v) {
   int shown = static_cast<int>(saveInfo.size());
   v.Field("slotsShown", shown);
+  int quickShown = static_cast<int>(quickSaveInfo.size());
+  v.Field("quickSlotsShown", quickShown);
 }
+
+std::optional<LoadMainLoadCtrl::SlotRef> LoadMainLoadCtrl::SlotRef::Parse(const std::string& data) {
+  SlotRef ref;
+  ref.quick = !data.empty() && data[0] == 'Q';
+  if (std::sscanf(data.c_str() + (ref.quick ? 1 : 0), "%d", &ref.id) != 1 || ref.id <= 0) return std::nullopt;
+  return ref;
+}
+
+std::string LoadMainLoadCtrl::SlotRef::Text() const { return (quick ? "Q" : "") + std::to_string(id); }
 
 bool LoadMainLoadCtrl::inTitle() const { return scene().name() == sceneDefine::OPENING_SCENE; }
 
@@ -96,31 +107,50 @@ void LoadMainLoadCtrl::ResetScrollPaneForGirdList() {
 void LoadMainLoadCtrl::LoadGridInit() {
   saveInfo = userIOLink_ ? userIOLink_->GetSaveInfo() : std::vector<SaveInfo>();
   if (saveInfo.size() > size_t(maxSaveNum)) saveInfo.erase(saveInfo.begin(), saveInfo.end() - maxSaveNum);
+  quickSaveInfo = userIOLink_ ? userIOLink_->GetQuickSaveInfo() : std::vector<QuickSaveInfo>();
   if (!girdList) return;
-  while (girdList->numItems() > saveInfo.size()) girdList->RemoveChild(girdList->GetItem(girdList->numItems() - 1));
-  while (girdList->numItems() < saveInfo.size())
+  while (girdList->numItems() > cellCount()) girdList->RemoveChild(girdList->GetItem(girdList->numItems() - 1));
+  while (girdList->numItems() < cellCount())
     if (!girdList->AddItemFromTemplate()) break;
-  previewAsked_.assign(std::min(girdList->numItems(), saveInfo.size()), false);
+  previewAsked_.assign(std::min(girdList->numItems(), cellCount()), false);
   std::vector<std::string> files;
-  for (size_t idx = saveInfo.size(); idx-- > 0;) {
-    BaseCellInit(idx);
-    files.push_back(ScreenShotFile(saveInfo[idx]));
-  }
+  for (size_t idx = 0; idx < quickSaveInfo.size(); ++idx) QuickCellInit(idx);
+  for (size_t idx = saveInfo.size(); idx-- > 0;) BaseCellInit(idx);
+  for (size_t cell = 0; cell < cellCount(); ++cell) files.push_back(ScreenShotFile(SlotOfCell(cell)));
   previews_.KeepOnly(files);
 }
 
-// Position `idx` of saveInfo (ascending) is cell saveInfo.size() - 1 - idx: newest first.
+const SaveInfo& LoadMainLoadCtrl::SlotOfCell(size_t cell) const {
+  if (cell < quickSaveInfo.size()) return quickSaveInfo[cell];
+  return saveInfo[saveInfo.size() - 1 - (cell - quickSaveInfo.size())];
+}
+
+// Position `idx` of saveInfo (ascending) comes after the quick and auto slots, newest first.
 void LoadMainLoadCtrl::BaseCellInit(size_t idx) {
   const SaveInfo& slot = saveInfo[idx];
-  baseCell = girdList->GetItem(saveInfo.size() - 1 - idx);
+  FillCell(quickSaveInfo.size() + saveInfo.size() - 1 - idx, slot, SlotRef{slot.id, false}, SlotNumber(idx));
+}
+
+void LoadMainLoadCtrl::QuickCellInit(size_t quickIdx) {
+  const QuickSaveInfo& slot = quickSaveInfo[quickIdx];
+  FillCell(quickIdx, slot, SlotRef{slot.id, true}, "");
+}
+
+void LoadMainLoadCtrl::FillCell(size_t cell, const SaveInfo& slot, const SlotRef& ref, const std::string& number) {
+  baseCell = girdList->GetItem(cell);
   if (!baseCell) return;
-  baseCell->data = std::to_string(slot.id);
-  baseCell->name = "Slot" + baseCell->data;  // a path for input scripts and a key of the state report
+  baseCell->data = ref.Text();
+  // A path for input scripts and a key of the state report.
+  const bool autoSlot = ref.quick && ref.id == QuickSaveInfo::kAutoId;
+  baseCell->name = (!ref.quick ? "Slot" : autoSlot ? "AutoSlot" : "QuickSlot") + std::to_string(ref.id);
+  if (auto* mark = Find<toolkit::UIComponent>(baseCell, "SlotMark"))
+    if (toolkit::Controller* page = mark->GetController("MarkCtrl"))
+      page->SetSelectedPage(!ref.quick ? "None" : autoSlot ? "Auto" : "Quick");
   baseTextTitle = Find<toolkit::UIText>(baseCell, "LoadContentsText");
   baseTextIdx = Find<toolkit::UIText>(baseCell, "LoadIdx");
   baseTextDate = Find<toolkit::UIText>(baseCell, "LoadDate");
   SetText(baseTextTitle, CellDialogue(slot));
-  SetText(baseTextIdx, SlotNumber(idx));
+  SetText(baseTextIdx, number);
   auto* transfer = dataBase ? dataBase->GetComponent<DataTransfer>() : nullptr;
   SetText(baseTextDate, slot.TimeStamp.ToShortText(transfer ? transfer->GetLangIdxTransfered() : 0));
   baseLoader = Find<toolkit::UILoader>(baseCell, "LoadPrev/ScreenPrev");
@@ -132,8 +162,9 @@ void LoadMainLoadCtrl::BaseCellInit(size_t idx) {
   if (btnLoad) btnLoad->onClick.Add(this, &LoadMainLoadCtrl::OnBtnLoad);
   if (btnDel) btnDel->onClick.Add(this, &LoadMainLoadCtrl::OnBtnDel);
   if (btnRewrite) {
-    btnRewrite->SetVisible(!inTitle());
-    if (!inTitle()) btnRewrite->onClick.Add(this, &LoadMainLoadCtrl::OnBtnRewrite);
+    const bool rewritable = !inTitle() && !ref.quick;
+    btnRewrite->SetVisible(rewritable);
+    if (rewritable) btnRewrite->onClick.Add(this, &LoadMainLoadCtrl::OnBtnRewrite);
   }
 }
 
@@ -159,8 +190,9 @@ void LoadMainLoadCtrl::ShowPreviewsInSight() {
   if (!girdList) return;
   WalkItemsInSight(*girdList, previewAsked_, [this](size_t cell, bool inSight) {
     auto* loader = Find<toolkit::UILoader>(girdList->GetItem(cell), "LoadPrev/ScreenPrev");
-    const std::string file = ScreenShotFile(saveInfo[saveInfo.size() - 1 - cell]);
-    if (!loader || file.empty()) return;
+    if (!loader || cell >= cellCount()) return;
+    const std::string file = ScreenShotFile(SlotOfCell(cell));
+    if (file.empty()) return;
     if (inSight) {
       loader->SetTexture(previews_.Preview(file, PixelsOnScreen(*loader, engine())));
     } else {
@@ -186,12 +218,10 @@ void LoadMainLoadCtrl::OnBtnRewrite(toolkit::UIEvent& event) { OnCellButton(even
 void LoadMainLoadCtrl::OnCellButton(toolkit::UIEvent& event, Action action) {
   toolkit::UIObject* cell = event.sender ? event.sender->parent() : nullptr;
   if (!cell) return;
-  int slotId = 0;
-  if (std::sscanf(cell->data.c_str(), "%d", &slotId) != 1 || slotId <= 0) return;
-  OpenPopPanel(action, slotId);
+  if (const auto slot = SlotRef::Parse(cell->data)) OpenPopPanel(action, *slot);
 }
 
-void LoadMainLoadCtrl::OpenPopPanel(Action action, int slotId) {
+void LoadMainLoadCtrl::OpenPopPanel(Action action, const SlotRef& slot) {
   // One confirmation at a time: one still fading out, or another left open, goes at once.
   if (popPanel && panelOnDisp && popPanel->parent() == panelOnDisp) panelOnDisp->RemoveChild(popPanel.get());
   switch (action) {
@@ -206,19 +236,21 @@ void LoadMainLoadCtrl::OpenPopPanel(Action action, int slotId) {
   btnPopPanelOk = PanelButton(popPanel, "BtnOk");
   btnPopPanelReturn = PanelButton(popPanel, "BtnReturn");
   if (btnPopPanelOk) {
-    btnPopPanelOk->data = std::to_string(slotId);
+    btnPopPanelOk->data = slot.Text();
     btnPopPanelOk->onClick.Add(this, &LoadMainLoadCtrl::OnPopOk);
   }
   if (btnPopPanelReturn) btnPopPanelReturn->onClick.Add(this, &LoadMainLoadCtrl::OnPopReturn);
 }
 
 void LoadMainLoadCtrl::OnPopOk() {
-  int slotId = 0;
-  if (!btnPopPanelOk || std::sscanf(btnPopPanelOk->data.c_str(), "%d", &slotId) != 1) return;
+  const auto slot = btnPopPanelOk ? SlotRef::Parse(btnPopPanelOk->data) : std::nullopt;
+  if (!slot) return;
   switch (popAction_) {
-    case Action::kLoad: LoadSaveInfo(slotId); break;
-    case Action::kDelete: DelSaveInfo(slotId); break;
-    case Action::kRewrite: RewriteSaveInfo(slotId); break;
+    case Action::kLoad: LoadSaveInfo(*slot); break;
+    case Action::kDelete: DelSaveInfo(*slot); break;
+    case Action::kRewrite:
+      if (!slot->quick) RewriteSaveInfo(slot->id);
+      break;
   }
   ClosePopPanel();
 }
@@ -251,25 +283,20 @@ void LoadMainLoadCtrl::RewriteSaveInfo(int id) {
   LoadGridInit();
 }
 
-void LoadMainLoadCtrl::DelSaveInfo(int id) {
+void LoadMainLoadCtrl::DelSaveInfo(const SlotRef& slot) {
   if (!userIOLink_) return;
-  userIOLink_->DelSaveInfo(id);
+  if (slot.quick) userIOLink_->DelQuickSaveInfo(slot.id);
+  else userIOLink_->DelSaveInfo(slot.id);
   LoadGridInit();
 }
 
-// The story opens at the slot's cut through the loading scene; a cut the story no longer has
-// (it was shortened by an update since the save) becomes its last cut.
-void LoadMainLoadCtrl::LoadSaveInfo(int id) {
-  const std::optional<SaveInfo> slot = userIOLink_ ? userIOLink_->LoadSaveInfo(id) : std::nullopt;
-  if (!slot) return;
-  int cutNo = slot->SaveCutNo;
-  if (DataLink* link = dataBase ? dataBase->GetComponent<DataLink>() : nullptr; link && link->dataService())
-    cutNo = std::clamp(cutNo, 0, link->GetMaxCutNo());
-  if (auto* transfer = dataBase ? dataBase->GetComponent<DataTransfer>() : nullptr) {
-    transfer->SetCutInfoForTransfer(cutNo, slot->SaveSceneNo, slot->SaveSceneName);
-    transfer->SetLoadingSceneForTransfer(sceneDefine::PLAYING_SCENE);
-  }
-  SelectLoadingScene(scene(), dataBase);
+// The quick and auto slots load exactly as a numbered slot does.
+void LoadMainLoadCtrl::LoadSaveInfo(const SlotRef& slot) {
+  if (!userIOLink_) return;
+  std::optional<SaveInfo> record;
+  if (slot.quick) record = userIOLink_->LoadQuickSaveInfo(slot.id);
+  else record = userIOLink_->LoadSaveInfo(slot.id);
+  if (record) OpenStoryAtSave(scene(), dataBase, *record);
 }
 
 }  // namespace koma::game

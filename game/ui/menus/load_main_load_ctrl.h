@@ -25,9 +25,16 @@
 // the object tagged "DataBase" when it starts; each that is missing is skipped (without a cut
 // cursor a cell shows the text stored with the slot). Per frame it scrolls the grid by the
 // wheel and brings previews into sight. Main thread only.
+//
+// The quick slot and the autosave, when there are, come first in the grid, before the
+// numbered slots and outside their count and numbering: the cell's "SlotMark" shows the page
+// "Quick" or "Auto" of its "MarkCtrl" in place of a number ("None" on a numbered slot), is named "QuickSlot" or "AutoSlot", keeps "Q" and its id as
+// its data, and offers load and delete (never overwrite: the quick save and the autosave write
+// them).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +65,8 @@ class LoadMainLoadCtrl : public engine::Component, public SaveGridPanel {
   static constexpr int maxSaveNum = 199;
 
   engine::GameObject* dataBase = nullptr;
-  std::vector<SaveInfo> saveInfo;  // the slots shown, ascending id
+  std::vector<SaveInfo> saveInfo;            // the slots shown, ascending id
+  std::vector<QuickSaveInfo> quickSaveInfo;  // the quick and auto slots shown, ascending id
   toolkit::UIComponent* panelOnDisp = nullptr;
   toolkit::UIList* girdList = nullptr;
   toolkit::UIObject* baseCell = nullptr;  // the cell being filled
@@ -85,11 +93,25 @@ class LoadMainLoadCtrl : public engine::Component, public SaveGridPanel {
 
  private:
   enum class Action { kLoad, kDelete, kRewrite };
+  // A slot as a cell's data names it: a numbered slot by its id, the quick or auto slot by "Q"
+  // and its id in their own table.
+  struct SlotRef {
+    int id = 0;
+    bool quick = false;
+    static std::optional<SlotRef> Parse(const std::string& data);
+    std::string Text() const;
+  };
 
   bool inTitle() const;
   void FindPanel();
   void CreatePopPanels();
+  // The slot cell `cell` shows: the quick and auto slots, then the numbered slots newest first.
+  const SaveInfo& SlotOfCell(size_t cell) const;
+  size_t cellCount() const { return quickSaveInfo.size() + saveInfo.size(); }
   void BaseCellInit(size_t idx);
+  void QuickCellInit(size_t quickIdx);
+  // Fills `cell` with the slot's dialogue, date, mark and buttons.
+  void FillCell(size_t cell, const SaveInfo& slot, const SlotRef& ref, const std::string& number);
   std::string CellDialogue(const SaveInfo& slot) const;
   std::string ScreenShotFile(const SaveInfo& slot) const;
 
@@ -100,15 +122,15 @@ class LoadMainLoadCtrl : public engine::Component, public SaveGridPanel {
   void OnBtnDel(toolkit::UIEvent& event);
   void OnBtnRewrite(toolkit::UIEvent& event);
   void OnCellButton(toolkit::UIEvent& event, Action action);
-  void OpenPopPanel(Action action, int slotId);
+  void OpenPopPanel(Action action, const SlotRef& slot);
   void OnPopOk();
   void OnPopReturn();
   void ClosePopPanel();
   void ClosePopPanelFunc(const std::shared_ptr<toolkit::UIComponent>& panel);
 
   void AddSaveInfo();
-  void LoadSaveInfo(int id);
-  void DelSaveInfo(int id);
+  void LoadSaveInfo(const SlotRef& slot);
+  void DelSaveInfo(const SlotRef& slot);
   void RewriteSaveInfo(int id);
 
   UserIOLink* userIOLink_ = nullptr;

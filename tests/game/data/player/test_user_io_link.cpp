@@ -1,6 +1,6 @@
 // The save and progress link on a story scene: save slots with their screenshots (new,
-// overwritten, deleted), the current position and the ending, the furthest cut, scenes
-// reached, unlocked CGs, ids that are never valid, and what a save does without a picture.
+// overwritten, deleted), the quick and auto slots beside them, the current position and the ending, the furthest cut,
+// scenes reached, unlocked CGs, ids that are never valid, and what a save does without a picture.
 #include "tests/game/data/player/records_test_support.h"
 
 namespace koma::game {
@@ -215,6 +215,46 @@ TEST_F(UserIOLinkTest, FirstStartCreatesTheThreeTablesWithTheirPlaceholders) {
   EXPECT_EQ(w.link().GetLastAchievedInfo()->AchievedCutNo, 0);
   EXPECT_EQ(w.db().player().GetCGCNum(-1), 1);
   EXPECT_TRUE(fs::is_directory(w.saveDir()));
+}
+
+// The quick and auto slots are rows of their own table with pictures of their own: they never
+// take a numbered slot's id, row or file, and each kind keeps one row, replaced whole.
+TEST_F(UserIOLinkTest, QuickAndAutoSlotsLiveApartFromTheNumberedSlots) {
+  w.At(10, 1, "Gate");
+  w.link().AddSaveInfo();
+  w.PaintStage({0, 0, 1, 1});
+  w.At(20, 2, "Hill");
+  w.link().RewriteQuickSaveInfo(QuickSaveInfo::kQuickId);
+  w.At(30, 3, "Pier");
+  w.link().RewriteQuickSaveInfo(QuickSaveInfo::kAutoId);
+  w.At(40, 3, "Pier");
+  w.link().RewriteQuickSaveInfo(QuickSaveInfo::kQuickId);
+
+  const auto& quick = w.link().GetQuickSaveInfo();
+  ASSERT_EQ(quick.size(), 2u);
+  EXPECT_EQ(
+      quick[0],
+      StampedAs(QuickSaveInfo{{QuickSaveInfo::kQuickId, 40, 3, "Pier", "line 40", "QuickShot0001.jpg", {}}}, quick[0]));
+  EXPECT_EQ(
+      quick[1],
+      StampedAs(QuickSaveInfo{{QuickSaveInfo::kAutoId, 30, 3, "Pier", "line 30", "QuickShot0002.jpg", {}}}, quick[1]));
+  // The numbered slots are as they were: one slot, id 1, its own picture of the green stage.
+  ASSERT_EQ(w.link().GetSaveInfo().size(), 1u);
+  EXPECT_EQ(w.link().GetSaveInfo()[0].SaveCutNo, 10);
+  EXPECT_EQ(w.db().player().GetSaveNum(), 1);
+  EXPECT_TRUE(testing::Near(testing::PixelAt(testing::ReadJpeg(w.saveDir() / "ScreenShot0001.jpg"), 10, 10),
+                            testing::kStageGreen));
+  EXPECT_TRUE(
+      testing::Near(testing::PixelAt(testing::ReadJpeg(w.saveDir() / "QuickShot0001.jpg"), 10, 10), {0, 0, 1, 1}));
+  // A new numbered save still gets the next id of its own table.
+  w.link().AddSaveInfo();
+  EXPECT_EQ(w.link().GetSaveInfo().back().id, 2);
+
+  w.link().DelQuickSaveInfo(QuickSaveInfo::kAutoId);
+  EXPECT_FALSE(w.link().LoadQuickSaveInfo(QuickSaveInfo::kAutoId));
+  EXPECT_FALSE(fs::exists(w.saveDir() / "QuickShot0002.jpg"));
+  EXPECT_TRUE(w.link().LoadQuickSaveInfo(QuickSaveInfo::kQuickId));
+  EXPECT_TRUE(fs::exists(w.saveDir() / "QuickShot0001.jpg"));
 }
 
 // Saving where no picture can be taken still saves; the record names no picture.

@@ -57,7 +57,7 @@ class FakeDirector : public engine::Component, public DirectorRequests {
  public:
   std::vector<std::pair<std::string, std::string>> lines;  // name, line
   size_t nextLine = 0;
-  int clicks = 0, advances = 0, adsRequests = 0;
+  int clicks = 0, advances = 0, adsRequests = 0, quickSaves = 0, quickLoads = 0;
   bool autoMode = false, intoNewCut = false;
   int lastCut = 0;
 
@@ -77,6 +77,8 @@ class FakeDirector : public engine::Component, public DirectorRequests {
   void SetSkipMode(bool on) override { skipMode = on; }
   bool GetSkipMode() const override { return skipMode; }
   bool isStoryPaused() const override { return paused; }
+  void QuickSave() override { ++quickSaves; }
+  void QuickLoad() override { ++quickLoads; }
   bool skipMode = false, paused = false;
 };
 

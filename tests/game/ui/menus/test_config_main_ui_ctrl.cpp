@@ -283,6 +283,22 @@ TEST_F(ConfigPanelTest, TheFullScreenBoxStoresAppliesAndShowsTheChoice) {
   EXPECT_EQ(platform->screenSize(), (IntSize{1920, 1080})) << "the window comes back at the stored size";
 }
 
+// The rollback switch: off on a first start, kept in the key-value store, and gone after a reset.
+TEST_F(ConfigPanelTest, TheRollbackBoxIsOffAtFirstKeptWhenTickedAndClearedByAReset) {
+  EXPECT_EQ(Page(ctrl->checkTipRollback, "CheckTipCtrl"), "off");
+  EXPECT_FALSE(engine->prefs.HasKey(pref_keys::kRollbackEn));
+  Click("CheckTipRollback");
+  EXPECT_EQ(Page(ctrl->checkTipRollback, "CheckTipCtrl"), "on");
+  EXPECT_EQ(engine->prefs.GetInt(pref_keys::kRollbackEn), 1);
+  Click("CheckTipRollback");
+  EXPECT_EQ(Page(ctrl->checkTipRollback, "CheckTipCtrl"), "off");
+  EXPECT_EQ(engine->prefs.GetInt(pref_keys::kRollbackEn, 1), 0);
+  Click("CheckTipRollback");
+  Click("BtnReset");
+  Click("ResetPanelMain/PanelStruct/BtnOk");
+  EXPECT_FALSE(engine->prefs.HasKey(pref_keys::kRollbackEn));
+}
+
 TEST_F(ConfigPanelTest, F11AndAltReturnSwitchFullScreenLikeTheBox) {
   Press(Key::kF11);
   EXPECT_TRUE(platform->fullScreen());
