@@ -136,8 +136,10 @@ void TypeWriterEffect::TypingStep(float deltaTime) {
     }
   }
 
+  // Space reads on like Return, in the director as here.
   const bool clicked = input.GetMouseButtonDown(engine::MouseButton::kLeft) || input.GetKeyDown(Key::kReturn) ||
-                       input.GetKeyDown(Key::kKeypadEnter) || input.wheelDelta() < -0.1f;
+                       input.GetKeyDown(Key::kKeypadEnter) || input.GetKeyDown(Key::kSpace) ||
+                       input.wheelDelta() < -0.1f;
   if (clicked && pressCDTime > pressCD) {
     timeFactor = timeFactorOnClick;
     pressCDTime = 0;

@@ -1,8 +1,8 @@
 // TypeWriterEffect: types the line on the text board out character by character.
 //
 // The speed, in characters per second, is the player's reading speed (setting
-// "SliderTextVelo"), four times that after a click, Return or a wheel turn towards the player,
-// 180 while a Control key is held, and the auto-mode speed ("SliderAutoTextVelo") in auto
+// "SliderTextVelo"), four times that after a click, Return, Space or a wheel turn towards the
+// player, 180 while a Control key is held, and the auto-mode speed ("SliderAutoTextVelo") in auto
 // mode; after every line break the next character comes at a tenth of the reading speed
 // unless a click, Control or auto mode chose the speed. A line is never typed past a line
 // break in one frame, and the text after the last line break is shown at once. When the line

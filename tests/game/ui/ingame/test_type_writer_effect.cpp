@@ -113,10 +113,10 @@ TEST_F(TypeWriterTest, AClickTypesTheRestAtFourTimesTheReadingSpeed) {
   }
 }
 
-TEST_F(TypeWriterTest, ReturnAndTheLeftButtonSpeedTypingUpLikeTheWheel) {
+TEST_F(TypeWriterTest, ReturnSpaceAndTheLeftButtonSpeedTypingUpLikeTheWheel) {
   for (auto press : std::vector<std::function<void(Input&)>>{
            [](Input& in) { in.KeyDown(Key::kReturn); }, [](Input& in) { in.KeyDown(Key::kKeypadEnter); },
-           [](Input& in) { in.MouseDown(engine::MouseButton::kLeft); }}) {
+           [](Input& in) { in.KeyDown(Key::kSpace); }, [](Input& in) { in.MouseDown(engine::MouseButton::kLeft); }}) {
     SetSpeeds(64, 64);
     Type(std::string(40, 'x'));
     Frames(3);
