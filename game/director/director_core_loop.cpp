@@ -374,8 +374,6 @@ void DirectorCtrl::Update() {
 
 void DirectorCtrl::SkipKeyStep(bool reading) {
   if (!Skipping()) return;
-  // The typewriter reads the Control keys itself; the skip button lends it their speed.
-  if (reading_.skipMode && typeWriterCtrl) typeWriterCtrl->timeFactor = typeWriterCtrl->timeFactorPressCtrl;
   reading_.pressKeyCDtime += static_cast<float>(engine().time.deltaTime);
   if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading) reading_.pressKeyCDtime = 0;
   if (reading_.pressKeyCDtime > reading_.pressEnterCD) {

@@ -144,7 +144,9 @@ void TypeWriterEffect::TypingStep(float deltaTime) {
     timeFactor = timeFactorOnClick;
     pressCDTime = 0;
   }
-  if (input.GetKey(Key::kLeftCtrl) || input.GetKey(Key::kRightCtrl)) {
+  // The bar's skip button types as a held Control does.
+  const bool skipping = directorCtrl && directorCtrl->GetSkipMode();
+  if (skipping || input.GetKey(Key::kLeftCtrl) || input.GetKey(Key::kRightCtrl)) {
     timeFactor = timeFactorPressCtrl;
     pressCDTime = 0;
   }

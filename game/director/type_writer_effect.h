@@ -2,12 +2,11 @@
 //
 // The speed, in characters per second, is the player's reading speed (setting
 // "SliderTextVelo"), four times that after a click, Return, Space or a wheel turn towards the
-// player, 180 while a Control key is held, and the auto-mode speed ("SliderAutoTextVelo") in auto
-// mode; after every line break the next character comes at a tenth of the reading speed
-// unless a click, Control or auto mode chose the speed. A line is never typed past a line
-// break in one frame, and the text after the last line break is shown at once. When the line
-// is complete the "next" arrow shows (page "FadeIn" of the board's "TipArrowFadeCtrl") and
-// the typewriter stays busy for `showCD` (0.15 s) more; isEnable() tells the director whether
+// player, 180 while a Control key is held (or the skip button is lit), and the auto-mode speed ("SliderAutoTextVelo")
+// in auto mode; after every line break the next character comes at a tenth of the reading speed unless a click, Control
+// or auto mode chose the speed. A line is never typed past a line break in one frame, and the text after the last line
+// break is shown at once. When the line is complete the "next" arrow shows (page "FadeIn" of the board's
+// "TipArrowFadeCtrl") and the typewriter stays busy for `showCD` (0.15 s) more; isEnable() tells the director whether
 // it is busy. Characters are Unicode code points; a colour tag of the rich-text markup takes
 // its characters' typing time but is never shown cut in half. The "Text" field holds the whole
 // line, laid out once, and is told each frame how much of it to reveal.

@@ -278,6 +278,15 @@ TEST_F(TypeWriterTest, TypeSpeedReportsControlsSpeedForTheLeftControlKeyOnly) {
   EXPECT_FLOAT_EQ(typewriter->TypeSpeed(), 64);
 }
 
+// The bar's skip button lends typing the speed of a held Control key while it is lit.
+TEST_F(TypeWriterTest, TheSkipButtonTypesAtControlsSpeedWhileItIsLit) {
+  SetSpeeds(64, 64);
+  Type(std::string(40, 'x'));
+  director->skipMode = true;
+  Frame();
+  EXPECT_FLOAT_EQ(typewriter->timeFactor, 180);
+}
+
 TEST_F(TypeWriterTest, AColourTagTakesItsCharactersTimeButIsNeverShownCutShort) {
   SetSpeeds(64, 64);
   const std::string line = "[color=#F7CD83]gold[/color]!";  // 28 characters, 5 of them shown
