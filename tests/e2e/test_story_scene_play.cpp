@@ -12,7 +12,6 @@
 
 #include "game/data/data_service.h"
 #include "tests/e2e/demo_story.h"
-#include "tests/support/leak_check.h"
 
 namespace koma::e2e {
 namespace {
@@ -126,7 +125,6 @@ TEST(StoryScene, AGameWithoutAVideoServiceNeverShowsTheOfferAndReadsOn) {
 }
 
 TEST(StoryScene, AMovieHidesTheBoardAndBarAndTheMusicComesBackAfterIt) {
-  const testing::LeakCheckOffForChildren leakCheckCannotWalkThisRun;  // see its header
   const StoryOutline story = ReadStoryOutline();
   const int movie = story.Find(0, [](const StoryCut& c) { return !c.movie.empty(); });
   ASSERT_GT(movie, 0);

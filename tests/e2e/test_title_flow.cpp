@@ -11,7 +11,6 @@
 
 #include "game/data/data_service.h"
 #include "tests/e2e/demo_story.h"
-#include "tests/support/leak_check.h"
 #include "tools/play/play_config.h"
 
 namespace koma::e2e {
@@ -172,7 +171,6 @@ TEST(TitleFlow, TheFirstTitleAfterLaunchIsInTheGivenLanguage) {
 // load menu's two tabs and the quit question in two sizes and two languages, kept in
 // test-output/title/ to be looked at.
 TEST(TitleScreenshots, TitleLoadMenuAndQuitQuestionAtTwoSizesInTwoLanguages) {
-  const testing::LeakCheckOffForChildren leakCheckCannotWalkThisRun;  // see its header
   DemoFixture fx;
   ASSERT_EQ(RunKoma(fx.Play({"--autoplay"}), 300).exitCode, 0);
   const fs::path kept = fs::path(KOMA_BINARY_DIR) / "test-output" / "title";
