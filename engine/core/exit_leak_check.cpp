@@ -1,5 +1,5 @@
 // Runs the sanitizer's leak check at exit and keeps a fault of the sanitizer from posing as a leak.
-#include "tools/koma/exit_leak_check.h"
+#include "engine/core/exit_leak_check.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -7,9 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
-// The sanitizer's own check at exit would crash in the same way; this program runs its own.
-extern "C" const char* __lsan_default_options() { return "leak_check_at_exit=0"; }
 
 namespace {
 
@@ -19,7 +16,7 @@ int exitStatus = 0;
 // which says nothing about leaks.
 void KeepExitStatus() {
   static constexpr char kWarning[] =
-      "koma: the leak check failed to walk the threads at exit; leaks were not checked\n";
+      "the sanitizer failed to walk the threads for the leak check at exit; leaks were not checked\n";
   (void)!write(STDERR_FILENO, kWarning, sizeof kWarning - 1);
   _exit(exitStatus);
 }
@@ -35,7 +32,7 @@ void CheckLeaks(int status, void*) {
 }  // namespace
 #endif
 
-namespace koma::tools {
+namespace koma::engine {
 
 void CheckLeaksAtExit() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,4 +40,4 @@ void CheckLeaksAtExit() {
 #endif
 }
 
-}  // namespace koma::tools
+}  // namespace koma::engine
