@@ -20,6 +20,7 @@
 #include "tools/play/game_layer.h"
 #include "tools/play/play_config.h"
 #include "tools/play/play_options.h"
+#include "tools/play/watched_platform.h"
 #include "tools/story/built_databases.h"
 
 namespace koma::tools {
@@ -184,8 +185,11 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, Failu
   std::unique_ptr<engine::Platform> platform = MakePlatform(options, setup);
   auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
   FrameLimit limited(*platform, options.frames);
+  std::optional<WatchedPlatform> watched;
+  if (options.watch) watched.emplace(limited, options.game, headless != nullptr, out, err);
   std::optional<Autoplay> autoplay;
-  engine::Engine engine(&limited, engine::Paths{options.game, setup.dataDir});
+  engine::Engine engine(watched ? static_cast<engine::Platform*>(&*watched) : &limited,
+                        engine::Paths{options.game, setup.dataDir});
   InstallGameLayer(engine);
   std::optional<engine::headless::InputScript> script = LoadScript(options, engine);
   Configure(engine, options, setup, err);
