@@ -17,7 +17,7 @@ using toolkit::UIObject;
 constexpr int kPanelOrder = 1 << 30;
 constexpr float kMargin = 40, kBandHeight = 320;
 constexpr int kHeadingSize = 34, kMessageSize = 26;
-constexpr const char* kHeading = "The story was not built; the game goes on with the last good build.";
+constexpr const char* kHeading = "The rebuild failed; the game goes on with the last good build.";
 
 std::shared_ptr<toolkit::UIText> MakeText(toolkit::UIToolkit& tk, std::string name, std::string text, int size,
                                           engine::Vec2 at, engine::Vec2 extent) {
