@@ -1,7 +1,8 @@
 // `koma play --watch` on a game made by `koma new`: the test edits a story line while the story
 // shows it, and the run shows the new line at the same cut; a broken edit shows the build's
 // file:line message in the window and on the console while the story keeps the last good line;
-// the fix clears the message and shows the fixed line.
+// the fix clears the message and shows the fixed line. A story edited before the start is built
+// and shown without another edit.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/demo_story.h"
@@ -52,19 +53,49 @@ struct Edit {
   std::string source;
 };
 
+// A game made by `koma new`, with a data folder and a screenshot folder beside it, and the cut
+// of its story whose line the tests edit.
+class WatchedNewGame {
+ public:
+  WatchedNewGame() : made_(RunKoma({"new", game().string()})) {
+    if (made_.exitCode == 0) original_ = ReadText(story());
+    at_ = FindOneLineCut(original_);
+  }
+  const ProcessResult& made() const { return made_; }
+  fs::path game() const { return dir_.path() / "game"; }
+  fs::path shots() const { return dir_.path() / "shots"; }
+  fs::path story() const { return game() / "story" / "first.story"; }
+  const std::string& original() const { return original_; }
+  const OneLineCut& at() const { return at_; }
+
+  // A headless run with --watch of the story at the edited cut, in English.
+  PlaythroughResult Play(const Playthrough& script, const koma::testing::ChildWait& wait = {}) const {
+    return koma::testing::RunPlaythrough(
+        script, dir_.path() / "script.jsonl",
+        {"play", "--game", game().string(), "--data-dir", (dir_.path() / "data").string(), "--headless", "--watch",
+         "--lang", std::to_string(kEnglish), "--scene", "gamestart", "--cut", std::to_string(at_.cut),
+         "--screenshot-dir", shots().string()},
+        shots(), wait);
+  }
+
+ private:
+  koma::testing::TempDir dir_;
+  ProcessResult made_;
+  std::string original_;
+  OneLineCut at_;
+};
+
+constexpr const char* kShownText = "/BtnDirectorBtm/DirectorText/Text.text";
+
 TEST(PlayWatch, AnEditedLineShowsAtItsCutAndABrokenEditKeepsTheLastGoodBuild) {
-  koma::testing::TempDir dir;
-  const fs::path game = dir.path() / "game", data = dir.path() / "data", shots = dir.path() / "shots";
-  const ProcessResult made = RunKoma({"new", game.string()});
-  ASSERT_EQ(made.exitCode, 0) << Describe(made);
-  const fs::path story = game / "story" / "first.story";
-  const std::string original = ReadText(story);
-  const OneLineCut at = FindOneLineCut(original);
-  ASSERT_GE(at.cut, 0) << original;
+  WatchedNewGame g;
+  ASSERT_EQ(g.made().exitCode, 0) << Describe(g.made());
+  const OneLineCut& at = g.at();
+  ASSERT_GE(at.cut, 0) << g.original();
 
   const std::string edited = "A line edited while the story shows it.";
   const std::string fixed = "The same line, fixed and shown again.";
-  const std::string editedSource = Replaced(original, at.line, "text: " + edited);
+  const std::string editedSource = Replaced(g.original(), at.line, "text: " + edited);
   const std::string brokenLine = "textt: a table name mistyped";
   const std::string brokenSource = Replaced(editedSource, "text: " + edited, "text: " + edited + "\n" + brokenLine);
   const int brokenAt = LineNumberOf(brokenSource, brokenLine);
@@ -92,22 +123,16 @@ TEST(PlayWatch, AnEditedLineShowsAtItsCutAndABrokenEditKeepsTheLastGoodBuild) {
   wait.limitSeconds = 180;
   size_t next = 0;
   wait.whileRunning = [&] {
-    if (next < edits.size() && fs::exists(shots / (edits[next].afterReport + ".json"))) {
-      ASSERT_TRUE(engine::WriteFileAtomically(story, edits[next++].source));
+    if (next < edits.size() && fs::exists(g.shots() / (edits[next].afterReport + ".json"))) {
+      ASSERT_TRUE(engine::WriteFileAtomically(g.story(), edits[next++].source));
     }
   };
-  const PlaythroughResult r =
-      koma::testing::RunPlaythrough(script, dir.path() / "script.jsonl",
-                                    {"play", "--game", game.string(), "--data-dir", data.string(), "--headless",
-                                     "--watch", "--lang", std::to_string(kEnglish), "--scene", "gamestart", "--cut",
-                                     std::to_string(at.cut), "--screenshot-dir", shots.string()},
-                                    shots, wait);
+  const PlaythroughResult r = g.Play(script, wait);
   ASSERT_EQ(r.exitCode, 0) << Describe(r);
   EXPECT_EQ(next, edits.size());
 
-  const std::string shownText = "/BtnDirectorBtm/DirectorText/Text.text";
   const std::string errorText = "WatchBuildError/Message.text";
-  const std::string where = story.string() + ":" + std::to_string(brokenAt) + ":";
+  const std::string where = g.story().string() + ":" + std::to_string(brokenAt) + ":";
   struct Expected {
     const char* report;
     std::string line;
@@ -121,12 +146,25 @@ TEST(PlayWatch, AnEditedLineShowsAtItsCutAndABrokenEditKeepsTheLastGoodBuild) {
     SCOPED_TRACE(e.report);
     const nlohmann::json& report = r.Report(e.report);
     EXPECT_EQ(Director(report, "cutNoNow"), at.cut);
-    EXPECT_EQ(UiEntry(report, shownText), e.line);
+    EXPECT_EQ(UiEntry(report, kShownText), e.line);
     const nlohmann::json& error = Field(report, "UIRoot", "UIRoot", errorText);
     EXPECT_EQ(error.is_string() && error.get<std::string>().find(where) != std::string::npos, e.error) << error;
   }
   EXPECT_NE(r.err.find(where), std::string::npos) << Describe(r);
-  EXPECT_TRUE(fs::exists(shots / "broken.png"));
+  EXPECT_TRUE(fs::exists(g.shots() / "broken.png"));
+}
+
+TEST(PlayWatch, AStoryEditedBeforeTheStartIsBuiltAndShownAtOnce) {
+  WatchedNewGame g;
+  ASSERT_EQ(g.made().exitCode, 0) << Describe(g.made());
+  ASSERT_GE(g.at().cut, 0) << g.original();
+  const std::string mine = "Written before the player started.";
+  ASSERT_TRUE(engine::WriteFileAtomically(g.story(), Replaced(g.original(), g.at().line, "text: " + mine)));
+
+  const PlaythroughResult r = g.Play(Playthrough().UntilLog("Sources rebuilt", 30).Wait(1).Report("shown"));
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  EXPECT_EQ(Director(r.Report("shown"), "cutNoNow"), g.at().cut);
+  EXPECT_EQ(UiEntry(r.Report("shown"), kShownText), mine);
 }
 
 }  // namespace

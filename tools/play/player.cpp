@@ -1,5 +1,6 @@
 // A run of `koma play`: everything is checked before the first frame (game folder, game.ini,
-// data directory, input script, start scene), then the engine runs on the chosen platform.
+// data directory, input script, start scene), then the engine runs on the chosen platform,
+// wrapped in the frame limit and, with --watch, in the watch of the game's sources.
 // The input script is read once the engine exists and the game layer has given it the names
 // of the game's conditions, before the log opens or anything of the game runs. A windowed run
 // that fails says so in a dialog too: a player who started it from a desktop has no console.

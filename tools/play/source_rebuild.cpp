@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "tools/story/built_databases.h"
 #include "tools/story/story_tasks.h"
 
 namespace koma::tools {
@@ -24,6 +25,16 @@ RebuildReport RebuildSources(const std::filesystem::path& gameFolder, SourceChan
   report.info = info.str();
   report.errors = errors.str();
   return report;
+}
+
+SourceChange StaleSources(const std::filesystem::path& gameFolder) {
+  SourceChange stale;
+  for (const Diagnostic& problem : CheckBuiltDatabases(gameFolder, nullptr).problems) {
+    const std::filesystem::path database = problem.where.file;
+    stale.story |= database.filename() == "gamedata.db";
+    stale.pictures |= database.filename() == "rsinfo.db";
+  }
+  return stale;
 }
 
 }  // namespace koma::tools

@@ -22,4 +22,7 @@ struct RebuildReport {
 // Rebuilds the databases of the sources in `change`.
 RebuildReport RebuildSources(const std::filesystem::path& gameFolder, SourceChange change);
 
+// The sources whose database is missing beside them or older than they are (built_databases.h).
+SourceChange StaleSources(const std::filesystem::path& gameFolder);
+
 }  // namespace koma::tools

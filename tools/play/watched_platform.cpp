@@ -10,7 +10,14 @@ namespace koma::tools {
 
 WatchedPlatform::WatchedPlatform(engine::Platform& inner, const std::filesystem::path& gameFolder, bool pace,
                                  std::ostream& out, std::ostream& err)
-    : inner_(inner), gameFolder_(gameFolder), pace_(pace), out_(out), err_(err), watch_(gameFolder) {
+    : inner_(inner),
+      gameFolder_(gameFolder),
+      pace_(pace),
+      out_(out),
+      err_(err),
+      watch_(gameFolder),
+      unbuilt_(StaleSources(gameFolder)),
+      buildStale_(unbuilt_.any()) {
   if (watch_.truncated())
     err_ << "koma play: warning: --watch watches only the first " << SourceWatch::kMaxFiles << " files of "
          << (gameFolder_ / "story").string() << " and " << (gameFolder_ / "pictures").string() << "\n";
@@ -36,6 +43,9 @@ void WatchedPlatform::AfterFrame(engine::Engine& e) {
   inner_.AfterFrame(e);
   if (rebuild_.valid()) {
     if (rebuild_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Apply(e, rebuild_.get());
+  } else if (buildStale_) {
+    buildStale_ = false;
+    StartRebuild(e, {});
   } else if (const SourceChange change = watch_.Poll(SourceWatch::Clock::now()); change.any()) {
     StartRebuild(e, change);
   }

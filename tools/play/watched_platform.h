@@ -6,7 +6,9 @@
 // on with the last good build; a good one clears the message and opens the story again at the
 // cut being read, which takes the new databases. Changes made while a build runs are taken by
 // the next one, and sources that failed to build are built again with the next change of any
-// source, so that a good picture pack cannot hide a story still broken.
+// source, so that a good picture pack cannot hide a story still broken. Databases that are
+// already missing or older than their sources when the run starts are built after its first
+// frame, so that a maker who edited before starting plays what they wrote.
 //
 // A headless run keeps its fixed frame time, but with --watch its game time does not run ahead
 // of the wall clock: each frame waits until as much wall time as game time has passed since the
@@ -61,7 +63,8 @@ class WatchedPlatform : public engine::Platform {
   std::ostream& err_;
   SourceWatch watch_;
   std::future<RebuildReport> rebuild_;
-  SourceChange unbuilt_;  // the sources of the last failed build
+  SourceChange unbuilt_;  // the sources of the last failed build, or stale at the start
+  bool buildStale_;       // the start's stale sources are still to be built
   BuildErrorOverlay overlay_;
   std::optional<SourceWatch::Clock::time_point> firstFrame_;
   double gameSeconds_ = 0;  // summed frame time since the first frame

@@ -67,5 +67,18 @@ TEST(SourceRebuild, ASourceThatDoesNotBuildLeavesTheLastGoodDatabaseAndSaysWhere
       << keyless.errors;
 }
 
+TEST(SourceRebuild, StaleSourcesAreThoseNewerThanTheirDatabase) {
+  RebuiltGame game;
+  const SourceChange unbuilt = StaleSources(game.path());  // no database at all yet
+  EXPECT_TRUE(unbuilt.story);
+  EXPECT_TRUE(unbuilt.pictures);
+  ASSERT_TRUE(RebuildSources(game.path(), unbuilt).built);
+  EXPECT_FALSE(StaleSources(game.path()).any());
+  game.dir.Write("story/first.story", "*\nscene 1 Start bg_room\n*\ntext: Changed since.\n");
+  const SourceChange edited = StaleSources(game.path());
+  EXPECT_TRUE(edited.story);
+  EXPECT_FALSE(edited.pictures);
+}
+
 }  // namespace
 }  // namespace koma::tools
