@@ -7,8 +7,8 @@
 // saves in several steps (a temporary file, a rename, a second write) is seen done, not halfway.
 // Only files inside the game folder count: links are not followed out of it, and a folder with
 // more than `maxFiles` files (kMaxFiles unless said) is watched for its first ones only
-// (`truncated()` tells). Main
-// thread only; it reads the folder, never writes it.
+// (`truncated()` tells). A look over thousands of files takes milliseconds, so a player keeps
+// it off its main thread; one thread at a time. It reads the folder, never writes it.
 #pragma once
 
 #include <chrono>

@@ -1,8 +1,7 @@
-// Watching the sources between frames, rebuilding on a worker, applying on the main thread.
+// Watching and rebuilding the sources on a thread of their own, applying on the main thread.
 #include "tools/play/watched_platform.h"
 
 #include <ostream>
-#include <thread>
 
 #include "game/director/loading_scene_switch.h"
 
@@ -10,22 +9,11 @@ namespace koma::tools {
 
 WatchedPlatform::WatchedPlatform(engine::Platform& inner, const std::filesystem::path& gameFolder, bool pace,
                                  std::ostream& out, std::ostream& err)
-    : inner_(inner),
-      gameFolder_(gameFolder),
-      pace_(pace),
-      out_(out),
-      err_(err),
-      watch_(gameFolder),
-      unbuilt_(StaleSources(gameFolder)),
-      buildStale_(unbuilt_.any()) {
+    : inner_(inner), gameFolder_(gameFolder), pace_(pace), out_(out), err_(err), watch_(gameFolder) {
   if (watch_.truncated())
     err_ << "koma play: warning: --watch watches only the first " << SourceWatch::kMaxFiles << " files of "
          << (gameFolder_ / "story").string() << " and " << (gameFolder_ / "pictures").string() << "\n";
-}
-
-// A run that ends while a build runs waits for it: the build writes whole files or none.
-WatchedPlatform::~WatchedPlatform() {
-  if (rebuild_.valid()) rebuild_.wait();
+  thread_ = std::jthread([this](std::stop_token stop) { WatchSources(stop, StaleSources(gameFolder_)); });
 }
 
 double WatchedPlatform::NextFrameDelta(engine::Engine& e) {
@@ -41,26 +29,43 @@ double WatchedPlatform::NextFrameDelta(engine::Engine& e) {
 
 void WatchedPlatform::AfterFrame(engine::Engine& e) {
   inner_.AfterFrame(e);
-  if (rebuild_.valid()) {
-    if (rebuild_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) Apply(e, rebuild_.get());
-  } else if (buildStale_) {
-    buildStale_ = false;
-    StartRebuild(e, {});
-  } else if (const SourceChange change = watch_.Poll(SourceWatch::Clock::now()); change.any()) {
-    StartRebuild(e, change);
+  std::deque<Report> reports;
+  {
+    std::lock_guard lock(mutex_);
+    reports.swap(reports_);
+  }
+  for (const Report& report : reports) {
+    if (report) Apply(e, *report);
+    else e.log.Write("Sources changed: rebuilding");
   }
   overlay_.Keep(e);
 }
 
-void WatchedPlatform::StartRebuild(engine::Engine& e, SourceChange change) {
-  e.log.Write("Sources changed: rebuilding");
-  change.story |= unbuilt_.story;
-  change.pictures |= unbuilt_.pictures;
-  rebuild_ = std::async(std::launch::async, RebuildSources, gameFolder_, change);
+void WatchedPlatform::WatchSources(std::stop_token stop, SourceChange unbuilt) {
+  SourceChange change = unbuilt;
+  while (!stop.stop_requested()) {
+    if (change.any()) {
+      change.story |= unbuilt.story;
+      change.pictures |= unbuilt.pictures;
+      Post(std::nullopt);
+      RebuildReport report = RebuildSources(gameFolder_, change);
+      unbuilt = report.built ? SourceChange{} : change;
+      Post(std::move(report));
+    }
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, stop, SourceWatch::kInterval, [] { return false; });
+    }
+    change = watch_.Poll(SourceWatch::Clock::now());
+  }
+}
+
+void WatchedPlatform::Post(Report report) {
+  std::lock_guard lock(mutex_);
+  reports_.push_back(std::move(report));
 }
 
 void WatchedPlatform::Apply(engine::Engine& e, const RebuildReport& report) {
-  unbuilt_ = report.built ? SourceChange{} : report.change;
   if (!report.built) {
     err_ << report.errors;
     e.log.Write("Sources not built");
