@@ -28,4 +28,15 @@ void OpenStoryAtSave(engine::Scene& scene, const engine::GameObject* dataBase, c
   SelectLoadingScene(scene, dataBase);
 }
 
+bool ReopenStoryAtReadCut(engine::Scene& scene) {
+  if (scene.name() != sceneDefine::PLAYING_SCENE) return false;
+  const engine::GameObject* dataBase = scene.FindWithTag("DataBase");
+  DataLink* link = dataBase ? dataBase->GetComponent<DataLink>() : nullptr;
+  auto* transfer = dataBase ? dataBase->GetComponent<DataTransfer>() : nullptr;
+  if (!link || !transfer) return false;
+  transfer->SetCutInfoForTransfer(link->GetCutNo(), 0, "");
+  scene.engine().LoadScene(sceneDefine::PLAYING_SCENE);
+  return true;
+}
+
 }  // namespace koma::game

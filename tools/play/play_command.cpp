@@ -108,6 +108,9 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_flag("--fullscreen", o.fullscreen, "Play full screen (instead of the mode chosen in the config menu)");
   cmd->add_flag("--verbose", o.verbose,
                 "Show every line of the game's log on the console (it always goes to koma.log in the data directory)");
+  cmd->add_flag("--watch", o.watch,
+                "Rebuild gamedata.db and rsinfo.db when story/ or pictures/ change and show the story again at "
+                "the cut being read (a build error shows in the window and the game goes on)");
   cmd->add_option("--scene", args->scene, "Start in this scene instead of game.ini's start_scene")->type_name("NAME");
   cmd->callback([args, cmd] { Run(*args, *cmd); });
 }

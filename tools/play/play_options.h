@@ -28,6 +28,7 @@ struct PlayOptions {
   bool windowGiven = false;          // --window or --fullscreen given: the stored window mode is not applied
   std::optional<std::string> scene;  // instead of game.ini's start_scene
   bool verbose = false;              // the console shows every log line, not only warnings
+  bool watch = false;                // rebuild and apply the story and pictures when their sources change
 };
 
 // Exit codes of `koma play`.

@@ -1,5 +1,6 @@
 // A run of `koma play`: everything is checked before the first frame (game folder, game.ini,
-// data directory, input script, start scene), then the engine runs on the chosen platform.
+// data directory, input script, start scene), then the engine runs on the chosen platform,
+// wrapped in the frame limit and, with --watch, in the watch of the game's sources.
 // The input script is read once the engine exists and the game layer has given it the names
 // of the game's conditions, before the log opens or anything of the game runs. A windowed run
 // that fails says so in a dialog too: a player who started it from a desktop has no console.
@@ -20,6 +21,7 @@
 #include "tools/play/game_layer.h"
 #include "tools/play/play_config.h"
 #include "tools/play/play_options.h"
+#include "tools/play/watched_platform.h"
 #include "tools/story/built_databases.h"
 
 namespace koma::tools {
@@ -184,8 +186,11 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, Failu
   std::unique_ptr<engine::Platform> platform = MakePlatform(options, setup);
   auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
   FrameLimit limited(*platform, options.frames);
+  std::optional<WatchedPlatform> watched;
+  if (options.watch) watched.emplace(limited, options.game, headless != nullptr, out, err);
   std::optional<Autoplay> autoplay;
-  engine::Engine engine(&limited, engine::Paths{options.game, setup.dataDir});
+  engine::Engine engine(watched ? static_cast<engine::Platform*>(&*watched) : &limited,
+                        engine::Paths{options.game, setup.dataDir});
   InstallGameLayer(engine);
   std::optional<engine::headless::InputScript> script = LoadScript(options, engine);
   Configure(engine, options, setup, err);
