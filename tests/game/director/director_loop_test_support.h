@@ -126,6 +126,7 @@ class DirectorLoopTest : public ::testing::Test {
     RegisterGameComponents(engine->registry);
     engine->registry.Register<CountingLoadingSwitch>();
     if (driver) engine->SetService<StoryDriver>(driver);
+    engine->settings[std::string(L2DCharaDefine::kSetting)] = "mori, ruri";  // the two roots above
     ASSERT_TRUE(engine->LoadSceneNow("gamestart")) << engine->error();
     engine::GameObject* db = engine->scene()->FindWithTag("DataBase");
     if (handOverCut >= 0) db->GetComponent<DataTransfer>()->SetCutInfoForTransfer(handOverCut, 1, "Dawn");

@@ -13,6 +13,7 @@
 #include "engine/backends/null/scripted_platform.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_pipeline.h"
+#include "game/characters/l2d_chara_define.h"
 #include "game/data/player/pref_keys.h"
 #include "game/data/player/sys_setting_link.h"
 #include "game/director/director_text_ctrl_links.h"
@@ -78,6 +79,7 @@ class ConfigPanelTest : public ::testing::Test {
     toolkit::RegisterToolkitComponents(engine->registry);
     RegisterGameComponents(engine->registry);
     engine->registry.Register<CountingRestart>();
+    engine->settings[std::string(L2DCharaDefine::kSetting)] = "mori, ruri";  // the two voices above
     Load();
   }
 
