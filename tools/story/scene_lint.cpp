@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "game/data/player/pref_keys.h"
+#include "game/director/director_ctrl.h"
 #include "tools/play/game_layer.h"
 #include "tools/play/play_config.h"
 
@@ -37,9 +38,26 @@ void ConfigureLike(engine::Engine& engine, const engine::IniFile& gameIni) {
   engine.settings[game::pref_keys::kRunHeadless] = "0";
 }
 
+// The story scene's director finds each character's root by its tag; a character without one is
+// never shown and never heard.
+void CharacterRoots(const engine::Scene& scene, const fs::path& file, const game::L2DCharaDefine& roster,
+                    std::vector<Diagnostic>& problems) {
+  bool story = false;
+  scene.ForEachObject(
+      [&](const engine::GameObject& object) { story = story || object.GetComponent<game::DirectorCtrl>() != nullptr; });
+  if (!story) return;
+  for (const std::string& id : roster.CHARA)
+    if (!scene.FindWithTag("L2DM_" + id))
+      problems.push_back({{file.string(), 0},
+                          "character \"" + id + "\" of game.ini has no object tagged \"L2DM_" + id +
+                              "\" in this scene: it is never shown (copy a character's block in "
+                              "scenes/parts/characters.xml and name it for " +
+                              id + ")"});
+}
+
 }  // namespace
 
-std::vector<Diagnostic> LintScenes(const fs::path& gameDir) {
+std::vector<Diagnostic> LintScenes(const fs::path& gameDir, const game::L2DCharaDefine& roster) {
   std::vector<Diagnostic> problems;
   engine::GameConfig config;
   std::string error;
@@ -59,6 +77,7 @@ std::vector<Diagnostic> LintScenes(const fs::path& gameDir) {
   for (const fs::path& file : SceneFiles(folder)) {
     const engine::SceneLoadResult read = engine::ReadSceneFile(engine, file, file.stem().string());
     if (!read.scene) problems.push_back({{}, read.error});
+    else CharacterRoots(*read.scene, file, roster, problems);
   }
   return problems;
 }

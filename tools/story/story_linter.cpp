@@ -587,10 +587,10 @@ std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std
   for (const Diagnostic& problem : built.problems)
     if (sourceErrors.empty() || problem.where.file != storyDatabase) errors.push_back(problem);
   errors.insert(errors.end(), sourceErrors.begin(), sourceErrors.end());
-  const auto scenes = LintScenes(gameDir);
-  errors.insert(errors.end(), scenes.begin(), scenes.end());
   LintWorld world;
   LintRoster(gameDir, world, errors);
+  const auto scenes = LintScenes(gameDir, world.roster);
+  errors.insert(errors.end(), scenes.begin(), scenes.end());
   if (built.keyFails) {
     LintTranslations(gameDir, errors);
     return errors;
