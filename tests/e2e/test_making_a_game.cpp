@@ -146,12 +146,13 @@ TEST(MakingAGame, ACharacterAddedByNameIsShownAndSpeaksWithItsOwnVoice) {
   std::string japanese = ReadText(fx.game() / "story" / "first.jp.story");
   ASSERT_TRUE(japanese.ends_with("\n*\n")) << japanese;
   fx.Write("lantern/story/first.jp.story", japanese + "\n*\n");
-  int kaiCut = -1;
-  {
-    std::istringstream in(source);
-    for (std::string text; std::getline(in, text) && text.find("l2dname=kai") == std::string::npos;)
-      kaiCut += text.rfind("*", 0) == 0;
-    ++kaiCut;
+  // Kai's cut, counted from the "*" lines, and the line of her model command.
+  int kaiCut = -1, kaiLine = 0, number = 0;
+  std::istringstream in(source);
+  for (std::string text; std::getline(in, text) && !kaiLine;) {
+    ++number;
+    if (text.rfind("*", 0) == 0) ++kaiCut;
+    if (text.rfind("model name=kai", 0) == 0) kaiLine = number;
   }
 
   const ProcessResult built = fx.Build();
@@ -172,6 +173,15 @@ TEST(MakingAGame, ACharacterAddedByNameIsShownAndSpeaksWithItsOwnVoice) {
   EXPECT_EQ(Field(report, "L2DM_kai", "AudioSource", "playing"), true);
   EXPECT_EQ(Field(report, "L2DM_mori", "AudioSource", "playing"), false);
   EXPECT_EQ(Field(report, "L2DM_aoi", "L2DModelCtrl", "isL2DVisible"), false);
+
+  // Kai's folder holds a casual model too, but the story scene gives her none to show.
+  Replace(source, "model name=kai pose=miko", "model name=kai pose=casual");
+  fx.Write("lantern/story/first.story", source);
+  const ProcessResult relinted = RunKoma({"lint", fx.game().string()});
+  EXPECT_NE(relinted.err.find(fx.story().string() + ":" + std::to_string(kaiLine) +
+                              ": kai has no pose \"casual\": its poses are miko\n"),
+            std::string::npos)
+      << Describe(relinted);
 }
 
 // A roster that names what the game folder cannot show stops the game before it starts, and

@@ -7,6 +7,7 @@
 #include "engine/core/ini_file.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
+#include "game/characters/l2d_model_ctrl.h"
 #include "game/data/player/pref_keys.h"
 #include "game/director/director_ctrl.h"
 #include "tools/play/game_layer.h"
@@ -41,33 +42,40 @@ void ConfigureLike(engine::Engine& engine, const engine::IniFile& gameIni) {
 // The story scene's director finds each character's root by its tag; a character without one is
 // never shown and never heard.
 void CharacterRoots(const engine::Scene& scene, const fs::path& file, const game::L2DCharaDefine& roster,
-                    std::vector<Diagnostic>& problems) {
+                    SceneLint& lint) {
   bool story = false;
   scene.ForEachObject(
       [&](const engine::GameObject& object) { story = story || object.GetComponent<game::DirectorCtrl>() != nullptr; });
   if (!story) return;
-  for (const std::string& id : roster.CHARA)
-    if (!scene.FindWithTag("L2DM_" + id))
-      problems.push_back({{file.string(), 0},
-                          "character \"" + id + "\" of game.ini has no object tagged \"L2DM_" + id +
-                              "\" in this scene: it is never shown (copy a character's block in "
-                              "scenes/parts/characters.xml and name it for " +
-                              id + ")"});
+  for (const std::string& id : roster.CHARA) {
+    if (const engine::GameObject* root = scene.FindWithTag("L2DM_" + id)) {
+      std::set<std::string>& poses = lint.storyPoses[id];
+      for (const engine::GameObject* model : game::L2DModelCtrl::PoseModelsOf(*root))
+        poses.emplace(game::L2DModelCtrl::PoseOf(model->name()));
+      continue;
+    }
+    lint.problems.push_back({{file.string(), 0},
+                             "character \"" + id + "\" of game.ini has no object tagged \"L2DM_" + id +
+                                 "\" in this scene: it is never shown (copy a character's block in "
+                                 "scenes/parts/characters.xml and name it for " +
+                                 id + ")"});
+  }
 }
 
 }  // namespace
 
-std::vector<Diagnostic> LintScenes(const fs::path& gameDir, const game::L2DCharaDefine& roster) {
-  std::vector<Diagnostic> problems;
+SceneLint LintScenes(const fs::path& gameDir, const game::L2DCharaDefine& roster) {
+  SceneLint lint;
+  std::vector<Diagnostic>& problems = lint.problems;
   engine::GameConfig config;
   std::string error;
   if (!engine::GameConfig::Load(gameDir, config, error)) {
     problems.push_back({{}, error});
-    return problems;
+    return lint;
   }
   // A folder of story tools' work alone has no scenes; the player says so when it is played.
   const fs::path folder = gameDir / "scenes";
-  if (!fs::is_directory(folder)) return problems;
+  if (!fs::is_directory(folder)) return lint;
   const std::string start = config.startScene.empty() ? std::string(kDefaultStartScene) : config.startScene;
   if (!fs::is_regular_file(folder / (start + ".xml")))
     problems.push_back({{(gameDir / "game.ini").string(), config.file.LineOf("game", "start_scene"), 0},
@@ -77,9 +85,9 @@ std::vector<Diagnostic> LintScenes(const fs::path& gameDir, const game::L2DChara
   for (const fs::path& file : SceneFiles(folder)) {
     const engine::SceneLoadResult read = engine::ReadSceneFile(engine, file, file.stem().string());
     if (!read.scene) problems.push_back({{}, read.error});
-    else CharacterRoots(*read.scene, file, roster, problems);
+    else CharacterRoots(*read.scene, file, roster, lint);
   }
-  return problems;
+  return lint;
 }
 
 }  // namespace koma::tools

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "game/characters/l2d_chara_define.h"
@@ -12,6 +15,13 @@
 
 namespace koma::tools {
 
-std::vector<Diagnostic> LintScenes(const std::filesystem::path& gameDir, const game::L2DCharaDefine& roster);
+struct SceneLint {
+  std::vector<Diagnostic> problems;
+  // The poses the story scene holds for each character of the roster it has a root for: the
+  // poses a model line can show.
+  std::map<std::string, std::set<std::string>> storyPoses;
+};
+
+SceneLint LintScenes(const std::filesystem::path& gameDir, const game::L2DCharaDefine& roster);
 
 }  // namespace koma::tools

@@ -421,9 +421,7 @@ void Linter::ModelNames() {
       return !value.empty() && !SameValue(row.values[size_t(column)], carried[size_t(column)]);
     };
     if (written(poseColumn) && !models->poses.count(TextOf(row, poseColumn)))
-      Report(t, row,
-             name + " has no pose \"" + TextOf(row, poseColumn) + "\": its poses (L2D/" + name + "/" + name +
-                 "_<pose>.json) are " + Listed(models->poses));
+      Report(t, row, name + " has no pose \"" + TextOf(row, poseColumn) + "\": its poses are " + Listed(models->poses));
     for (const AnimatorColumn& c : kAnimatorColumns) {
       const int column = table.ColumnIndex(c.column);
       const std::string& value = TextOf(row, column);
@@ -589,8 +587,11 @@ std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std
   errors.insert(errors.end(), sourceErrors.begin(), sourceErrors.end());
   LintWorld world;
   LintRoster(gameDir, world, errors);
-  const auto scenes = LintScenes(gameDir, world.roster);
-  errors.insert(errors.end(), scenes.begin(), scenes.end());
+  const SceneLint scenes = LintScenes(gameDir, world.roster);
+  errors.insert(errors.end(), scenes.problems.begin(), scenes.problems.end());
+  // What the story scene holds is what the player can show, whatever other models lie beside.
+  for (game::CharacterModels& models : world.characters)
+    if (auto poses = scenes.storyPoses.find(models.id); poses != scenes.storyPoses.end()) models.poses = poses->second;
   if (built.keyFails) {
     LintTranslations(gameDir, errors);
     return errors;

@@ -108,7 +108,7 @@ TEST(StoryLinter, EachProblemAtItsLine) {
        "*\nmodel name=mori mtn=nod eye=wide\n"
        "*\nmodel name=mori mtn=dance hair=nor\n"
        "*\nmodel name=ruri face=anything pose=any\n" STORY_END,
-       {"s.story:2: mori has no pose \"gown\": its poses (L2D/mori/mori_<pose>.json) are casual, miko",
+       {"s.story:2: mori has no pose \"gown\": its poses are casual, miko",
         "s.story:2: idle \"nap\": L2D/mori/mori_anim.json of mori has no state mtn_nap; its motions are idle, nod",
         "s.story:2: face \"grin\": L2D/mori/mori_anim.json of mori has no state face_grin; its faces are nor, smile",
         "s.story:6: mtn \"dance\": L2D/mori/mori_anim.json of mori has no state mtn_dance; its motions are idle, nod"}},
