@@ -348,6 +348,16 @@ TEST(StoryTasks, LintGivesEachMakersMistakeOneMessageAtItsPlace) {
          g.Write("scenes/loadingscene.xml", "<scene>\n  <include file=\"parts/card.xml\"/>\n</scene>\n");
        },
        kKey, "/scenes/loadingscene.xml:2: included file GAME/scenes/parts/card.xml not found"},
+      {"a scene that shows a picture that is not there",
+       [](const TempFolder& g) {
+         g.Write("scenes/loadingscene.xml", "<scene>\n  <include file=\"parts/card.xml\"/>\n</scene>\n");
+         g.Write("scenes/parts/card.xml",
+                 "<scene>\n  <object name=\"Card\">\n    <component type=\"PictureLayer\" image=\"image/card\"/>\n"
+                 "  </object>\n</scene>\n");
+       },
+       kKey,
+       "/scenes/parts/card.xml:3: PictureLayer image \"image/card\" is missing from the game folder (a path without "
+       "its extension, such as image/bg/title)"},
   };
   for (const Case& c : cases) {
     if (c.key != kKey && !game::SqlConnection::KeyedBuild()) continue;  // plain SQLite has no key to get wrong
