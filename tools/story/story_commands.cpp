@@ -54,7 +54,8 @@ void AddStoryCommands(CLI::App& app) {
   dump->add_option("--key-from", options->keyFrom, "the game.ini whose db_key keys the database")->required();
   dump->callback([options] { Exit(DumpTask(options->database, KeyOrExit(options->keyFrom), std::cout, std::cerr)); });
 
-  auto* lint = app.add_subcommand("lint", "Check a whole game folder: game.ini, scenes, story, characters, pictures, assets, UI and databases");
+  auto* lint = app.add_subcommand(
+      "lint", "Check a whole game folder: game.ini, scenes, story, characters, pictures, assets, UI and databases");
   lint->add_option("GAMEDIR", options->gameDir, "the game folder")->required();
   lint->add_option("--key-from", options->keyFrom, "the game.ini whose db_key keys the databases (GAMEDIR/game.ini)");
   lint->callback([options] {
