@@ -19,7 +19,6 @@
 // up when used. Main thread only.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // ConfigMainUICtrl: start-up, the sliders, the two lists, the full-screen check box and the reset.
 #include "game/ui/menus/config_main_ui_ctrl.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"

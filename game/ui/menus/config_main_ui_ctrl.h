@@ -20,7 +20,6 @@
 // the object "Stage" (button sounds); any that is missing is skipped. Main thread only.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
