@@ -55,9 +55,7 @@ struct Stage {
       std::abort();
     }
     camera = engine.scene()->Find("StageCamera")->GetComponent<eng::Camera>();
-    koma::game::L2DCharaRoots roots{};
-    for (size_t i = 0; i < roots.size(); ++i)
-      roots[i] = engine.scene()->FindWithTag("L2DM_" + std::string(koma::game::L2DCharaDefine::CHARA[i]));
+    const auto roots = koma::game::L2DCharaRoots::Find(*engine.scene(), koma::game::L2DCharaDefine{{"mori", "ruri"}});
     engine.Frame(kDt);
     for (const auto& [name, x, face] : {std::tuple{"mori", -380.0f, "smile"}, std::tuple{"ruri", 380.0f, "laugh"}}) {
       directorL2DModel c;

@@ -287,8 +287,8 @@ std::string MissingFromTheStage(StorySession& s) {
   game::DirectorCtrl& d = *s.director;
   if (!d.stage().effCGRes || d.stage().effCGRes->color().a < 0.99f) return "no CG is shown";
   if (!d.sound().soundBGMRes() || !d.sound().soundBGMRes()->isPlaying()) return "no music plays";
-  for (std::string_view name : game::L2DCharaDefine::CHARA) {
-    engine::GameObject* root = s.engine().scene()->FindWithTag("L2DM_" + std::string(name));
+  for (const std::string& name : game::L2DCharaDefine::Of(s.engine()).CHARA) {
+    engine::GameObject* root = s.engine().scene()->FindWithTag("L2DM_" + name);
     auto* chara = root ? root->GetComponent<game::L2DModelCtrl>() : nullptr;
     if (!chara || !chara->isL2DVisible) return "a character is not shown";
   }

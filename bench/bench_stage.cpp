@@ -83,9 +83,7 @@ void ShowEveryLayer(BenchStage& b) {
   d.BackGroundDirector({0, "bg_street_night", false});
   d.EffBGMovePartDirector(true, {0, true, "part_clouds", true, 2});
   d.EffBGShadeDirector(true, {0, true, "shade_night", 0.5f, 0.5f, 0});
-  L2DCharaRoots roots{};
-  for (size_t i = 0; i < roots.size(); ++i)
-    roots[i] = b.scene().FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[i]));
+  const auto roots = L2DCharaRoots::Find(b.scene(), L2DCharaDefine{{"mori", "ruri"}});
   for (const auto& [name, x] : {std::pair{"mori", -380.0f}, std::pair{"ruri", 380.0f}}) {
     directorL2DModel c;
     c.name = name;

@@ -74,11 +74,11 @@ class Loader {
  public:
   explicit Loader(Engine& engine) : engine_(engine) {}
 
-  SceneLoadResult Load(const std::filesystem::path& file, const std::string& name) {
+  SceneLoadResult Load(const std::filesystem::path& file, const std::string& name, bool wake) {
     auto scene = std::make_unique<Scene>(engine_, name);
     scene->BeginLoading();
     if (!LoadFile(*scene, file, nullptr)) return {nullptr, error_};
-    scene->FinishLoading();
+    if (wake) scene->FinishLoading();
     return {std::move(scene), {}};
   }
 
@@ -233,7 +233,11 @@ class Loader {
 }  // namespace
 
 SceneLoadResult LoadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& name) {
-  return Loader(engine).Load(file, name);
+  return Loader(engine).Load(file, name, true);
+}
+
+SceneLoadResult ReadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& name) {
+  return Loader(engine).Load(file, name, false);
 }
 
 }  // namespace koma::engine

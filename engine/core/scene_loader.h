@@ -27,5 +27,8 @@ struct SceneLoadResult {
 };
 
 SceneLoadResult LoadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& name);
+// The same, but no component is woken: the scene as its file makes it, for tools that check a
+// scene without playing it. Destroying it calls nothing on its components.
+SceneLoadResult ReadSceneFile(Engine& engine, const std::filesystem::path& file, const std::string& name);
 
 }  // namespace koma::engine

@@ -1,21 +1,32 @@
-// The director's character steps: one model command, and the restore of both characters.
+// The director's character steps: one model command, and the restore of every character.
 #include "game/characters/director_l2d_steps.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "game/characters/l2d_model_ctrl.h"
 #include "game/data/story/data_link.h"
 
 namespace koma::game {
 
+L2DCharaRoots L2DCharaRoots::Find(const engine::Scene& scene, L2DCharaDefine chara) {
+  L2DCharaRoots found{std::move(chara), {}};
+  for (const std::string& id : found.chara.CHARA) found.roots.push_back(scene.FindWithTag("L2DM_" + id));
+  return found;
+}
+
+engine::GameObject* L2DCharaRoots::RootOf(int index) const {
+  return index >= 0 && size_t(index) < roots.size() ? roots[size_t(index)] : nullptr;
+}
+
 void L2DModelDirector(const L2DCharaRoots& l2DM_Chara, const directorL2DModel& l2dModelInfo) {
-  const int index = L2DCharaDefine::IndexOf(l2dModelInfo.name);
-  if (index < 0 || !l2DM_Chara[size_t(index)]) return;
-  if (auto* ctrl = l2DM_Chara[size_t(index)]->GetComponent<L2DModelCtrl>()) ctrl->SetL2DData(l2dModelInfo);
+  engine::GameObject* root = l2DM_Chara.RootOf(l2DM_Chara.chara.IndexOf(l2dModelInfo.name));
+  if (!root) return;
+  if (auto* ctrl = root->GetComponent<L2DModelCtrl>()) ctrl->SetL2DData(l2dModelInfo);
 }
 
 void L2DInit(int cutNoNow, const LastL2DModelOf& lastOf, const L2DCharaRoots& l2DM_Chara) {
-  for (std::string_view chara : L2DCharaDefine::CHARA) {
-    std::optional<directorL2DModel> last = lastOf(std::string(chara));
+  for (const std::string& chara : l2DM_Chara.chara.CHARA) {
+    std::optional<directorL2DModel> last = lastOf(chara);
     if (!last || !last->visible) continue;
     last->fintime = 0;                                                      // a restored character is in place at once
     if (last->id < cutNoNow && last->mtnLoop == "idle") last->mtn.clear();  // a finished one-shot

@@ -24,14 +24,6 @@ constexpr float kOpacityFadeTime = 0.3f;         // seconds of an opacity change
 constexpr float kSameMovePosition = 0.1f;
 constexpr float kSameMoveScale = 0.01f;
 
-// The part of a pose model's name after the first underscore and before the next one.
-std::string_view PoseOf(std::string_view name) {
-  const size_t first = name.find('_');
-  if (first == std::string_view::npos) return {};
-  name.remove_prefix(first + 1);
-  return name.substr(0, name.find('_'));
-}
-
 engine::Animator* AnimatorOf(const engine::GameObject* model) {
   return model ? model->GetComponent<engine::Animator>() : nullptr;
 }
@@ -40,20 +32,32 @@ engine::Animator* AnimatorOf(const engine::GameObject* model) {
 
 void L2DModelCtrl::Awake() { RegisterCharacterBehaviours(engine()); }
 
+std::string_view L2DModelCtrl::PoseOf(std::string_view name) {
+  const size_t first = name.find('_');
+  if (first == std::string_view::npos) return {};
+  name.remove_prefix(first + 1);
+  return name.substr(0, name.find('_'));
+}
+
+std::vector<engine::GameObject*> L2DModelCtrl::PoseModelsOf(const engine::GameObject& root) {
+  std::vector<engine::GameObject*> models;
+  auto* fade = root.GetComponentInChildren<L2DFadeCtrl>();
+  // Without a display object nothing can be shown: the character has no pose models.
+  if (!fade) return models;
+  for (auto& child : root.children())
+    if (child->name().find(fade->gameObject().name()) == std::string::npos) models.push_back(child.get());
+  return models;
+}
+
 void L2DModelCtrl::Start() {
   auto* fade = gameObject().GetComponentInChildren<L2DFadeCtrl>();
   L2DD_Chara = fade ? &fade->gameObject() : nullptr;
-  L2DModel_List.clear();
-  // Without a display object nothing can be shown: the character keeps no pose models.
-  if (L2DD_Chara) {
-    for (auto& child : gameObject().children()) {
-      if (child->name().find(L2DD_Chara->name()) != std::string::npos) continue;
-      if (auto* animator = AnimatorOf(child.get())) animator->SetEnabled(false);
-      child->SetActive(false);
-      L2DModel_List.push_back(child.get());
-    }
-    fade->SetMaterialAlpha(0);
+  L2DModel_List = PoseModelsOf(gameObject());
+  for (engine::GameObject* model : L2DModel_List) {
+    if (auto* animator = AnimatorOf(model)) animator->SetEnabled(false);
+    model->SetActive(false);
   }
+  if (fade) fade->SetMaterialAlpha(0);
   L2DModel_OnShow = L2DModel_List.empty() ? nullptr : L2DModel_List.front();
   poseWeights_.assign(L2DModel_List.size(), 1.0f);
 }

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -79,6 +80,13 @@ class L2DModelCtrl : public engine::Component {
   void Update() override;  // steps a pose cross-fade
   void Reflect(engine::FieldVisitor& v) override;
   void ReportState(engine::FieldVisitor& v) override;
+
+  // The pose models under a character root, in child order: every child but the display
+  // object (the one with the L2DFadeCtrl); none without a display object.
+  static std::vector<engine::GameObject*> PoseModelsOf(const engine::GameObject& root);
+  // The pose of a pose model's name: the part after the first underscore and before the next
+  // one ("casual" of "mori_casual").
+  static std::string_view PoseOf(std::string_view name);
 
   void SetL2DData(const directorL2DModel& l2dModelInfoIn);
   void SetL2DVisible(bool isVisible);

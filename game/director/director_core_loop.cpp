@@ -81,8 +81,8 @@ void DirectorCtrl::Start() {
   TextPanel = ComponentOf<DirectorTextCtrl>(UIPanel);
   DirectorThemeUI = ComponentOf<DirectorThemeUIRoot>(UIPanel);
   typeWriterCtrl = ComponentOf<TypeWriterEffect>(UIPanel);
-  for (int i = 0; i < L2DCharaDefine::CHARA_NUM; ++i)
-    l2DM_Chara[size_t(i)] = s.FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[size_t(i)]));
+  l2DM_Chara = L2DCharaRoots::Find(s, L2DCharaDefine::Of(engine()));
+  ReportCharactersWithoutRoot();
   sound_.Link(s, dataBase, l2DM_Chara);
   gate_.Link(ComponentOf<GGAdCtrl>(s.FindWithTag("ExtraSystem")));
   driver_ = engine().service<StoryDriver>();
@@ -327,11 +327,19 @@ void DirectorCtrl::RestoreLineAt(int cut) {
 // The restore shows the characters on stage at the cut; one that comes on later (or has left
 // by then) would stay from the line rolled back from, so it goes.
 void DirectorCtrl::HideCharactersOffStageAtCut() {
-  for (int i = 0; i < L2DCharaDefine::CHARA_NUM; ++i) {
-    const auto last = dataLink->GetLastL2DModel(std::string(L2DCharaDefine::CHARA[size_t(i)]));
+  for (int i = 0; i < l2DM_Chara.chara.CHARA_NUM(); ++i) {
+    const auto last = dataLink->GetLastL2DModel(l2DM_Chara.chara.CHARA[size_t(i)]);
     if (last && last->visible) continue;
-    if (auto* chara = ComponentOf<L2DModelCtrl>(l2DM_Chara[size_t(i)])) chara->SetL2DVisible(false);
+    if (auto* chara = ComponentOf<L2DModelCtrl>(l2DM_Chara.RootOf(i))) chara->SetL2DVisible(false);
   }
+}
+
+void DirectorCtrl::ReportCharactersWithoutRoot() {
+  for (int i = 0; i < l2DM_Chara.chara.CHARA_NUM(); ++i)
+    if (!l2DM_Chara.RootOf(i))
+      engine().log.Warn("character \"" + l2DM_Chara.chara.CHARA[size_t(i)] +
+                        "\" of game.ini has no object tagged \"L2DM_" + l2DM_Chara.chara.CHARA[size_t(i)] +
+                        "\" in this scene (scenes/parts/characters.xml): it is never shown");
 }
 
 bool DirectorCtrl::WheelRollsBack() const { return engine().prefs.GetInt(pref_keys::kRollbackEn, 0) != 0; }

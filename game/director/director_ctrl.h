@@ -223,6 +223,9 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   // no jump, the board's scroll-back view brought to it.
   void RestoreLineAt(int cut);
   void HideCharactersOffStageAtCut();
+  // A character of the roster whose root the story scene lacks is never shown and its voice
+  // never heard: the log says which, once, when the scene starts.
+  void ReportCharactersWithoutRoot();
   // The line the cursor stands on is added to the lines read (none on a marker or the end).
   void NoteLineRead();
   // The rollback switch of the config panel: the wheel rolls back and forward too.

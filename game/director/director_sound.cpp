@@ -62,8 +62,14 @@ int DirectorSound::Setting(const char* name) const {
   return settings ? settings->GetSysInfoByName(name) : 100;
 }
 
+int DirectorSound::CharaCount() const { return charas_ ? charas_->chara.CHARA_NUM() : 0; }
+
+int DirectorSound::CharaIndexOf(const std::string& l2dName) const {
+  return charas_ ? charas_->chara.IndexOf(l2dName) : -1;
+}
+
 engine::AudioSource* DirectorSound::CharaVoiceSource(int chara) const {
-  return charas_ ? ComponentOf<engine::AudioSource>((*charas_)[static_cast<size_t>(chara)]) : nullptr;
+  return charas_ ? ComponentOf<engine::AudioSource>(charas_->RootOf(chara)) : nullptr;
 }
 
 void DirectorSound::ReadFadeSettings() {
@@ -76,15 +82,17 @@ void DirectorSound::ApplyVolumeSettings() {
   const float bgm = static_cast<float>(bgmVolumeSetting_) * kPercent;
   const float se = static_cast<float>(seVolumeSetting_) * kPercent;
   const float voice = static_cast<float>(Setting(kVoiceVolume)) * kPercent;
-  const std::array<float, kSourceCount> volumes = {bgm, se, se, voice, voice, voice, voice};
+  const std::array<float, kFixedSourceCount> volumes = {bgm, se, se, voice, voice};
   const auto sources = Sources();
   for (size_t i = 0; i < sources.size(); ++i)
-    if (sources[i]) sources[i]->SetVolume(volumes[i]);
+    if (sources[i]) sources[i]->SetVolume(i < volumes.size() ? volumes[i] : voice);
 }
 
-std::array<engine::AudioSource*, DirectorSound::kSourceCount> DirectorSound::Sources() const {
-  return {soundBGMRes_,    soundSERes_,         soundSE2Res_,       soundCharaVoiceRes_,
-          replayVoiceRes_, CharaVoiceSource(0), CharaVoiceSource(1)};
+std::vector<engine::AudioSource*> DirectorSound::Sources() const {
+  std::vector<engine::AudioSource*> sources = {soundBGMRes_, soundSERes_, soundSE2Res_, soundCharaVoiceRes_,
+                                               replayVoiceRes_};
+  for (int chara = 0; chara < CharaCount(); ++chara) sources.push_back(CharaVoiceSource(chara));
+  return sources;
 }
 
 void DirectorSound::SEBGMDirector(bool isEnable, const directorSEBGM& sebgmInfo) {
@@ -169,25 +177,25 @@ void DirectorSound::VoiceDirector(const std::string& l2dName, const std::string&
   if (voiceFile.empty()) return;
   if (l2dName.empty()) return PlayClip(soundCharaVoiceRes_, kVoiceFolder + voiceFile, false);
   // A speaker who is not one of the models is silent.
-  if (const int chara = L2DCharaDefine::IndexOf(l2dName); chara >= 0)
+  if (const int chara = CharaIndexOf(l2dName); chara >= 0)
     PlayClip(CharaVoiceSource(chara), kVoiceFolder + voiceFile, false);
 }
 
 bool DirectorSound::CanPlayVoice(const std::string& l2dName, const std::string& voiceFile) const {
-  if (voiceFile.empty() || (!l2dName.empty() && L2DCharaDefine::IndexOf(l2dName) < 0)) return false;
+  if (voiceFile.empty() || (!l2dName.empty() && CharaIndexOf(l2dName) < 0)) return false;
   return assets_ && assets_->Resolve(kVoiceFolder + voiceFile, engine::AssetKind::kSound).has_value();
 }
 
 bool DirectorSound::IsVoicePlaying() const {
   if (Playing(soundCharaVoiceRes_)) return true;
-  for (int chara = 0; chara < L2DCharaDefine::CHARA_NUM; ++chara)
+  for (int chara = 0; chara < CharaCount(); ++chara)
     if (Playing(CharaVoiceSource(chara))) return true;
   return false;
 }
 
 void DirectorSound::StopVoicePlaying() {
   StopIfPlaying(soundCharaVoiceRes_);
-  for (int chara = 0; chara < L2DCharaDefine::CHARA_NUM; ++chara) StopIfPlaying(CharaVoiceSource(chara));
+  for (int chara = 0; chara < CharaCount(); ++chara) StopIfPlaying(CharaVoiceSource(chara));
 }
 
 void DirectorSound::PlayMovieSound(engine::VideoPlayer* player) {

@@ -19,7 +19,6 @@
 // up when used. Main thread only.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -80,10 +79,13 @@ class DirectorSound {
  private:
   int Setting(const char* name) const;
   void ReadFadeSettings();
+  int CharaCount() const;
+  int CharaIndexOf(const std::string& l2dName) const;  // -1 for a speaker of no character
   engine::AudioSource* CharaVoiceSource(int chara) const;
-  // Every source: music, effects, second effects, unseen voice, replay, the two characters.
-  static constexpr size_t kSourceCount = 7;
-  std::array<engine::AudioSource*, kSourceCount> Sources() const;
+  // Every source: music, effects, second effects, unseen voice, replay (the fixed ones), then
+  // each character's voice in roster order.
+  static constexpr size_t kFixedSourceCount = 5;
+  std::vector<engine::AudioSource*> Sources() const;
   void PlayMusic(const std::string& clip, bool loop);
 
   // The music the story has playing, as its records asked for it.

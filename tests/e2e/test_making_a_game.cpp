@@ -101,6 +101,124 @@ TEST(MakingAGame, ANewGameChangedLintsCleanAndPlaysToItsEndShowingTheChange) {
   EXPECT_EQ(report.find(first.line.substr(first.line.find(':') + 2)), std::string::npos);
 }
 
+// A character of the maker's own, `id`, made from the template's: its files, named for it, in
+// L2D/<id>/, and (`placed`) its root in the story scene's characters part.
+void AddCharacterLikeMori(const NewGame& fx, const std::string& id, bool placed = true) {
+  fs::create_directories(fx.game() / "L2D" / id);
+  for (const char* file : {"anim", "miko", "casual"})
+    fs::copy_file(fx.game() / "L2D" / "mori" / ("mori_" + std::string(file) + ".json"),
+                  fx.game() / "L2D" / id / (id + "_" + file + ".json"));
+  if (!placed) return;
+  const fs::path part = fx.game() / "scenes" / "parts" / "characters.xml";
+  std::string scene = ReadText(part);
+  const std::string root =
+      "    <object name=\"L2DM_" + id + "\" tag=\"L2DM_" + id + "\">\n" + "      <component type=\"L2DModelCtrl\"/>\n" +
+      "      <component type=\"AudioSource\" playOnAwake=\"false\"/>\n" + "      <object name=\"L2DD_" + id + "\">\n" +
+      "        <component type=\"MeshRenderer\" materialColor=\"1 1 1 0\"/>\n" +
+      "        <component type=\"L2DFadeCtrl\"/>\n" + "        <component type=\"ObjMoveCtrl\"/>\n" +
+      "      </object>\n" + "      <object name=\"" + id + "_miko\">\n" +
+      "        <component type=\"RigModel\" model=\"L2D/" + id + "/" + id + "_miko\" display=\"L2DD_" + id + "\"/>\n" +
+      "        <component type=\"Animator\" asset=\"L2D/" + id + "/" + id + "_anim\"/>\n" +
+      "        <component type=\"L2DParamsCtrl\"/>\n" + "      </object>\n" + "    </object>\n";
+  const size_t end = scene.rfind("  </object>\n</scene>");
+  ASSERT_NE(end, std::string::npos) << scene;
+  scene.insert(end, root);
+  fx.Write("lantern/scenes/parts/characters.xml", scene);
+}
+
+TEST(MakingAGame, ACharacterAddedByNameIsShownAndSpeaksWithItsOwnVoice) {
+  NewGame fx;
+  ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());
+  // Two characters beside the template's one; the third is the one the story shows.
+  for (const char* id : {"aoi", "kai"}) AddCharacterLikeMori(fx, id);
+  std::string ini = ReadText(fx.game() / "game.ini");
+  Replace(ini, "\nnames = mori\n", "\nnames = mori, aoi, kai\n");
+  fx.Write("lantern/game.ini", ini);
+  fs::create_directories(fx.game() / "Sound" / "Voice");
+  fs::copy_file(fx.game() / "Sound" / "UISE" / "UI_VolTest.ogg", fx.game() / "Sound" / "Voice" / "kai_001.ogg");
+  std::string source = ReadText(fx.story());
+  const std::string line = "Kai here, the third of us, speaking in my own voice.";
+  Replace(source, "*\nend\n",
+          "* l2dname=kai l2dvoice=kai_001\nname: Kai\ntext: " + line +
+              "\nmodel name=kai pose=miko visible=true posX=300 scale=1 opaValue=1 face=smile\n\n*\nend\n");
+  fx.Write("lantern/story/first.story", source);
+  // Its parallel Japanese file pairs a cut with each of the main file's: Kai's takes the main text.
+  std::string japanese = ReadText(fx.game() / "story" / "first.jp.story");
+  ASSERT_TRUE(japanese.ends_with("\n*\n")) << japanese;
+  fx.Write("lantern/story/first.jp.story", japanese + "\n*\n");
+  // Kai's cut, counted from the "*" lines, and the line of her model command.
+  int kaiCut = -1, kaiLine = 0, number = 0;
+  std::istringstream in(source);
+  for (std::string text; std::getline(in, text) && !kaiLine;) {
+    ++number;
+    if (text.rfind("*", 0) == 0) ++kaiCut;
+    if (text.rfind("model name=kai", 0) == 0) kaiLine = number;
+  }
+
+  const ProcessResult built = fx.Build();
+  ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  const ProcessResult linted = RunKoma({"lint", fx.game().string()});
+  EXPECT_EQ(linted.exitCode, 0) << Describe(linted);
+  EXPECT_EQ(linted.err, "") << Describe(linted);
+
+  // From the cut before, one advance brings Kai's line: Kai comes on and her voice plays.
+  const PlaythroughResult r = koma::testing::RunPlaythrough(
+      Playthrough().Wait(3).Key("Return").UntilCut(kaiCut, 5).Frames(2).Report("spoken").Wait(1).Screenshot("kai"),
+      fx.data() / "script.jsonl", fx.Play({"--headless", "--scene", "gamestart", "--cut", std::to_string(kaiCut - 1)}),
+      fx.data() / "screenshots");
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const json report = r.Report("spoken");
+  EXPECT_EQ(Field(report, "L2DM_kai", "L2DModelCtrl", "isL2DVisible"), true);
+  EXPECT_EQ(Field(report, "L2DM_kai", "AudioSource", "clip"), "Sound/Voice/kai_001");
+  EXPECT_EQ(Field(report, "L2DM_kai", "AudioSource", "playing"), true);
+  EXPECT_EQ(Field(report, "L2DM_mori", "AudioSource", "playing"), false);
+  EXPECT_EQ(Field(report, "L2DM_aoi", "L2DModelCtrl", "isL2DVisible"), false);
+
+  // Kai's folder holds a casual model too, but the story scene gives her none to show.
+  Replace(source, "model name=kai pose=miko", "model name=kai pose=casual");
+  fx.Write("lantern/story/first.story", source);
+  const ProcessResult relinted = RunKoma({"lint", fx.game().string()});
+  EXPECT_NE(relinted.err.find(fx.story().string() + ":" + std::to_string(kaiLine) +
+                              ": kai has no pose \"casual\": its poses are miko\n"),
+            std::string::npos)
+      << Describe(relinted);
+}
+
+// A roster that names what the game folder cannot show stops the game before it starts, and
+// `koma lint` says the same, each with the line of game.ini.
+TEST(MakingAGame, ACharacterTheGameCannotShowIsReportedBeforeItStarts) {
+  NewGame fx;
+  ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());
+  std::string ini = ReadText(fx.game() / "game.ini");
+  Replace(ini, "\nnames = mori\n", "\nnames = mori, kai, mori, ka_i\n");
+  fx.Write("lantern/game.ini", ini);
+  const auto names = ini.begin() + static_cast<std::ptrdiff_t>(ini.find("\nnames = ") + 1);
+  const std::string at =
+      (fx.game() / "game.ini").string() + ":" + std::to_string(std::count(ini.begin(), names, '\n') + 1) + ": ";
+  const std::vector<std::string> expected = {
+      at + "character \"kai\" has no animator L2D/kai/kai_anim.json", at + "characters: \"mori\" is named twice",
+      at + "characters: \"ka_i\" cannot name a character: not made of letters, digits and \"-\" alone"};
+  const ProcessResult played = RunKoma(fx.Play({"--headless", "--frames", "1"}));
+  EXPECT_EQ(played.exitCode, 2) << Describe(played);
+  const ProcessResult linted = RunKoma({"lint", fx.game().string()});
+  EXPECT_NE(linted.exitCode, 0) << Describe(linted);
+  for (const std::string& message : expected) {
+    EXPECT_NE(played.err.find(message), std::string::npos) << message << "\n" << Describe(played);
+    EXPECT_NE(linted.err.find(message), std::string::npos) << message << "\n" << Describe(linted);
+  }
+
+  // Files in place but no object in the story scene: the game starts, and lint tells.
+  AddCharacterLikeMori(fx, "kai", false);
+  Replace(ini, "mori, kai, mori, ka_i", "mori, kai");
+  fx.Write("lantern/game.ini", ini);
+  const ProcessResult unplaced = RunKoma({"lint", fx.game().string()});
+  EXPECT_NE(unplaced.exitCode, 0);
+  EXPECT_EQ(unplaced.err, (fx.game() / "scenes" / "gamestart.xml").string() +
+                              ": character \"kai\" of game.ini has no object tagged \"L2DM_kai\" in this scene: it "
+                              "is never shown (copy a character's block in scenes/parts/characters.xml and name it "
+                              "for kai)\n1 problem found\n");
+}
+
 TEST(MakingAGame, TheConsoleShowsWarningsAndTheLogKeepsEveryLine) {
   NewGame fx;
   ASSERT_EQ(fx.made().exitCode, 0) << Describe(fx.made());

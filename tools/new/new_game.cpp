@@ -62,7 +62,7 @@ void WriteMusic(const fs::path& file) {
 
 void BuildDatabases(const fs::path& game, const std::string& key, std::ostream& errors) {
   std::ostringstream summaries;  // the tools' own lines; their errors go on to `errors`
-  if (BuildTask({game / "story"}, game / "gamedata.db", key, summaries, errors) != 0)
+  if (BuildTask({game / "story"}, game / "gamedata.db", key, summaries, errors, game) != 0)
     throw MadeFolderError{"the template's story does not build"};
   if (PackTask(game / "pictures", game / "rsinfo.db", key, summaries, errors) != 0)
     throw MadeFolderError{"the template's pictures do not pack"};

@@ -12,8 +12,10 @@
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/source_error.h"
 #include "engine/core/state_report.h"
 #include "engine/render/render_pipeline.h"
+#include "game/characters/character_roster.h"
 #include "game/data/player/pref_keys.h"
 #include "services/webview/helper_web_view.h"
 #include "tools/play/autoplay.h"
@@ -69,6 +71,17 @@ class FailureReport {
   fs::path logFile_;
 };
 
+// The characters game.ini names, against their files: a game that names one it cannot show
+// does not start, every problem said with its line.
+void CheckCharacters(const fs::path& game, const engine::IniFile& gameIni) {
+  const game::RosterCheck check = game::CheckRoster(gameIni, engine::Assets(game));
+  std::string message;
+  for (const game::RosterProblem& problem : check.problems)
+    message +=
+        (message.empty() ? "" : "\n") + engine::FormatSourceError({gameIni.fileName(), problem.line}, problem.message);
+  if (!message.empty()) throw PlayError{kExitBadSetup, message};
+}
+
 Setup Prepare(const PlayOptions& options) {
   Setup setup;
   std::error_code ec;
@@ -76,6 +89,7 @@ Setup Prepare(const PlayOptions& options) {
     throw PlayError{kExitBadSetup, options.game.string() + ": no such game folder"};
   std::string error;
   if (!PlayConfig::Load(options.game, setup.config, error)) throw PlayError{kExitBadSetup, error};
+  CheckCharacters(options.game, setup.config.engine.file);
   setup.startScene = options.scene.value_or(setup.config.engine.startScene);
   // Scene names become file names under scenes/; one may not point elsewhere.
   if (!engine::IsPlainFileName(setup.startScene))

@@ -91,7 +91,8 @@ BuiltDatabases CheckBuiltDatabases(const fs::path& gameDir, const std::string* k
     const fs::path gameIni = gameDir / "game.ini";
     result.problems.push_back({{gameIni.string(), KeyLine(gameIni)},
                                locked + " cannot be opened with this db_key: the databases were built with another "
-                                        "key (or are damaged): rebuild them with `koma build` and `koma pack`"});
+                                        "key: rebuild them with `koma build` and `koma pack` (a damaged file reads "
+                                        "the same)"});
   }
   return result;
 }

@@ -37,7 +37,9 @@ void AddStoryCommands(CLI::App& app) {
   build->add_option("--key-from", options->keyFrom, "the game.ini whose db_key keys the database")->required();
   build->callback([options] {
     std::vector<std::filesystem::path> sources(options->sources.begin(), options->sources.end());
-    Exit(BuildTask(sources, options->out, KeyOrExit(options->keyFrom), std::cout, std::cerr));
+    // The game.ini that keys the database is the game's: its characters check the story.
+    const auto gameDir = std::filesystem::absolute(options->keyFrom).parent_path();
+    Exit(BuildTask(sources, options->out, KeyOrExit(options->keyFrom), std::cout, std::cerr, gameDir));
   });
 
   auto* pack = app.add_subcommand("pack", "Pack the pictures of DIR/bg and DIR/cg into the resource database");
@@ -52,7 +54,8 @@ void AddStoryCommands(CLI::App& app) {
   dump->add_option("--key-from", options->keyFrom, "the game.ini whose db_key keys the database")->required();
   dump->callback([options] { Exit(DumpTask(options->database, KeyOrExit(options->keyFrom), std::cout, std::cerr)); });
 
-  auto* lint = app.add_subcommand("lint", "Check a game folder's story, pictures and assets");
+  auto* lint = app.add_subcommand(
+      "lint", "Check a whole game folder: game.ini, scenes, story, characters, pictures, assets, UI and databases");
   lint->add_option("GAMEDIR", options->gameDir, "the game folder")->required();
   lint->add_option("--key-from", options->keyFrom, "the game.ini whose db_key keys the databases (GAMEDIR/game.ini)");
   lint->callback([options] {

@@ -1,6 +1,6 @@
 // The story linter's checks: cut numbering, text numbers, markers, scene numbers, jumps and
-// their cycles, pictures, assets, CG names, the character-model rows, the speakers of voiced
-// lines and rows the player ignores.
+// their cycles, pictures, assets, CG names, the character-model rows and the names they give
+// the characters' animators and poses, the speakers of voiced lines and rows the player ignores.
 #include "tools/story/story_linter.h"
 
 #include <algorithm>
@@ -10,12 +10,12 @@
 #include <unordered_map>
 
 #include "engine/core/ini_file.h"
-#include "game/characters/l2d_chara_define.h"
 #include "game/data/player/player_records.h"
 #include "game/data/story/dialog_markers.h"
 #include "toolkit/package/translation_check.h"
 #include "tools/story/built_databases.h"
 #include "tools/story/model_rows.h"
+#include "tools/story/scene_lint.h"
 #include "tools/story/source_text.h"
 #include "tools/story/story_compiler.h"
 #include "tools/story/story_db.h"
@@ -44,12 +44,14 @@ class Linter {
  public:
   Linter(const Story& story, const LintWorld& world) : story_(story), world_(world) {}
   std::vector<Diagnostic> Run();
+  std::vector<Diagnostic> RunModelNames();
 
  private:
   void Report(size_t table, const StoryRow& row, const std::string& message);
   void CutNumbering();
   void TextNumbers();
   void Markers();
+  void EmptyLanguages();
   void Jumps();
   void StoryEnd(const std::map<int64_t, std::optional<int64_t>>& next, const std::map<int64_t, const StoryRow*>& byId,
                 const std::set<int64_t>& ends);
@@ -57,6 +59,8 @@ class Linter {
   void Assets();
   void CGNames();
   void ModelRows();
+  void ModelNames();
+  std::string CharacterNames() const;
   void IgnoredRows();
   void ModelShow(size_t table, const StoryRow& row, CharacterTrack& track);
   void ModelParameter(size_t table, const StoryRow& row, CharacterTrack& track);
@@ -136,6 +140,35 @@ void Linter::Markers() {
     for (const auto& [text, languages] : problems)
       Report(kTextTable, row, languages == "zhs, zht, en, jp" ? text : languages + ": " + text);
     if (kinds.size() > 1) Report(kTextTable, row, "the languages of this cut do not carry the same marker");
+  }
+}
+
+// A name or a line given in some languages and left empty in others: a player reading one of
+// those sees an empty board (or no speaker) at that cut. One message a row and column kind.
+void Linter::EmptyLanguages() {
+  const std::pair<int (*)(int), const char*> kinds[] = {{DialogColumn, "text"}, {NameColumn, "name"}};
+  for (const auto& row : story_.rows[kTextTable]) {
+    // A marker in some languages and not others is the marker check's to tell of.
+    bool marker = false;
+    for (int l = 0; l < 4; ++l)
+      marker =
+          marker || !std::holds_alternative<game::DialogueLine>(game::ParseDialogMarker(TextOf(row, DialogColumn(l))));
+    for (const auto& [column, what] : kinds) {
+      if (marker && column == DialogColumn) continue;
+      std::string empty, filled, firstEmpty;
+      for (int l = 0; l < 4; ++l) {
+        const bool none = TextOf(row, column(l)).empty();
+        if (none && firstEmpty.empty()) firstEmpty = kLanguageCodes[l];
+        std::string& list = none ? empty : filled;
+        list += (list.empty() ? "" : ", ") + std::string(kLanguageCodes[l]);
+      }
+      if (empty.empty() || filled.empty()) continue;
+      const std::string line = std::string(what) == "text" ? firstEmpty + ":" : "name." + firstEmpty + ":";
+      Report(kTextTable, row,
+             std::string(what) + " left empty in " + empty + " where " + filled +
+                 " have one: a player reading in that language sees none here (write a \"" + line +
+                 "\" line, or the cut in that language's parallel file)");
+    }
   }
 }
 
@@ -319,10 +352,37 @@ void Linter::ModelParameter(size_t table, const StoryRow& row, CharacterTrack& t
   }
 }
 
-// The character identifiers, for messages: "mori, ruri".
-std::string CharacterNames() {
+// The roster, for messages: "mori, ruri", or what a game without characters has.
+std::string Linter::CharacterNames() const {
   std::string names;
-  for (auto chara : game::L2DCharaDefine::CHARA) names += (names.empty() ? "" : ", ") + std::string(chara);
+  for (const std::string& chara : world_.roster.CHARA) names += (names.empty() ? "" : ", ") + chara;
+  return names.empty() ? "game.ini names none" : names;
+}
+
+// The names joined for a message: "casual, miko".
+std::string Listed(const std::set<std::string>& names) {
+  std::string listed;
+  for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
+  return listed;
+}
+
+// The animator states a model column names: the column, and the prefix of its states' names.
+struct AnimatorColumn {
+  const char* column;
+  const char* statePrefix;
+  const char* what;  // for messages, plural
+};
+constexpr AnimatorColumn kAnimatorColumns[] = {
+    {"idle", "mtn_", "motions"}, {"mtn", "mtn_", "motions"}, {"face", "face_", "faces"},
+    {"head", "head_", "heads"},  {"eye", "eye_", "eyes"},    {"breath", "breath_", "breaths"},
+    {"ear", "ear_", "ears"},     {"tail", "tail_", "tails"}, {"hair", "hair_", "hairs"},
+};
+
+// The names of a character's states that start with `prefix`, without it.
+std::set<std::string> StatesNamed(const game::CharacterModels& models, std::string_view prefix) {
+  std::set<std::string> names;
+  for (const std::string& state : models.states)
+    if (state.starts_with(prefix)) names.insert(state.substr(prefix.size()));
   return names;
 }
 
@@ -331,13 +391,45 @@ void Linter::ModelRows() {
   std::map<std::string, CharacterTrack, std::less<>> tracks;
   for (const auto& row : story_.rows[t]) {
     const std::string& name = ModelRowCarry::CharacterOf(row);
-    if (game::L2DCharaDefine::IndexOf(name) < 0) {
+    if (world_.roster.IndexOf(name) < 0) {
       Report(t, row,
              "model row for \"" + name + "\", which is no character (" + CharacterNames() + "): the player ignores it");
       continue;
     }
     ModelShow(t, row, tracks[name]);
     ModelParameter(t, row, tracks[name]);
+  }
+}
+
+// The pose and the animator states a model row names, against the character's own files: a
+// name they lack changes nothing on the stage. A value the row carries on from the character's
+// previous row was reported where it was written.
+void Linter::ModelNames() {
+  const size_t t = size_t(StoryTableIndex(kModelTable));
+  const game::TableInfo& table = StoryTables()[t].table;
+  const int poseColumn = table.ColumnIndex("pose");
+  ModelRowCarry carry;
+  for (const auto& row : story_.rows[t]) {
+    const std::string& name = ModelRowCarry::CharacterOf(row);
+    const auto models = std::find_if(world_.characters.begin(), world_.characters.end(),
+                                     [&](const game::CharacterModels& m) { return m.id == name; });
+    const std::vector<game::SqlValue> carried = carry.Omitted(name);
+    carry.Pass(row);
+    if (models == world_.characters.end()) continue;
+    auto written = [&](int column) {
+      const std::string& value = TextOf(row, column);
+      return !value.empty() && !SameValue(row.values[size_t(column)], carried[size_t(column)]);
+    };
+    if (written(poseColumn) && !models->poses.count(TextOf(row, poseColumn)))
+      Report(t, row, name + " has no pose \"" + TextOf(row, poseColumn) + "\": its poses are " + Listed(models->poses));
+    for (const AnimatorColumn& c : kAnimatorColumns) {
+      const int column = table.ColumnIndex(c.column);
+      const std::string& value = TextOf(row, column);
+      if (!written(column) || models->states.count(c.statePrefix + value)) continue;
+      Report(t, row,
+             std::string(c.column) + " \"" + value + "\": " + models->animator + ".json of " + name + " has no state " +
+                 c.statePrefix + value + "; its " + c.what + " are " + Listed(StatesNamed(*models, c.statePrefix)));
+    }
   }
 }
 
@@ -349,7 +441,7 @@ void Linter::VoiceSpeakers() {
   for (const auto& row : story_.rows[kTextTable]) {
     const std::string& speaker = TextOf(row, speakerColumn);
     const std::string& voice = TextOf(row, voiceColumn);
-    if (voice.empty() || speaker.empty() || game::L2DCharaDefine::IndexOf(speaker) >= 0) continue;
+    if (voice.empty() || speaker.empty() || world_.roster.IndexOf(speaker) >= 0) continue;
     Report(kTextTable, row,
            "voice \"" + voice + "\" is spoken by l2dname \"" + speaker + "\", which is no character (" +
                CharacterNames() + "; none for an unseen speaker): the player plays nothing");
@@ -374,13 +466,20 @@ std::vector<Diagnostic> Linter::Run() {
   CutNumbering();
   TextNumbers();
   Markers();
+  EmptyLanguages();
   Jumps();
   Pictures();
   Assets();
   CGNames();
   ModelRows();
+  ModelNames();
   VoiceSpeakers();
   IgnoredRows();
+  return std::move(errors_);
+}
+
+std::vector<Diagnostic> Linter::RunModelNames() {
+  ModelNames();
   return std::move(errors_);
 }
 
@@ -441,23 +540,58 @@ void LintPolicyPage(const std::filesystem::path& gameDir, std::vector<Diagnostic
   }
 }
 
+// The roster of characters game.ini names, checked against their files; what could be read of
+// it is what the story's model rows are checked against. A game.ini that cannot be read is
+// the player's to report.
+void LintRoster(const std::filesystem::path& gameDir, LintWorld& world, std::vector<Diagnostic>& errors) {
+  const auto file = gameDir / "game.ini";
+  engine::IniFile ini;
+  std::string unreadable;
+  if (!std::filesystem::exists(file) || !ini.Load(file, unreadable)) return;
+  game::RosterCheck check = game::CheckRoster(ini, engine::Assets(gameDir));
+  for (const game::RosterProblem& problem : check.problems)
+    errors.push_back({{file.string(), problem.line, 0}, problem.message});
+  world.roster = std::move(check.roster);
+  world.characters = std::move(check.characters);
+}
+
 }  // namespace
 
 std::vector<Diagnostic> LintStory(const Story& story, const LintWorld& world) { return Linter(story, world).Run(); }
+
+std::vector<Diagnostic> LintModelNames(const Story& story, const std::filesystem::path& gameDir) {
+  LintWorld world;
+  std::vector<Diagnostic> rosterProblems;  // `koma lint`'s to report
+  LintRoster(gameDir, world, rosterProblems);
+  return Linter(story, world).RunModelNames();
+}
 
 std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std::string& keyText) {
   std::vector<Diagnostic> errors;
   // A key that opens no database would make every check of their contents fail: its one
   // message stands for them all.
   BuiltDatabases built = CheckBuiltDatabases(gameDir, &keyText);
-  errors.insert(errors.end(), built.problems.begin(), built.problems.end());
   Story story;
+  std::vector<Diagnostic> sourceErrors;
   const auto sourceDir = gameDir / "story";
   if (std::filesystem::is_directory(sourceDir)) {
-    auto compiled = CompileStory(ReadSources({sourceDir}, errors));
-    errors.insert(errors.end(), compiled.errors.begin(), compiled.errors.end());
+    auto compiled = CompileStory(ReadSources({sourceDir}, sourceErrors));
+    sourceErrors.insert(sourceErrors.end(), compiled.errors.begin(), compiled.errors.end());
     story = std::move(compiled.story);
   }
+  // Sources that do not compile cannot be built: a missing or older gamedata.db follows from
+  // their errors and is no cause of its own.
+  const std::string storyDatabase = (gameDir / "gamedata.db").string();
+  for (const Diagnostic& problem : built.problems)
+    if (sourceErrors.empty() || problem.where.file != storyDatabase) errors.push_back(problem);
+  errors.insert(errors.end(), sourceErrors.begin(), sourceErrors.end());
+  LintWorld world;
+  LintRoster(gameDir, world, errors);
+  const SceneLint scenes = LintScenes(gameDir, world.roster);
+  errors.insert(errors.end(), scenes.problems.begin(), scenes.problems.end());
+  // What the story scene holds is what the player can show, whatever other models lie beside.
+  for (game::CharacterModels& models : world.characters)
+    if (auto poses = scenes.storyPoses.find(models.id); poses != scenes.storyPoses.end()) models.poses = poses->second;
   if (built.keyFails) {
     LintTranslations(gameDir, errors);
     return errors;
@@ -486,7 +620,6 @@ std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std
     }
   }
   engine::Assets assets(gameDir);
-  LintWorld world;
   world.hasBackground = [&](const std::string& name) { return backgrounds.count(name) > 0; };
   world.hasCG = [&](const std::string& name) { return cgs.count(name) > 0; };
   world.hasAsset = [&](const std::string& path, engine::AssetKind kind) {

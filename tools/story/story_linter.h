@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/assets.h"
+#include "game/characters/character_roster.h"
 #include "tools/story/story_model.h"
 
 namespace koma::tools {
@@ -20,14 +21,21 @@ struct LintWorld {
   std::function<bool(const std::string& name)> hasBackground;  // a name in RsBGInfo
   std::function<bool(const std::string& name)> hasCG;          // a name in RsCGInfo
   std::function<bool(const std::string& path, engine::AssetKind kind)> hasAsset;
-  std::string databaseName = "gamedata.db";  // names rows that have no source line
+  game::L2DCharaDefine roster;                    // the characters game.ini names
+  std::vector<game::CharacterModels> characters;  // those of them whose files could be read
+  std::string databaseName = "gamedata.db";       // names rows that have no source line
 };
 
 std::vector<Diagnostic> LintStory(const Story& story, const LintWorld& world);
 
+// The pose and animator-state names of the story's model rows against the files of the
+// characters DIR/game.ini names (what `koma build` checks beside compiling).
+std::vector<Diagnostic> LintModelNames(const Story& story, const std::filesystem::path& gameDir);
+
 // Lints DIR: its story (story/*.story when present, else gamedata.db), rsinfo.db and assets,
-// keyed with `keyText`, and the in-game UI's translation sources (UI/UILangCont_*.xml) against
-// its package (AVGUI/). Problems reading the folder are reported as errors too.
+// keyed with `keyText`, its roster of characters and their files, and the in-game UI's
+// translation sources (UI/UILangCont_*.xml) against its package (AVGUI/). Problems reading
+// the folder are reported as errors too.
 std::vector<Diagnostic> LintGame(const std::filesystem::path& gameDir, const std::string& keyText);
 
 }  // namespace koma::tools

@@ -30,11 +30,16 @@ std::optional<std::string> ReadKeyFrom(const std::filesystem::path& gameIni, std
 }
 
 int BuildTask(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& out,
-              const std::string& keyText, std::ostream& info, std::ostream& errors) {
+              const std::string& keyText, std::ostream& info, std::ostream& errors,
+              const std::filesystem::path& gameDir) {
   std::vector<Diagnostic> problems;
   auto files = ReadSources(sources, problems);
   auto compiled = CompileStory(files);
   problems.insert(problems.end(), compiled.errors.begin(), compiled.errors.end());
+  if (!gameDir.empty() && problems.empty()) {
+    auto names = LintModelNames(compiled.story, gameDir);
+    problems.insert(problems.end(), names.begin(), names.end());
+  }
   if (!problems.empty()) {
     Report(problems, errors);
     errors << problems.size() << (problems.size() == 1 ? " error" : " errors") << "; " << out.string()

@@ -87,11 +87,12 @@ class TextFitLinter {
   void Row(toolkit::FontRegistry& fonts, const StoryRow& row, int language) {
     if (const std::optional<std::string> line = ShownLine(TextOf(row, DialogColumn(language)))) {
       const size_t length = CodePoints(*line);
+      // A line that long cannot fit either: its length is the one cause to tell of.
       if (length > kLongestSensibleLine)
         Report(row, DialogColumn(language), language,
                "line is " + std::to_string(length) + " characters long (more than " +
                    std::to_string(kLongestSensibleLine) + "): typing it takes minutes; split it over several cuts");
-      if (board_.text)
+      else if (board_.text)
         Measure(fonts, row, DialogColumn(language), language, *board_.text, *line, "line", "the text board");
     }
     const std::string& name = TextOf(row, NameColumn(language));

@@ -1,6 +1,7 @@
 // ConfigMainUICtrl: start-up, the sliders, the two lists, the full-screen check box and the reset.
 #include "game/ui/menus/config_main_ui_ctrl.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
@@ -118,8 +119,9 @@ void ConfigMainUICtrl::FindLinks() {
   SE2AudioSource = SourceOf(s.FindWithTag("SE2"));
   CharaVoiceAudioSource = SourceOf(s.FindWithTag("CharaVoice"));
   ReplayVoiceAudioSource = SourceOf(s.FindWithTag("ReplayVoice"));
-  for (size_t i = 0; i < L2DVoiceAudioSource.size(); ++i)
-    L2DVoiceAudioSource[i] = SourceOf(s.FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[i])));
+  L2DVoiceAudioSource.clear();
+  for (const std::string& chara : L2DCharaDefine::Of(engine()).CHARA)
+    L2DVoiceAudioSource.push_back(SourceOf(s.FindWithTag("L2DM_" + chara)));
   for (engine::AudioSource* source : {BGMAudioSource, SEAudioSource, BtnAudioSource, CharaVoiceAudioSource})
     if (source && !volTestClip) volTestClip = source->LoadClip(kVolTestClip);
 }
@@ -198,14 +200,17 @@ void ConfigMainUICtrl::ApplyVolume(const SliderBinding& binding) {
 // The second effects source follows the effects slider; the model and replay voices follow
 // the character voice.
 void ConfigMainUICtrl::FollowVolumes(const SliderBinding& binding) {
-  auto follow = [](engine::AudioSource* leader, std::initializer_list<engine::AudioSource*> followers) {
+  auto follow = [](engine::AudioSource* leader, const std::vector<engine::AudioSource*>& followers) {
     if (!leader) return;
     for (engine::AudioSource* source : followers)
       if (source) source->SetVolume(leader->volume());
   };
   if (binding.slider == sliderSEVol) follow(SEAudioSource, {SE2AudioSource});
-  if (binding.slider == sliderVoiceVol)
-    follow(CharaVoiceAudioSource, {L2DVoiceAudioSource[0], L2DVoiceAudioSource[1], ReplayVoiceAudioSource});
+  if (binding.slider == sliderVoiceVol) {
+    std::vector<engine::AudioSource*> voices = L2DVoiceAudioSource;
+    voices.push_back(ReplayVoiceAudioSource);
+    follow(CharaVoiceAudioSource, voices);
+  }
 }
 
 // Once a frame for each slider moved in it: the test sound at the new volume, then the value.

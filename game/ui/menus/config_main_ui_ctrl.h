@@ -20,7 +20,6 @@
 // the object "Stage" (button sounds); any that is missing is skipped. Main thread only.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +58,7 @@ class ConfigMainUICtrl : public engine::Component {
   std::shared_ptr<engine::AudioClipData> volTestClip;  // "Sound/UISE/UI_VolTest"
   engine::AudioSource *BtnAudioSource = nullptr, *BGMAudioSource = nullptr, *SEAudioSource = nullptr,
                       *SE2AudioSource = nullptr, *CharaVoiceAudioSource = nullptr, *ReplayVoiceAudioSource = nullptr;
-  std::array<engine::AudioSource*, 2> L2DVoiceAudioSource{};
+  std::vector<engine::AudioSource*> L2DVoiceAudioSource;  // each character's voice, in roster order
   // The resolution list: its controller "button" is "In" while the list is open.
   toolkit::UIComponent* dropdown = nullptr;
   toolkit::UIButton* btnDropdown = nullptr;

@@ -39,8 +39,7 @@ class CharacterDrawing : public ::testing::Test {
     engine->registry.Register<ObjMoveCtrl>();
     ASSERT_TRUE(engine->LoadSceneNow("stage")) << engine->error();
     camera = engine->scene()->Find("StageCamera")->GetComponent<engine::Camera>();
-    for (size_t i = 0; i < roots.size(); ++i)
-      roots[i] = engine->scene()->FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[i]));
+    roots = L2DCharaRoots::Find(*engine->scene(), L2DCharaDefine{{"mori", "ruri"}});
     engine->Frame(kDt);  // everything starts
   }
 
@@ -76,7 +75,7 @@ class CharacterDrawing : public ::testing::Test {
 };
 
 TEST_F(CharacterDrawing, SceneHoldsBothCharactersHidden) {
-  for (auto* root : roots) {
+  for (auto* root : roots.roots) {
     ASSERT_NE(root, nullptr);
     auto* ctrl = root->GetComponent<L2DModelCtrl>();
     ASSERT_NE(ctrl, nullptr);

@@ -10,7 +10,7 @@ namespace {
 
 class DirectorStepsTest : public CharacterTest {
  protected:
-  L2DCharaRoots Roots() const { return {root, nullptr}; }  // "ruri" has no root here
+  L2DCharaRoots Roots() const { return {{{"mori", "ruri"}}, {root, nullptr}}; }  // "ruri" has no root here
   // Restores at `cut` from the last command of each character given in `last`.
   void Restore(int cut, std::map<std::string, directorL2DModel> last) {
     L2DInit(

@@ -1,6 +1,6 @@
 // Shared by the director core-loop tests: a story scene "gamestart" in a temporary game folder
 // with the real shared data object (settings, cut cursor, pictures, player records, hand-over),
-// the built demo game's in-game UI, the sound sources, two character roots with voice sources
+// the built demo game's in-game UI, the sound sources, three character roots with voice sources
 // and a rewarded-video component whose client the test drives. The story is compiled from a
 // source text given by the test; voices are WAV clips of chosen lengths. Frames run at a fixed
 // 1/64 s (or the frame time the test sets before Start()) with the input the test sets for
@@ -111,6 +111,7 @@ class DirectorLoopTest : public ::testing::Test {
   <object name="CharaVoice" tag="CharaVoice"><component type="AudioSource" playOnAwake="false"/></object>
   <object name="L2DM_mori" tag="L2DM_mori"><component type="AudioSource" playOnAwake="false"/></object>
   <object name="L2DM_ruri" tag="L2DM_ruri"><component type="AudioSource" playOnAwake="false"/></object>
+  <object name="L2DM_kai" tag="L2DM_kai"><component type="AudioSource" playOnAwake="false"/></object>
   <object name="StageCamera" position="0 0 -10">
     <component type="Camera" orthographicSize="7.5" depth="0" layers="Default" backgroundColor="#000000"/>
   </object>
@@ -126,6 +127,7 @@ class DirectorLoopTest : public ::testing::Test {
     RegisterGameComponents(engine->registry);
     engine->registry.Register<CountingLoadingSwitch>();
     if (driver) engine->SetService<StoryDriver>(driver);
+    engine->settings[std::string(L2DCharaDefine::kSetting)] = "mori, ruri, kai";  // the roots above
     ASSERT_TRUE(engine->LoadSceneNow("gamestart")) << engine->error();
     engine::GameObject* db = engine->scene()->FindWithTag("DataBase");
     if (handOverCut >= 0) db->GetComponent<DataTransfer>()->SetCutInfoForTransfer(handOverCut, 1, "Dawn");

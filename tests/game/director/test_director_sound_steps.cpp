@@ -108,7 +108,8 @@ TEST_F(SoundStepsTest, AVoicePlaysOnItsSpeakersSource) {
   struct Case {
     const char* speaker;
     const char* tag;  // the source that plays, or null for none
-  } cases[] = {{"mori", "L2DM_mori"}, {"ruri", "L2DM_ruri"}, {"", "CharaVoice"}, {"stranger", nullptr}};
+  } cases[] = {
+      {"mori", "L2DM_mori"}, {"ruri", "L2DM_ruri"}, {"kai", "L2DM_kai"}, {"", "CharaVoice"}, {"stranger", nullptr}};
   for (const Case& c : cases) {
     director->StopVoicePlaying();
     director->VoiceDirector(c.speaker, "v_short");
@@ -139,7 +140,7 @@ TEST_F(SoundStepsTest, TheRestoreSetsEverySourceToItsSetting) {
   const float voice =
       0.01f *
       engine->scene()->FindWithTag("DataBase")->GetComponent<SysSettingLink>()->GetSysInfoByName("SliderVoiceVol");
-  for (const char* tag : {"CharaVoice", "L2DM_mori", "L2DM_ruri", "ReplayVoice"})
+  for (const char* tag : {"CharaVoice", "L2DM_mori", "L2DM_ruri", "L2DM_kai", "ReplayVoice"})
     EXPECT_FLOAT_EQ(Source(tag)->volume(), voice) << tag;
 }
 

@@ -11,6 +11,15 @@ LintWorld World() {
   world.hasBackground = [](const std::string& name) { return name == "bg_ok" || name == "title"; };
   world.hasCG = [](const std::string& name) { return name.rfind("zz", 0) != 0; };
   world.hasAsset = [](const std::string& path, engine::AssetKind) { return path.find("missing") == std::string::npos; };
+  world.roster.CHARA = {"mori", "ruri"};
+  // mori's files were read; ruri's were not (the roster check reports that), so her names are
+  // not checked.
+  game::CharacterModels mori;
+  mori.id = "mori";
+  mori.animator = "L2D/mori/mori_anim";
+  mori.states = {"mtn_idle", "mtn_nod", "face_nor", "face_smile", "head_nor", "eye_nor", "eye_wide", "hair_nor"};
+  mori.poses = {"casual", "miko"};
+  world.characters = {mori};
   return world;
 }
 
@@ -94,6 +103,15 @@ TEST(StoryLinter, EachProblemAtItsLine) {
         "s.story:4: mori is shown with opaValue 0.4",
         "s.story:8: this symValue changes nothing: ParamSweat is the parameter last set for ruri",
         "s.story:20: mori is shown with opaValue 0.5"}},
+      {"pose and animator names the character's files lack, each where it is written",
+       "*\nmodel name=mori pose=gown face=grin idle=nap\n"
+       "*\nmodel name=mori mtn=nod eye=wide\n"
+       "*\nmodel name=mori mtn=dance hair=nor\n"
+       "*\nmodel name=ruri face=anything pose=any\n" STORY_END,
+       {"s.story:2: mori has no pose \"gown\": its poses are casual, miko",
+        "s.story:2: idle \"nap\": L2D/mori/mori_anim.json of mori has no state mtn_nap; its motions are idle, nod",
+        "s.story:2: face \"grin\": L2D/mori/mori_anim.json of mori has no state face_grin; its faces are nor, smile",
+        "s.story:6: mtn \"dance\": L2D/mori/mori_anim.json of mori has no state mtn_dance; its motions are idle, nod"}},
       {"voices of a speaker who is no character",
        "* l2dname=stranger l2dvoice=v_a\nname: Stranger\nall: a\n"
        "* l2dname=mori l2dvoice=v_b\nname: Mori\nall: b\n"

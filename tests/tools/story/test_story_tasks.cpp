@@ -30,6 +30,7 @@ const std::vector<uint8_t> kJpegHead = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 0x00
 using TempFolder = koma::testing::TempDir;
 
 const fs::path kComplete = fs::path(KOMA_SOURCE_DIR) / "tests/tools/story/stories/complete";
+const fs::path kDemo = fs::path(KOMA_BINARY_DIR) / "games/demo";
 
 // The complete test story's game folder: its sources and game.ini, pictures and assets.
 void MakeCompleteGame(const TempFolder& game) {
@@ -154,7 +155,7 @@ TEST(StoryTasks, LintReportsAPolicyPageThatThePrivacyNoticeCannotShow) {
        "game.ini:4: policy_page \"privacy/policy.txt\" is neither a page ending in .html nor a web address"},
   };
   for (const auto& c : cases) {
-    game.Write("game.ini", ini + c.page + "\n");
+    game.Write("game.ini", ini + c.page + "\n[characters]\nnames = mori, ruri\n");
     const auto linted = Capture([&](auto& o, auto& e) { return LintTask(game.path(), kKey, o, e); });
     SCOPED_TRACE(c.page);
     if (!c.problem) {
@@ -280,7 +281,20 @@ void ChangeAfter(const fs::path& file, const fs::path& database) {
   fs::last_write_time(file, fs::last_write_time(database) + std::chrono::minutes(1));
 }
 
-TEST(StoryTasks, LintTellsOfDatabasesMissingOlderThanTheirSourcesOrUnderAnotherKey) {
+// A story source of the complete game with `from` changed to `to`, built again (a story that
+// does not build leaves gamedata.db as it was).
+void ChangeStory(const TempFolder& game, const std::string& file, const std::string& from, const std::string& to) {
+  std::ifstream in(game.path() / "story" / file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  game.Write("story/" + file, text.replace(at, from.size(), to));
+  Capture(
+      [&](auto& o, auto& e) { return BuildTask({game.path() / "story"}, game.path() / "gamedata.db", kKey, o, e); });
+}
+
+// Each mistake a maker makes, alone in an otherwise clean game, gives one message at its place.
+TEST(StoryTasks, LintGivesEachMakersMistakeOneMessageAtItsPlace) {
   struct Case {
     std::string what;
     std::function<void(const TempFolder&)> spoil;
@@ -303,7 +317,47 @@ TEST(StoryTasks, LintTellsOfDatabasesMissingOlderThanTheirSourcesOrUnderAnotherK
        "/rsinfo.db: older than GAME/pictures/cg/ev_1b.png, changed since it was built: rebuild it with `koma pack"},
       {"another key in game.ini", [](const TempFolder&) {}, "a key changed after the build",
        "/game.ini:5: gamedata.db and rsinfo.db cannot be opened with this db_key: the databases were built with "
-       "another key (or are damaged): rebuild them with `koma build` and `koma pack`"},
+       "another key: rebuild them with `koma build` and `koma pack`"},
+      {"a face the character's animator lacks",
+       [](const TempFolder& g) { ChangeStory(g, "ch1.story", "face=smile head=nor", "face=grin head=nor"); }, kKey,
+       "/story/ch1.story:16: face \"grin\": L2D/mori/mori_anim.json of mori has no state face_grin; its faces are "
+       "nor, smile"},
+      {"a model row for no character",
+       [](const TempFolder& g) { ChangeStory(g, "ch1.story", "model name=ruri", "model name=kuri"); }, kKey,
+       "/story/ch1.story:26: model row for \"kuri\", which is no character (mori, ruri): the player ignores it"},
+      {"a language left empty", [](const TempFolder& g) { ChangeStory(g, "ch1.story", "jp: おはよう。\n", ""); }, kKey,
+       "/story/ch1.story:9: text left empty in jp where zhs, zht, en have one: a player reading in that language "
+       "sees none here (write a \"jp:\" line, or the cut in that language's parallel file)"},
+      {"a line too long for the text board",
+       [](const TempFolder& g) {
+         for (const char* folder : {"AVGUI", "Fonts"})
+           fs::copy(kDemo / folder, g.path() / folder, fs::copy_options::recursive);
+         std::string waves;
+         for (int i = 0; i < 200; ++i) waves += "Waves. ";
+         ChangeStory(g, "ch1.story", "en: Hello there.", "en: " + waves);
+       },
+       kKey, "/story/ch1.story:24: the en line is 1399 characters long (more than 1000): typing it takes minutes"},
+      {"end on a cut with a line",
+       [](const TempFolder& g) { ChangeStory(g, "ch1.story", "jp: こんにちは。\n", "jp: こんにちは。\nend\n"); }, kKey,
+       "/story/ch1.story:26: "},
+      {"malformed scene XML",
+       [](const TempFolder& g) { g.Write("scenes/loadingscene.xml", "<scene>\n  <object name=\"Card\">\n</scene>\n"); },
+       kKey, "/scenes/loadingscene.xml:3: malformed XML: "},
+      {"a scene that includes a scene file that is not there",
+       [](const TempFolder& g) {
+         g.Write("scenes/loadingscene.xml", "<scene>\n  <include file=\"parts/card.xml\"/>\n</scene>\n");
+       },
+       kKey, "/scenes/loadingscene.xml:2: included file GAME/scenes/parts/card.xml not found"},
+      {"a scene that shows a picture that is not there",
+       [](const TempFolder& g) {
+         g.Write("scenes/loadingscene.xml", "<scene>\n  <include file=\"parts/card.xml\"/>\n</scene>\n");
+         g.Write("scenes/parts/card.xml",
+                 "<scene>\n  <object name=\"Card\">\n    <component type=\"PictureLayer\" image=\"image/card\"/>\n"
+                 "  </object>\n</scene>\n");
+       },
+       kKey,
+       "/scenes/parts/card.xml:3: PictureLayer image \"image/card\" is missing from the game folder (a path without "
+       "its extension, such as image/bg/title)"},
   };
   for (const Case& c : cases) {
     if (c.key != kKey && !game::SqlConnection::KeyedBuild()) continue;  // plain SQLite has no key to get wrong
@@ -323,7 +377,8 @@ TEST(StoryTasks, LintTellsOfDatabasesMissingOlderThanTheirSourcesOrUnderAnotherK
     std::istringstream lines(linted.err);
     int others = 0;
     for (std::string line; std::getline(lines, line);)
-      others += line.find("found") == std::string::npos && line.find(" row: the player shows no ") == std::string::npos;
+      others += !line.ends_with(" problems found") && !line.ends_with(" problem found") &&
+                line.find(" row: the player shows no ") == std::string::npos;
     EXPECT_EQ(others, 1) << c.what << "\n" << linted.err;
   }
 }

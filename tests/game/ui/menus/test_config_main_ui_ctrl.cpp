@@ -13,6 +13,7 @@
 #include "engine/backends/null/scripted_platform.h"
 #include "engine/core/engine.h"
 #include "engine/render/render_pipeline.h"
+#include "game/characters/l2d_chara_define.h"
 #include "game/data/player/pref_keys.h"
 #include "game/data/player/sys_setting_link.h"
 #include "game/director/director_text_ctrl_links.h"
@@ -55,7 +56,7 @@ class ConfigPanelTest : public ::testing::Test {
       fs::copy(BuiltDemoGame() / folder, game() / folder, fs::copy_options::recursive);
     }
     std::string sources;
-    for (const char* tag : {"BGM", "SE", "SE2", "CharaVoice", "ReplayVoice", "L2DM_mori", "L2DM_ruri"})
+    for (const char* tag : {"BGM", "SE", "SE2", "CharaVoice", "ReplayVoice", "L2DM_mori", "L2DM_ruri", "L2DM_kai"})
       sources += std::string("  <object name=\"") + tag + "\" tag=\"" + tag +
                  "\"><component type=\"AudioSource\" playOnAwake=\"false\"/></object>\n";
     dir.Write("game/scenes/config.xml", std::string("<scene>\n  <object name=\"") + kTestKey + R"(" tag="EffTotal"/>
@@ -78,6 +79,7 @@ class ConfigPanelTest : public ::testing::Test {
     toolkit::RegisterToolkitComponents(engine->registry);
     RegisterGameComponents(engine->registry);
     engine->registry.Register<CountingRestart>();
+    engine->settings[std::string(L2DCharaDefine::kSetting)] = "mori, ruri, kai";  // the voices above
     Load();
   }
 
@@ -166,7 +168,7 @@ TEST_F(ConfigPanelTest, StartShowsTheStoredValuesAndSetsEveryVolume) {
   EXPECT_EQ(Text("SliderAutoTextVelo/value"), "35");
   EXPECT_FLOAT_EQ(Source("SE")->volume(), 0.2f);
   EXPECT_FLOAT_EQ(Source("SE2")->volume(), 0.2f);
-  for (const char* voice : {"CharaVoice", "L2DM_mori", "L2DM_ruri", "ReplayVoice"})
+  for (const char* voice : {"CharaVoice", "L2DM_mori", "L2DM_ruri", "L2DM_kai", "ReplayVoice"})
     EXPECT_FLOAT_EQ(Source(voice)->volume(), 0.7f) << voice;
   EXPECT_FLOAT_EQ(Source("BGM")->volume(), 0.5f);
   EXPECT_EQ(platform->silentAudio().voiceCount(), 0u) << "start plays no test sound";
@@ -200,12 +202,14 @@ TEST_P(VolumeSliders, SetTheirSourcesPlayTheTestSoundAndStoreTheValue) {
   EXPECT_FLOAT_EQ(Source("BGM")->volume(), std::string(c.slider) == "SliderBGMVol" ? 0.3f : 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sliders, VolumeSliders,
-    ::testing::Values(VolumeCase{"SliderBtnVol", "Stage", {}}, VolumeCase{"SliderBGMVol", "BGM", {}},
-                      VolumeCase{"SliderSEVol", "SE", {"SE2"}},
-                      VolumeCase{"SliderVoiceVol", "CharaVoice", {"L2DM_mori", "L2DM_ruri", "ReplayVoice"}}),
-    [](const auto& param) { return std::string(param.param.slider); });
+INSTANTIATE_TEST_SUITE_P(Sliders, VolumeSliders,
+                         ::testing::Values(VolumeCase{"SliderBtnVol", "Stage", {}},
+                                           VolumeCase{"SliderBGMVol", "BGM", {}},
+                                           VolumeCase{"SliderSEVol", "SE", {"SE2"}},
+                                           VolumeCase{"SliderVoiceVol",
+                                                      "CharaVoice",
+                                                      {"L2DM_mori", "L2DM_ruri", "L2DM_kai", "ReplayVoice"}}),
+                         [](const auto& param) { return std::string(param.param.slider); });
 
 TEST_F(ConfigPanelTest, ATextSpeedOfZeroIsStoredAsOne) {
   for (const char* name : {"SliderTextVelo", "SliderAutoTextVelo"}) {
