@@ -17,6 +17,9 @@ from paint import (MORI_COLOURS, RURI_COLOURS, cloud, dither, glow, hair_fall, k
                    seeded, shrine_gate, stone_steps, surface, vertical_gradient)
 
 W, H = 1920, 1080
+# How far the keepers' moments are drawn above their place in the frame, to stand clear of the
+# text window over the lower third.
+LIFT = 220
 
 
 def shrine_front_at_night(ctx, rng, warm):
@@ -63,8 +66,7 @@ def shrine_front_at_night(ctx, rng, warm):
     ctx.rectangle(bx + 10, by + bh, 40, 60)
     ctx.rectangle(bx + bw - 50, by + bh, 40, 60)
     ctx.fill()
-    ctx.select_font_face('DejaVu Serif', cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
-    vertical_gradient(ctx, W, by + bh + 60, H, [(0, rgb('#1a1c26')), (1, rgb('#0a0a10'))])  # the wet yard
+    vertical_gradient(ctx, W, by + bh + 60, H + LIFT, [(0, rgb('#1a1c26')), (1, rgb('#0a0a10'))])  # the wet yard
     ctx.set_source_rgba(0.05, 0.04, 0.04, 1)  # the dark gap under the box
     ctx.rectangle(bx + 50, by + bh, bw - 100, 60)
     ctx.fill()
@@ -73,7 +75,7 @@ def shrine_front_at_night(ctx, rng, warm):
     for k in range(30):  # the lights' streaks on the wet stone
         x = rng.uniform(0, W)
         ctx.set_source_rgba(1, 0.8, 0.5, rng.uniform(0.04, 0.12) if warm else 0.03)
-        ctx.rectangle(x, rng.uniform(900, H), rng.uniform(4, 12), rng.uniform(40, 160))
+        ctx.rectangle(x, rng.uniform(900, H + LIFT), rng.uniform(4, 12), rng.uniform(40, 160))
         ctx.fill()
     return bx, by, bw, bh
 
@@ -132,17 +134,19 @@ def first_evening():
     come out with her lantern, crouching to look."""
     s, ctx = surface(W, H)
     rng = seeded('first_evening')
+    ctx.save()
+    ctx.translate(0, -LIFT)  # the moment stands clear of the text window
     bx, by, bw, bh = shrine_front_at_night(ctx, rng, warm=True)
     little_cat(ctx, bx + bw / 2, by + bh + 36, 46)
     # mori under her umbrella at the left, bending down, the lantern in her hand.
     ctx.set_source_rgba(*rgb('#f4f2ee'))
-    ctx.move_to(280, 1080)
+    ctx.move_to(280, H + LIFT)
     ctx.curve_to(260, 860, 330, 720, 430, 700)
-    ctx.curve_to(500, 720, 540, 900, 520, 1080)
+    ctx.curve_to(500, 720, 540, 900, 520, H + LIFT)
     ctx.close_path()
     ctx.fill()
     ctx.set_source_rgba(*rgb('#d7263d'))
-    ctx.rectangle(270, 960, 260, 120)
+    ctx.rectangle(270, 960, 260, 120 + LIFT)
     ctx.fill()
     keeper_head(ctx, 450, 640, 70, fox=True)
     ctx.set_source_rgba(*rgb('#c8423a'))  # the umbrella
@@ -156,6 +160,7 @@ def first_evening():
     ctx.line_to(430, 760)
     ctx.stroke()
     lantern(ctx, 600, 820, 1.4, rgb('#e0483a'))
+    ctx.restore()
     rain(ctx, rng, W, H, 900, 0.45)
     return dither(s)
 
@@ -187,14 +192,15 @@ def shared_supper():
     s, ctx = surface(W, H)
     rng = seeded('shared_supper')
     vertical_gradient(ctx, W, 0, H, [(0, rgb('#0c1222')), (1, rgb('#1a2236'))])
-    rain(ctx, rng, W, 560, 500, 0.4)
+    rain(ctx, rng, W, 560 - LIFT, 500, 0.4)
     ctx.set_source_rgba(*rgb('#1c1410'))  # the eaves above
     ctx.rectangle(0, 0, W, 120)
     ctx.fill()
-    vertical_gradient(ctx, W, 560, H, [(0, rgb('#6a4a30')), (1, rgb('#3a2618'))])  # the veranda's boards
+    ctx.translate(0, -LIFT)  # the moment stands clear of the text window
+    vertical_gradient(ctx, W, 560, H + LIFT, [(0, rgb('#6a4a30')), (1, rgb('#3a2618'))])  # the veranda's boards
     for x in range(-400, W + 400, 90):
         ctx.move_to(960 + (x - 960) * 0.4, 560)
-        ctx.line_to(x, H)
+        ctx.line_to(x, H + LIFT)
     ctx.set_source_rgba(0, 0, 0, 0.25)
     ctx.set_line_width(3)
     ctx.stroke()
@@ -223,9 +229,9 @@ def shared_supper():
     little_cat(ctx, 1050, 800, 60, eyes_open=False, wet=False)
     # mori kneeling at the right in her shrine dress, her tail round her.
     ctx.set_source_rgba(*rgb('#d7263d'))
-    ctx.move_to(1380, H)
+    ctx.move_to(1380, H + LIFT)
     ctx.curve_to(1390, 900, 1450, 820, 1560, 820)
-    ctx.curve_to(1680, 820, 1740, 920, 1760, H)
+    ctx.curve_to(1680, 820, 1740, 920, 1760, H + LIFT)
     ctx.close_path()
     ctx.fill()
     ctx.set_source_rgba(*rgb('#f4f2ee'))
@@ -269,6 +275,7 @@ def tea_at_home():
     vertical_gradient(ctx, W, 600, 700, [(0, rgb('#8a6a50')), (1, rgb('#6a4a30'))])  # the veranda
     vertical_gradient(ctx, W, 700, 830, [(0, rgb('#a8a060')), (1, rgb('#8a8450'))])  # the tatami inside
     # mori (left) and ruri (right) sitting at the table, towels round their shoulders.
+    ctx.translate(0, -LIFT * 0.7)  # the cups stand clear of the text window
     for x, fox in ((560, True), (1360, False)):
         ctx.set_source_rgba(*rgb(MORI_COLOURS[1] if fox else '#fbfbff'))
         ctx.move_to(x - 200, 900)
@@ -286,7 +293,7 @@ def tea_at_home():
         keeper_head(ctx, x, 470, 95, fox)
     # The low table across the foreground with the two cups and the teapot.
     ctx.set_source_rgba(*rgb('#6a3e22'))
-    ctx.rectangle(-20, 820, W + 40, 300)
+    ctx.rectangle(-20, 820, W + 40, 300 + LIFT)
     ctx.fill()
     ctx.set_source_rgba(*rgb('#7a4e2e'))
     ctx.rectangle(-20, 820, W + 40, 16)
@@ -367,26 +374,26 @@ def pier_in_the_morning():
         ctx.rectangle(rng.uniform(0, W), y, rng.uniform(80, 300), 2)
         ctx.fill()
     # The pier reaching out from the left.
-    wood = rgb('#5a4a44')
+    wood, deck = rgb('#5a4a44'), 700
     ctx.set_source_rgba(*wood)
-    ctx.move_to(0, 800)
-    ctx.line_to(1100, 640)
-    ctx.line_to(1100, 660)
-    ctx.line_to(0, 860)
+    ctx.move_to(0, deck)
+    ctx.line_to(1100, deck - 160)
+    ctx.line_to(1100, deck - 140)
+    ctx.line_to(0, deck + 60)
     ctx.close_path()
     ctx.fill()
     for x in range(40, 1100, 100):
-        top = 800 - x * 0.1455 + 10
-        ctx.rectangle(x, top, 10, 120 + (1100 - x) * 0.1)
+        top = deck - x * 0.1455 + 10
+        ctx.rectangle(x, top, 10, 160 + (1100 - x) * 0.2)
     ctx.fill()
     for x, fox in ((700, True), (770, False)):
-        ground = 800 - x * 0.1455 + 6
-        keeper_from_behind(ctx, x, ground, 150 if fox else 140, mix(wood, (0, 0, 0, 1), 0.3), fox,
+        ground = deck - x * 0.1455 + 6
+        keeper_from_behind(ctx, x, ground, 190 if fox else 176, mix(wood, (0, 0, 0, 1), 0.3), fox,
                            lit=(*(MORI_COLOURS if fox else RURI_COLOURS), 0.8))
     ctx.set_source_rgba(*rgb('#f4f2ee'))  # their joined hands
     ctx.set_line_width(6)
-    ctx.move_to(725, 800 - 725 * 0.1455 - 50)
-    ctx.line_to(748, 800 - 748 * 0.1455 - 48)
+    ctx.move_to(728, deck - 728 * 0.1455 - 64)
+    ctx.line_to(750, deck - 750 * 0.1455 - 60)
     ctx.stroke()
     return dither(s)
 
@@ -487,22 +494,22 @@ def top_step(moment):
         x += w
     # The top step and the hill's edge, the two keepers sitting on it, seen from behind.
     ctx.set_source_rgba(*mix(rgb(sky[0]), (0, 0, 0, 1), 0.6))
-    ctx.move_to(0, 660)
-    ctx.curve_to(500, 620, 1400, 620, W, 660)
+    ctx.move_to(0, 620)
+    ctx.curve_to(500, 590, 1400, 590, W, 620)
     ctx.line_to(W, H)
     ctx.line_to(0, H)
     ctx.close_path()
     ctx.fill()
     ctx.set_source_rgba(*mix(rgb('#6a6470'), rgb(sky[2]), 0.2))
-    ctx.rectangle(520, 690, 880, 40)
+    ctx.rectangle(520, 620, 880, 40)
     ctx.fill()
     shade = mix(rgb(sky[0]), (0, 0, 0, 1), 0.75)
     # They are lit by the sky they face: less of their own colours as the light goes.
-    keeper_from_behind(ctx, 860, 700, 300, shade, True, lit=(*MORI_COLOURS, m['lit']))
-    keeper_from_behind(ctx, 1060, 700, 280, shade, False, lit=(*RURI_COLOURS, m['lit']))
+    keeper_from_behind(ctx, 860, 630, 300, shade, True, lit=(*MORI_COLOURS, m['lit']))
+    keeper_from_behind(ctx, 1060, 630, 280, shade, False, lit=(*RURI_COLOURS, m['lit']))
     for bx in (944, 976):  # the buns between them on the step
         ctx.save()
-        ctx.translate(bx, 688)
+        ctx.translate(bx, 618)
         ctx.scale(20, 13)
         ctx.arc(0, 0, 1, math.pi, 2 * math.pi)
         ctx.restore()
