@@ -275,7 +275,7 @@ def tea_at_home():
     vertical_gradient(ctx, W, 600, 700, [(0, rgb('#8a6a50')), (1, rgb('#6a4a30'))])  # the veranda
     vertical_gradient(ctx, W, 700, 830, [(0, rgb('#a8a060')), (1, rgb('#8a8450'))])  # the tatami inside
     # mori (left) and ruri (right) sitting at the table, towels round their shoulders.
-    ctx.translate(0, -LIFT * 0.7)  # the cups stand clear of the text window
+    ctx.translate(0, -LIFT)  # the cups stand clear of the text window
     for x, fox in ((560, True), (1360, False)):
         ctx.set_source_rgba(*rgb(MORI_COLOURS[1] if fox else '#fbfbff'))
         ctx.move_to(x - 200, 900)
