@@ -1,7 +1,10 @@
 // The demo's backgrounds as the build drew them: each one the story shows is larger than the
-// 1920 x 1080 frame by about 5 %, so that a camera move, a zoom or a shake never shows its edge.
+// 1920 x 1080 frame by about 5 %, so that a camera move, a zoom or a shake never shows its edge,
+// and the wide skies are dithered, so that their gradients show no bands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +18,8 @@ namespace koma::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+fs::path BackgroundFolder() { return fs::path(KOMA_BINARY_DIR) / "content" / "pictures" / "bg" / "stage"; }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -34,7 +39,7 @@ std::set<std::string> BackgroundsTheStoryShows() {
 }
 
 TEST(DemoBackgrounds, EveryBackgroundTheStoryShowsBleedsBeyondTheFrame) {
-  const fs::path folder = fs::path(KOMA_BINARY_DIR) / "content" / "pictures" / "bg" / "stage";
+  const fs::path folder = BackgroundFolder();
   const std::set<std::string> shown = BackgroundsTheStoryShows();
   ASSERT_TRUE(shown.count("bg_dusk")) << "the story's backgrounds were not found";
   for (const std::string& name : shown) {
@@ -45,6 +50,28 @@ TEST(DemoBackgrounds, EveryBackgroundTheStoryShowsBleedsBeyondTheFrame) {
     ASSERT_TRUE(engine::DecodeImage(bytes.data(), bytes.size(), picture, &error)) << error;
     EXPECT_NEAR(picture.width / 1920.0, 1.05, 0.01);
     EXPECT_NEAR(picture.height / 1080.0, 1.05, 0.01);
+  }
+}
+
+// A band is a run of rows that each hold one flat colour: a gradient quantised to 8 bits
+// without dither is made of them. In a dithered sky no row is flat. The window is open sky in
+// both pictures, above the sea and the headlands (a few stars aside).
+TEST(DemoBackgrounds, TheSkiesOverTheSeaAreDitheredNotBanded) {
+  for (const std::string name : {"bg_dusk", "bg_shrine_storm"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = ReadBytes(BackgroundFolder() / (name + ".jpg"));
+    engine::DecodedImage picture;
+    std::string error;
+    ASSERT_TRUE(engine::DecodeImage(bytes.data(), bytes.size(), picture, &error)) << error;
+    const int x0 = picture.width * 2 / 5, x1 = picture.width * 3 / 5;
+    const int y0 = picture.height / 50, y1 = picture.height * 9 / 50;
+    int flatRows = 0;
+    for (int y = y0; y < y1; ++y) {
+      std::array<int, 256> count{};
+      for (int x = x0; x < x1; ++x) ++count[picture.rgba[(size_t(y) * size_t(picture.width) + size_t(x)) * 4 + 1]];
+      if (*std::max_element(count.begin(), count.end()) * 10 >= (x1 - x0) * 9) ++flatRows;
+    }
+    EXPECT_LE(flatRows * 10, y1 - y0) << flatRows << " of " << (y1 - y0) << " sky rows are one flat colour";
   }
 }
 
