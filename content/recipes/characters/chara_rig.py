@@ -98,7 +98,7 @@ def part_table():
 PARAMETERS = [
     ('ParamAngleX', -30, 30, 0), ('ParamAngleY', -30, 30, 0), ('ParamAngleZ', -30, 30, 0),
     ('ParamBodyAngleX', -10, 10, 0), ('ParamBodyY', -1, 1, 0), ('ParamArmL', 0, 1, 0), ('ParamArmR', 0, 1, 0),
-    ('ParamElbowL', 0, 1, 0), ('ParamElbowR', 0, 1, 0), ('ParamWristL', -1, 1, 0), ('ParamWristR', -1, 1, 0),
+    ('ParamElbowL', -1, 1, 0), ('ParamElbowR', -1, 1, 0), ('ParamWristL', -1, 1, 0), ('ParamWristR', -1, 1, 0),
     ('ParamMouthForm', -1, 1, 0), ('ParamMouthOpen', 0, 1, 0), ('ParamBrowY', -1, 1, 0),
     ('ParamBrowAngle', -1, 1, 0), ('ParamCheek', 0, 1, 0),
     ('ParamHeadTilt', -1, 1, 0), ('ParamHeadTurn', -1, 1, 0), ('ParamHeadNod', -1, 1, 0),
@@ -148,9 +148,10 @@ def bindings():
         bind('ParamBreath', f'body_{pose}', 'squash', [[0, 0], [1, 0.012]])
         bind('ParamArmL', f'armL_{pose}', 'rotation', [[0, 0], [1, -135]])
         bind('ParamArmR', f'armR_{pose}', 'rotation', [[0, 0], [1, 135]])
-        # The elbow bends the forearm up to the shoulder; the wrist turns the hand both ways.
-        bind('ParamElbowL', f'foreArmL_{pose}', 'rotation', [[0, 0], [1, -140]])
-        bind('ParamElbowR', f'foreArmR_{pose}', 'rotation', [[0, 0], [1, 140]])
+        # The elbow bends the forearm outwards and up (above 0) or across the chest (below 0);
+        # the wrist turns the hand both ways.
+        bind('ParamElbowL', f'foreArmL_{pose}', 'rotation', [[-1, 150], [0, 0], [1, -140]])
+        bind('ParamElbowR', f'foreArmR_{pose}', 'rotation', [[-1, -150], [0, 0], [1, 140]])
         bind('ParamWristL', f'handL_{pose}', 'rotation', [[-1, 35], [1, -35]])
         bind('ParamWristR', f'handR_{pose}', 'rotation', [[-1, -35], [1, 35]])
         bind('ParamBreath', f'armL_{pose}', 'rotation', [[0, 0], [1, -1.5]])
