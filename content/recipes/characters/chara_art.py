@@ -78,6 +78,13 @@ def arm_hand(ctx, style, side, wrist):
     hand(ctx, wrist[0] if side < 0 else 1000 - wrist[0], wrist[1] + 8, side)
 
 
+def _elbow(ctx, elbow, side, radius, fill):
+    """The round of the elbow under the upper arm's end: it fills the joint's outer corner when
+    the forearm bends."""
+    x, y = _side([elbow], side)[0]
+    ellipse(ctx, x, y, radius, radius, fill, CLOTH_LINE, 3)
+
+
 def miko_upper_arm(ctx, style, side):
     pts = [(405, 552), (372, 566), (346, 630), (334, 704), (372, 724), (410, 712), (420, 640), (418, 590)]
     shaded(ctx, _side(pts, side), WHITE, [(_side([(300, 680), (430, 690), (430, 730), (300, 730)], side),
@@ -86,6 +93,7 @@ def miko_upper_arm(ctx, style, side):
 
 def miko_forearm(ctx, style, side):
     """The forearm in its wide sleeve, the red cord at the sleeve's edge."""
+    _elbow(ctx, MIKO_ELBOW, side, 36, WHITE)
     pts = [(340, 690), (322, 744), (300, 850), (318, 868), (420, 870), (432, 800), (412, 694)]
     shaded(ctx, _side(pts, side), WHITE, [(_side([(300, 800), (440, 800), (440, 880), (300, 880)], side),
                                            KOSODE_SHADE)], CLOTH_LINE, 3)
@@ -142,6 +150,7 @@ def casual_upper_arm(ctx, style, side):
 
 def casual_forearm(ctx, style, side):
     c = style['casual']
+    _elbow(ctx, CASUAL_ELBOW, side, 28, c['top'])
     pts = [(350, 698), (344, 760), (352, 842), (396, 846), (404, 760), (404, 698)]
     shaded(ctx, _side(pts, side), c['top'], [(_side([(300, 760), (420, 760), (420, 850), (300, 850)], side),
                                               c['top_shade'])], CLOTH_LINE, 3)
