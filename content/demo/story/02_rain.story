@@ -90,6 +90,7 @@ camera isEnable=true posX=0 posY=0.7 size=6.8 fintime=1.5
 
 *
 text: They squeeze under the awning of a closed sweet shop, shoulder to shoulder.
+bg image=bg_festival_rain isFadeIn=true
 model name=ruri posX=120 fintime=0.8 ear=down symName=ParamGloom symValue=0.6
 shake isEnable=false durationSet=0 amplitudeSet=0 decFactor=0
 

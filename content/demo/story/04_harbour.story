@@ -3,7 +3,7 @@
 
 * harbour
 scene 4 Harbour title_4
-bg image=bg_harbour isFadeIn=true
+bg image=bg_shrine_morning isFadeIn=true
 bgm isEnable=true clip=bgm_home loopEn=true isFadeIn=true
 camera isEnable=false posX=0 posY=0 size=7.5 fintime=0
 
@@ -36,6 +36,7 @@ model name=ruri face=smile eye=wink head=tilt breath=nor
 
 *
 text: The harbour smells of salt and tar. Gulls squabble over the roofs of the fish market.
+bg image=bg_harbour isFadeIn=true
 camera isEnable=true posX=0 posY=0.4 size=7 fintime=2
 se2 isEnable=true clip=se_splash loopEn=false
 

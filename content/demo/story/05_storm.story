@@ -73,7 +73,7 @@ model name=mori visible=false
 
 *
 text: Outside, the wind tears at their sleeves. The two hundred and twelve steps have become a waterfall.
-bg image=bg_dusk isFadeIn=true
+bg image=bg_shrine_storm isFadeIn=true
 bgshade isEnable=true image=shade_night startAlpha=0.2 endAlpha=0.85 fintime=1
 particle isEnable=true particleType=rain
 shake isEnable=true durationSet=1.2 amplitudeSet=0.3 decFactor=0.9

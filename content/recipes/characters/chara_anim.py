@@ -30,29 +30,61 @@ def blink_keys(length, at, open_value=1.0):
 
 def motion_clips(style):
     sway = style['idle_sway']
+    # The wave: the shoulder lifts first, the elbow folds after it, the hand waves from the
+    # wrist a beat behind the forearm's swing and flops on after the arm comes down.
+    wave_arm = [[0, 0], [0.35, 0.62], [0.5, 0.68], [0.65, 0.6], [1.75, 0.62], [2.15, 0.05], [2.4, 0]]
+    wave_elbow = [[0, 0], [0.2, 0.05], [0.55, 0.8], [0.7, 0.72], [0.9, 0.86], [1.1, 0.72], [1.3, 0.86],
+                  [1.5, 0.72], [1.75, 0.8], [2.2, 0.1], [2.4, 0]]
+    wave_wrist = [[0, 0], [0.35, -0.5], [0.6, 0.6], [0.8, -0.8], [1.0, 0.8], [1.2, -0.8], [1.4, 0.8],
+                  [1.6, -0.8], [1.85, 0.6], [2.1, -0.5], [2.3, 0.2], [2.4, 0]]
     return {
         'idle': clip(2, {'ParamBodyAngleX': wave(2, 1.5 * sway), 'ParamAngleZ': wave(2, 2.5, phase=0.25),
-                         'ParamAngleX': wave(2, 3, phase=0.5)}),
+                         'ParamAngleX': wave(2, 3, phase=0.5),
+                         'ParamElbowL': wave(2, 0.03, offset=0.05, phase=0.1),
+                         'ParamElbowR': wave(2, 0.03, offset=0.05, phase=0.35),
+                         'ParamWristL': wave(2, 0.15, phase=0.3), 'ParamWristR': wave(2, 0.15, phase=0.55)}),
         'idle2': clip(3, {'ParamAngleX': [[0, 0], [0.6, -14], [1.3, -14], [1.9, 12], [2.5, 12], [3, 0]],
-                          'ParamAngleZ': wave(3, 3), 'ParamBodyAngleX': wave(3, 2 * sway, phase=0.5)}),
-        'nod': clip(1.2, {'ParamAngleY': [[0, 0], [0.3, -20], [0.55, 0], [0.8, -14], [1.2, 0]]}, loop=False),
-        'shake': clip(1.2, {'ParamAngleX': [[0, 0], [0.25, -18], [0.55, 18], [0.85, -12], [1.2, 0]]}, loop=False),
-        'wave': clip(2.4, {'ParamArmR': [[0, 0], [0.4, 0.9], [0.6, 0.75], [0.8, 0.95], [1.0, 0.75], [1.2, 0.95],
-                                         [1.4, 0.75], [1.6, 0.95], [2.4, 0]],
-                           'ParamAngleZ': [[0, 0], [0.5, 6], [1.8, 6], [2.4, 0]],
-                           'ParamBodyAngleX': [[0, 0], [0.5, -2], [1.8, -2], [2.4, 0]]}, loop=False),
+                          'ParamAngleZ': wave(3, 3), 'ParamBodyAngleX': wave(3, 2 * sway, phase=0.5),
+                          'ParamWristL': wave(3, 0.25, phase=0.6), 'ParamWristR': wave(3, 0.25, phase=0.1)}),
+        'nod': clip(1.2, {'ParamAngleY': [[0, 0], [0.3, -20], [0.55, 0], [0.8, -14], [1.2, 0]],
+                          'ParamBodyAngleX': [[0, 0], [0.4, -1], [0.9, -0.6], [1.2, 0]]}, loop=False),
+        'shake': clip(1.2, {'ParamAngleX': [[0, 0], [0.25, -18], [0.55, 18], [0.85, -12], [1.2, 0]],
+                            'ParamAngleZ': [[0, 0], [0.35, -3], [0.65, 3], [0.95, -2], [1.2, 0]]}, loop=False),
+        'wave': clip(2.4, {'ParamArmR': wave_arm, 'ParamElbowR': wave_elbow, 'ParamWristR': wave_wrist,
+                           'ParamArmL': [[0, 0], [0.5, 0.04], [1.8, 0.04], [2.4, 0]],
+                           'ParamWristL': [[0, 0], [0.6, 0.3], [1.9, 0.3], [2.4, 0]],
+                           'ParamAngleZ': [[0, 0], [0.6, 6], [1.0, 5], [1.8, 6], [2.4, 0]],
+                           'ParamAngleX': [[0, 0], [0.7, 6], [1.9, 6], [2.4, 0]],
+                           'ParamBodyAngleX': [[0, 0], [0.4, -2.5], [0.7, -2], [1.8, -2], [2.4, 0]]}, loop=False),
         'jump': clip(1.0, {'ParamBodyY': [[0, 0], [0.22, 1], [0.45, 0], [0.65, 0.6], [0.85, 0], [1.0, 0]],
                            'ParamArmL': [[0, 0], [0.22, 0.25], [0.45, 0], [0.65, 0.2], [1.0, 0]],
-                           'ParamArmR': [[0, 0], [0.22, 0.25], [0.45, 0], [0.65, 0.2], [1.0, 0]]}, loop=False),
-        'think': clip(2.0, {'ParamAngleZ': [[0, 0], [0.5, -12], [2.0, -12]],
-                            'ParamAngleX': [[0, 0], [0.5, 8], [2.0, 8]],
-                            'ParamAngleY': [[0, 0], [0.5, 6], [2.0, 6]]}, loop=False),
+                           'ParamArmR': [[0, 0], [0.22, 0.25], [0.45, 0], [0.65, 0.2], [1.0, 0]],
+                           'ParamElbowL': [[0, 0], [0.3, 0.45], [0.55, 0.1], [0.75, 0.35], [1.0, 0]],
+                           'ParamElbowR': [[0, 0], [0.3, 0.45], [0.55, 0.1], [0.75, 0.35], [1.0, 0]],
+                           'ParamWristL': [[0, 0], [0.3, -0.6], [0.5, 0.5], [0.75, -0.4], [0.95, 0.2], [1.0, 0]],
+                           'ParamWristR': [[0, 0], [0.3, -0.6], [0.5, 0.5], [0.75, -0.4], [0.95, 0.2], [1.0, 0]],
+                           'ParamAngleY': [[0, 0], [0.25, -6], [0.5, 5], [0.7, -4], [1.0, 0]]}, loop=False),
+        # Thinking: the hand comes up to the chin, the head tilts after it.
+        'think': clip(2.0, {'ParamAngleZ': [[0, 0], [0.7, -12], [2.0, -12]],
+                            'ParamAngleX': [[0, 0], [0.7, 8], [2.0, 8]],
+                            'ParamAngleY': [[0, 0], [0.7, 6], [2.0, 6]],
+                            'ParamArmR': [[0, 0], [0.5, 0.14], [2.0, 0.12]],
+                            'ParamElbowR': [[0, 0], [0.6, -0.95], [0.75, -0.88], [2.0, -0.9]],
+                            'ParamWristR': [[0, 0], [0.4, -0.6], [0.8, 0.4], [1.0, 0.3], [2.0, 0.3]]}, loop=False),
         'surprise': clip(0.8, {'ParamBodyY': [[0, 0], [0.15, 0.5], [0.4, 0], [0.8, 0]],
                                'ParamArmL': [[0, 0], [0.2, 0.3], [0.8, 0.2]],
                                'ParamArmR': [[0, 0], [0.2, 0.3], [0.8, 0.2]],
+                               'ParamElbowL': [[0, 0], [0.25, 0.7], [0.4, 0.6], [0.8, 0.62]],
+                               'ParamElbowR': [[0, 0], [0.25, 0.7], [0.4, 0.6], [0.8, 0.62]],
+                               'ParamWristL': [[0, 0], [0.2, -0.8], [0.4, 0.4], [0.6, -0.1], [0.8, 0]],
+                               'ParamWristR': [[0, 0], [0.2, -0.8], [0.4, 0.4], [0.6, -0.1], [0.8, 0]],
                                'ParamAngleY': [[0, 0], [0.2, 10], [0.8, 4]]}, loop=False),
         'bow': clip(2.0, {'ParamAngleY': [[0, 0], [0.6, -26], [1.0, -26], [1.6, 0], [2.0, 0]],
-                          'ParamBodyY': [[0, 0], [0.6, -0.3], [1.0, -0.3], [1.6, 0], [2.0, 0]]}, loop=False),
+                          'ParamBodyY': [[0, 0], [0.6, -0.3], [1.0, -0.3], [1.6, 0], [2.0, 0]],
+                          'ParamElbowL': [[0, 0], [0.6, 0.15], [1.1, 0.15], [1.7, 0], [2.0, 0]],
+                          'ParamElbowR': [[0, 0], [0.6, 0.15], [1.1, 0.15], [1.7, 0], [2.0, 0]],
+                          'ParamWristL': [[0, 0], [0.7, 0.4], [1.2, 0.3], [1.8, -0.2], [2.0, 0]],
+                          'ParamWristR': [[0, 0], [0.7, 0.4], [1.2, 0.3], [1.8, -0.2], [2.0, 0]]}, loop=False),
     }
 
 
@@ -67,14 +99,29 @@ def expression_states(prefix, table, length=0.1, speed=1.0):
 
 
 def face_layer():
-    base = {'ParamMouthForm': 0, 'ParamMouthOpen': 0, 'ParamBrowY': 0, 'ParamBrowAngle': 0, 'ParamCheek': 0}
+    """Every expression sets every face parameter, so that each reads the same whatever came
+    before it: brows, lids, mouth, blush and the marks (tears, sweat, gloom, anger)."""
+    base = {'ParamMouthForm': 0, 'ParamMouthOpen': 0, 'ParamBrowY': 0, 'ParamBrowAngle': 0, 'ParamCheek': 0,
+            'ParamEyeAngry': 0, 'ParamEyeSad': 0, 'ParamMouthPout': 0, 'ParamMouthWavy': 0, 'ParamMouthGrit': 0,
+            'ParamFaceTearWell': 0, 'ParamFaceTearFlow': 0, 'ParamFaceSweat': 0, 'ParamFaceGloom': 0,
+            'ParamFaceAnger': 0}
     table = {name: {**base, **v} for name, v in {
         'nor': {}, 'smile': {'ParamMouthForm': 1, 'ParamBrowY': 0.3, 'ParamCheek': 0.2},
-        'laugh': {'ParamMouthForm': 1, 'ParamMouthOpen': 1, 'ParamBrowY': 0.5, 'ParamCheek': 0.4},
-        'angry': {'ParamMouthForm': -1, 'ParamBrowAngle': -1, 'ParamBrowY': -0.6},
-        'sad': {'ParamMouthForm': -0.8, 'ParamBrowAngle': 1, 'ParamBrowY': 0.2},
-        'surprise': {'ParamMouthOpen': 0.7, 'ParamBrowY': 1},
-        'blush': {'ParamMouthForm': 0.6, 'ParamCheek': 1, 'ParamBrowAngle': 0.4}}.items()}
+        'laugh': {'ParamMouthForm': 1, 'ParamMouthOpen': 1, 'ParamBrowY': 0.5, 'ParamCheek': 0.6},
+        'angry': {'ParamBrowAngle': -1, 'ParamBrowY': -1, 'ParamEyeAngry': 1, 'ParamMouthGrit': 1,
+                  'ParamFaceAnger': 1},
+        'sad': {'ParamMouthForm': -1, 'ParamBrowAngle': 1, 'ParamBrowY': 0.4, 'ParamEyeSad': 1,
+                'ParamFaceTearWell': 1},
+        'surprise': {'ParamMouthOpen': 0.7, 'ParamMouthForm': -0.5, 'ParamBrowY': 1},
+        'blush': {'ParamMouthWavy': 1, 'ParamCheek': 1, 'ParamBrowAngle': 0.5, 'ParamBrowY': 0.2},
+        'cry': {'ParamMouthOpen': 0.5, 'ParamMouthForm': -1, 'ParamBrowAngle': 1, 'ParamBrowY': 0.5,
+                'ParamEyeSad': 1, 'ParamCheek': 0.4, 'ParamFaceTearWell': 1, 'ParamFaceTearFlow': 1},
+        'worry': {'ParamMouthWavy': 1, 'ParamBrowAngle': 0.8, 'ParamBrowY': 0.2, 'ParamEyeSad': 1,
+                  'ParamFaceSweat': 1},
+        'pout': {'ParamMouthPout': 1, 'ParamBrowAngle': -0.6, 'ParamBrowY': -0.4, 'ParamCheek': 0.8},
+        'shock': {'ParamMouthOpen': 0.9, 'ParamMouthForm': -1, 'ParamBrowY': 1, 'ParamBrowAngle': 0.6,
+                  'ParamFaceGloom': 1, 'ParamFaceSweat': 1},
+        'serious': {'ParamMouthForm': -0.6, 'ParamBrowAngle': -0.5, 'ParamBrowY': -0.5, 'ParamEyeAngry': 1}}.items()}
     return expression_states('face_', table)
 
 

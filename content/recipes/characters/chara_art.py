@@ -66,18 +66,42 @@ def miko_body(ctx, style):
     stroke(ctx, [(512, 836), (526, 896)], WHITE, 3)
 
 
-def miko_arm(ctx, style, side):
-    """The wearer's arm hanging beside the body: a wide white sleeve with a red cord at its
-    edge and the hand just out of it. `side` -1 is the arm on the viewer's left."""
-    pts = [(405, 552), (372, 566), (344, 640), (322, 740), (300, 850), (318, 868), (420, 870), (432, 800),
-           (420, 660), (418, 590)]
-    hand_at = (404, 866)
-    if side > 0:
-        pts, hand_at = mirror(pts), (1000 - hand_at[0], hand_at[1])
-    hand(ctx, hand_at[0], hand_at[1], side)
-    shaded(ctx, pts, WHITE, [([(300, 800), (700, 800), (700, 880), (300, 880)], KOSODE_SHADE)], CLOTH_LINE, 3)
-    cord = [(304, 852), (330, 860), (380, 862), (418, 858)]
-    stroke(ctx, cord if side < 0 else mirror(cord), HAKAMA, 5)
+# An arm is three parts that turn at the shoulder, the elbow and the wrist: the upper arm, the
+# forearm (with the sleeve's drape) and the hand. Points are those of the arm on the viewer's
+# left (`side` -1); the other arm mirrors them.
+SHOULDER = (398, 568)
+MIKO_ELBOW, MIKO_WRIST = (372, 706), (404, 858)
+CASUAL_ELBOW, CASUAL_WRIST = (376, 706), (376, 846)
+
+
+def arm_hand(ctx, style, side, wrist):
+    hand(ctx, wrist[0] if side < 0 else 1000 - wrist[0], wrist[1] + 8, side)
+
+
+def _elbow(ctx, elbow, side, radius, fill):
+    """The round of the elbow under the upper arm's end: it fills the joint's outer corner when
+    the forearm bends."""
+    x, y = _side([elbow], side)[0]
+    ellipse(ctx, x, y, radius, radius, fill, CLOTH_LINE, 3)
+
+
+def miko_upper_arm(ctx, style, side):
+    pts = [(405, 552), (372, 566), (346, 630), (334, 704), (372, 724), (410, 712), (420, 640), (418, 590)]
+    shaded(ctx, _side(pts, side), WHITE, [(_side([(300, 680), (430, 690), (430, 730), (300, 730)], side),
+                                           KOSODE_SHADE)], CLOTH_LINE, 3)
+
+
+def miko_forearm(ctx, style, side):
+    """The forearm in its wide sleeve, the red cord at the sleeve's edge."""
+    _elbow(ctx, MIKO_ELBOW, side, 36, WHITE)
+    pts = [(340, 690), (322, 744), (300, 850), (318, 868), (420, 870), (432, 800), (412, 694)]
+    shaded(ctx, _side(pts, side), WHITE, [(_side([(300, 800), (440, 800), (440, 880), (300, 880)], side),
+                                           KOSODE_SHADE)], CLOTH_LINE, 3)
+    stroke(ctx, _side([(304, 852), (330, 860), (380, 862), (418, 858)], side), HAKAMA, 5)
+
+
+def miko_hand(ctx, style, side):
+    arm_hand(ctx, style, side, MIKO_WRIST)
 
 
 # ---- the everyday outfits ---------------------------------------------------------------------
@@ -118,17 +142,23 @@ def casual_body(ctx, style):
     shape(ctx, [(372, 822), (628, 822), (630, 846), (370, 846)], c['skirt_shade'], CLOTH_LINE, 2, smooth=False)
 
 
-def casual_arm(ctx, style, side):
+def casual_upper_arm(ctx, style, side):
     c = style['casual']
-    pts = [(408, 552), (372, 566), (350, 650), (344, 760), (352, 842), (396, 846), (404, 760), (410, 660),
-           (420, 590)]
-    hand_at = (376, 850)
-    if side > 0:
-        pts, hand_at = mirror(pts), (1000 - hand_at[0], hand_at[1])
-    hand(ctx, hand_at[0], hand_at[1], side)
-    shaded(ctx, pts, c['top'], [([(300, 760), (700, 760), (700, 850), (300, 850)], c['top_shade'])], CLOTH_LINE, 3)
-    cuff = [(348, 826), (398, 830)]
-    stroke(ctx, cuff if side < 0 else mirror(cuff), c['accent'], 6, smooth=False)
+    pts = [(408, 552), (372, 566), (352, 640), (348, 716), (404, 716), (412, 640), (420, 590)]
+    shaded(ctx, _side(pts, side), c['top'], [], CLOTH_LINE, 3)
+
+
+def casual_forearm(ctx, style, side):
+    c = style['casual']
+    _elbow(ctx, CASUAL_ELBOW, side, 28, c['top'])
+    pts = [(350, 698), (344, 760), (352, 842), (396, 846), (404, 760), (404, 698)]
+    shaded(ctx, _side(pts, side), c['top'], [(_side([(300, 760), (420, 760), (420, 850), (300, 850)], side),
+                                              c['top_shade'])], CLOTH_LINE, 3)
+    stroke(ctx, _side([(348, 826), (398, 830)], side), c['accent'], 6, smooth=False)
+
+
+def casual_hand(ctx, style, side):
+    arm_hand(ctx, style, side, CASUAL_WRIST)
 
 
 # ---- the head -----------------------------------------------------------------------------------
@@ -141,73 +171,147 @@ def face(ctx, style):
            SKIN_LINE, 3)
 
 
+# Each character's eyes have their own shape (style['eye']): mori's are round with the outer
+# corners falling (a gentle look), ruri's rise at the outer corners (a cat's look). Points are
+# those of the eye on the viewer's left; the other eye mirrors them.
+EYE_SHAPES = {
+    'soft': {'white': [(416, 362), (436, 345), (468, 341), (488, 352), (490, 380), (473, 398), (445, 399),
+                       (421, 390)],
+             'lash': [(408, 372), (418, 354), (440, 340), (466, 336), (484, 342), (494, 354)],
+             'flick': [(414, 364), (402, 372), (398, 380)],
+             'lower': [(428, 394), (450, 401), (474, 398)], 'iris': (21, 27), 'slit': False},
+    'cat': {'white': [(414, 348), (436, 338), (468, 337), (488, 349), (488, 376), (472, 392), (446, 393),
+                      (424, 380)],
+            'lash': [(404, 344), (418, 337), (442, 331), (466, 332), (484, 339), (494, 351)],
+            'flick': [(410, 342), (398, 334), (390, 332)],
+            'lower': [(432, 388), (452, 395), (474, 393)], 'iris': (19, 25), 'slit': True},
+}
+
+
+def _eye(style):
+    return EYE_SHAPES[style['eye']]
+
+
+def _side(pts, side):
+    return pts if side < 0 else mirror(pts)
+
+
 def eye_white(ctx, style, side):
-    pts = [(418, 356), (440, 342), (470, 341), (489, 352), (487, 380), (471, 396), (445, 397), (424, 386)]
-    shape(ctx, pts if side < 0 else mirror(pts), WHITE, rgb('#D9C9D0'), 1.5)
+    shape(ctx, _side(_eye(style)['white'], side), WHITE, rgb('#D9C9D0'), 1.5)
 
 
 def iris(ctx, style, side):
     cx = 455 if side < 0 else 545
-    e = style['eyes']
-    g = vgradient(344, 396, [(0, e['dark']), (0.55, e['mid']), (1, e['light'])])
-    ellipse(ctx, cx, 370, 21, 26, g, e['line'], 2)
-    ellipse(ctx, cx, 374, 9, 13, e['pupil'])
-    ellipse(ctx, cx, 385, 13, 6, rgb(e['glow_hex'], 0.55))
+    e, (rx, ry) = style['eyes'], _eye(style)['iris']
+    g = vgradient(370 - ry, 370 + ry, [(0, e['dark']), (0.55, e['mid']), (1, e['light'])])
+    ellipse(ctx, cx, 370, rx, ry, g, e['line'], 2)
+    if _eye(style)['slit']:
+        ellipse(ctx, cx, 372, 4.5, 15, e['pupil'])
+    else:
+        ellipse(ctx, cx, 374, 9, 13, e['pupil'])
+    ellipse(ctx, cx, 385, rx * 0.62, 6, rgb(e['glow_hex'], 0.55))
     ellipse(ctx, cx - 7, 359, 7, 9, WHITE)
     ellipse(ctx, cx + 9, 384, 3.5, 3.5, rgb('#FFFFFF', 0.9))
 
 
 def lash_upper(ctx, style, side):
-    line = style['lash']
-    pts = [(412, 360), (424, 347), (442, 337), (466, 335), (484, 341), (494, 352)]
-    tapered(ctx, pts if side < 0 else mirror(pts), line, 11)
-    flick = [(418, 352), (404, 350), (398, 356)]
-    stroke(ctx, flick if side < 0 else mirror(flick), line, 3.5)
+    line, eye = style['lash'], _eye(style)
+    tapered(ctx, _side(eye['lash'], side), line, 11)
+    stroke(ctx, _side(eye['flick'], side), line, 3.5)
 
 
 def lash_lower(ctx, style, side):
-    pts = [(430, 392), (450, 399), (474, 396)]
-    stroke(ctx, pts if side < 0 else mirror(pts), rgb('#7A4A4A', 0.8), 2)
+    stroke(ctx, _side(_eye(style)['lower'], side), rgb('#7A4A4A', 0.8), 2)
 
 
 def eye_closed(ctx, style, side):
     pts = [(414, 384), (436, 392), (462, 393), (488, 384)]
-    tapered(ctx, pts if side < 0 else mirror(pts), style['lash'], 7)
+    tapered(ctx, _side(pts, side), style['lash'], 7)
 
 
 def eye_smile(ctx, style, side):
     pts = [(418, 386), (436, 366), (456, 360), (474, 366), (490, 384)]
-    tapered(ctx, pts if side < 0 else mirror(pts), style['lash'], 8)
+    tapered(ctx, _side(pts, side), style['lash'], 8)
+
+
+def _lid(ctx, style, side, edge):
+    """An eyelid lowered over the top of the eye along `edge` (outer corner first): skin above
+    the edge hides the resting lash, and a new lash line runs along it."""
+    cover = [(edge[0][0] - 14, 318), (edge[-1][0] + 12, 318)] + [(edge[-1][0] + 12, edge[-1][1])] + \
+        edge[::-1] + [(edge[0][0] - 14, edge[0][1])]
+    shape(ctx, _side(cover, side), SKIN, None, smooth=False)
+    tapered(ctx, _side(edge, side), style['lash'], 10)
+
+
+def lid_angry(ctx, style, side):
+    """Angry: the lid slants down towards the nose."""
+    _lid(ctx, style, side, [(404, 346), (430, 348), (462, 357), (494, 372)])
+
+
+def lid_sad(ctx, style, side):
+    """Sad: the lid falls towards the outer corner."""
+    _lid(ctx, style, side, [(404, 372), (428, 358), (460, 348), (494, 346)])
+
+
+# Brows: mori's are soft and arched, ruri's thin and rising outwards.
+BROWS = {'soft': ([(422, 320), (440, 309), (462, 307), (480, 313)], 10),
+         'cat': ([(420, 310), (442, 307), (462, 309), (480, 317)], 7)}
 
 
 def brow(ctx, style, side):
-    pts = [(426, 320), (444, 312), (462, 311), (478, 315)]
-    tapered(ctx, pts if side < 0 else mirror(pts), style['hair']['line'], 8)
+    pts, width = BROWS[style['eye']]
+    tapered(ctx, _side(pts, side), style['hair']['line'], width)
 
 
 def nose(ctx, style):
     stroke(ctx, [(502, 410), (498, 418), (503, 420)], rgb('#C98C7A'), 2)
 
 
+LIP = rgb('#8E4A4A')
+
+
 def mouth_neutral(ctx, style):
-    stroke(ctx, [(488, 446), (500, 448), (512, 446)], rgb('#8E4A4A'), 2.5)
+    if style['cat_mouth']:
+        stroke(ctx, [(488, 444), (494, 449), (500, 446), (506, 449), (512, 444)], LIP, 2.2)
+    else:
+        stroke(ctx, [(488, 446), (500, 448), (512, 446)], LIP, 2.5)
 
 
 def mouth_smile(ctx, style):
     if style['cat_mouth']:
-        stroke(ctx, [(482, 440), (490, 449), (500, 443), (510, 449), (518, 440)], rgb('#8E4A4A'), 2.5)
+        stroke(ctx, [(482, 440), (490, 449), (500, 443), (510, 449), (518, 440)], LIP, 2.5)
     else:
-        stroke(ctx, [(482, 440), (492, 449), (508, 449), (518, 440)], rgb('#8E4A4A'), 2.5)
+        stroke(ctx, [(482, 440), (492, 449), (508, 449), (518, 440)], LIP, 2.5)
 
 
 def mouth_frown(ctx, style):
-    stroke(ctx, [(486, 450), (500, 444), (514, 450)], rgb('#8E4A4A'), 2.5)
+    stroke(ctx, [(484, 452), (492, 446), (500, 444), (508, 446), (516, 452)], LIP, 2.5)
+
+
+def mouth_pout(ctx, style):
+    """A pout: small pursed lips pushed to one side."""
+    stroke(ctx, [(494, 442), (504, 446), (498, 450), (506, 454)], LIP, 2.5)
+
+
+def mouth_wavy(ctx, style):
+    """Flustered: a wobbling line."""
+    stroke(ctx, [(480, 448), (488, 443), (496, 449), (504, 443), (512, 449), (520, 444)], LIP, 2.4)
+
+
+def mouth_grit(ctx, style):
+    """Clenched teeth, the corners pulled down."""
+    pts = [(478, 446), (500, 440), (522, 446), (518, 456), (500, 452), (482, 456)]
+    shape(ctx, pts, WHITE, rgb('#6E2630'), 2.5)
+    for x in (491, 500, 509):
+        stroke(ctx, [(x, 443), (x, 453)], rgb('#B08088'), 1.4, smooth=False)
 
 
 def mouth_open(ctx, style):
     pts = [(484, 438), (516, 438), (512, 452), (500, 458), (488, 452)]
     shape(ctx, pts, rgb('#9A2F3E'), rgb('#6E2630'), 2)
     ellipse(ctx, 500, 452, 9, 4, rgb('#F08A94'))
+    if style['cat_mouth']:  # a small fang
+        shape(ctx, [(489, 439), (496, 439), (492, 446)], WHITE, rgb('#6E2630'), 1, smooth=False)
 
 
 def blush(ctx, style):
@@ -223,10 +327,28 @@ def sweat(ctx, style):
     ellipse(ctx, 610, 280, 3, 5, WHITE)
 
 
+TEAR = rgb('#BFE6FF', 0.85)
+TEAR_LINE = rgb('#4F8FCB')
+
+
 def tears(ctx, style):
     for x in (430, 570):
         pts = [(x, 396), (x + 6, 420), (x + 2, 440), (x - 6, 432), (x - 4, 412)]
-        shape(ctx, pts, rgb('#BFE6FF', 0.85), rgb('#4F8FCB'), 1.5)
+        shape(ctx, pts, TEAR, TEAR_LINE, 1.5)
+
+
+def tears_welling(ctx, style):
+    """Eyes brimming: a wet line along each lower lid and a drop at the outer corner."""
+    for side in (-1, 1):
+        stroke(ctx, _side([(424, 392), (450, 402), (480, 398)], side), rgb('#E8F7FF', 0.9), 4)
+        ellipse(ctx, 420 if side < 0 else 580, 398, 5, 7, TEAR, TEAR_LINE, 1.2)
+
+
+def tears_flowing(ctx, style):
+    """Crying: streams running down both cheeks."""
+    for side in (-1, 1):
+        pts = [(428, 396), (438, 396), (442, 430), (436, 462), (430, 470), (424, 452), (426, 420)]
+        shape(ctx, _side(pts, side), TEAR, TEAR_LINE, 1.5)
 
 
 def gloom(ctx, style):
@@ -234,11 +356,11 @@ def gloom(ctx, style):
         stroke(ctx, [(x, 300), (x, 345)], rgb('#5561A8', 0.55), 4, smooth=False)
 
 
-def anger(ctx, style):
+def anger(ctx, style, x=612, y=205):
     colour = rgb('#E0303F')
     for a in range(4):
         angle = a * math.pi / 2 + math.pi / 4
-        cx, cy = 612 + 12 * math.cos(angle), 205 + 12 * math.sin(angle)
+        cx, cy = x + 12 * math.cos(angle), y + 12 * math.sin(angle)
         stroke(ctx, [(cx + 8 * math.cos(angle + 1.2), cy + 8 * math.sin(angle + 1.2)), (cx, cy),
                      (cx + 8 * math.cos(angle - 1.2), cy + 8 * math.sin(angle - 1.2))], colour, 4)
 
@@ -263,19 +385,32 @@ def hair_back(ctx, style):
         for x0, x1 in ((380, 372), (420, 416), (580, 584), (620, 628)):
             stroke(ctx, [(x0, 500), (x1, 850)], h['shade'], 2.5)
     else:
-        pts = [(500, 168), (420, 182), (362, 236), (342, 330), (340, 440), (352, 530), (372, 575), (400, 548),
-               (420, 585), (450, 550), (550, 550), (580, 585), (600, 548), (628, 575), (648, 530), (660, 440),
-               (658, 330), (638, 236), (580, 182)]
-        shaded(ctx, pts, _hair_fill(style, 170, 580),
-               [([(400, 300), (440, 480), (470, 552), (530, 552), (560, 480), (600, 300)], h['shade'])],
+        # A bob cut at the jaw whose ends flick outwards.
+        pts = [(500, 168), (420, 182), (362, 236), (342, 330), (338, 420), (326, 490), (312, 520), (352, 516),
+               (378, 540), (404, 508), (430, 530), (450, 500), (550, 500), (570, 530), (596, 508), (622, 540),
+               (648, 516), (688, 520), (674, 490), (662, 420), (658, 330), (638, 236), (580, 182)]
+        shaded(ctx, pts, _hair_fill(style, 170, 540),
+               [([(400, 300), (440, 460), (470, 500), (530, 500), (560, 460), (600, 300)], h['shade'])],
                h['line'], 3)
+
+
+# The bangs: tips and the notches between them, from the viewer's left. mori's long bangs part
+# a little off centre and fall past her brows at the sides; ruri's are cut short and choppy.
+FRINGES = {
+    'long': ([(380, 390), (408, 330), (440, 344), (470, 322), (492, 300), (530, 326), (566, 320), (596, 350),
+              (618, 392)],
+             [(398, 280), (428, 294), (458, 284), (484, 272), (510, 280), (548, 290), (580, 286), (606, 284)]),
+    'bob': ([(384, 364), (404, 316), (432, 330), (456, 306), (484, 324), (512, 300), (540, 322), (572, 310),
+             (598, 332), (616, 366)],
+            [(396, 280), (420, 290), (444, 280), (470, 292), (498, 280), (526, 290), (556, 282), (586, 292),
+             (604, 282)]),
+}
 
 
 def hair_front(ctx, style):
     """The bangs over the forehead: strands with pointed tips, a shine band across them."""
     h = style['hair']
-    tips = [(384, 372), (412, 322), (446, 338), (478, 318), (510, 334), (546, 318), (580, 340), (614, 372)]
-    notches = [(400, 280), (430, 292), (462, 282), (494, 290), (528, 284), (562, 292), (600, 282)]
+    tips, notches = FRINGES[style['hair_style']]
     ctx.move_to(*tips[0])
     ctx.curve_to(368, 300, 372, 220, 420, 188)
     ctx.curve_to(460, 164, 540, 164, 580, 188)
@@ -304,6 +439,9 @@ def hair_front(ctx, style):
     ctx.set_line_width(3)
     ctx.set_line_join(1)
     ctx.stroke()
+    if style['hair_style'] == 'bob':  # one strand standing up from the crown
+        shape(ctx, [(492, 176), (480, 130), (500, 96), (530, 92), (508, 112), (500, 140), (506, 176)],
+              _hair_fill(style, 90, 180), h['line'], 2.5)
     if style['ornament'] == 'ribbon':
         _ribbon(ctx, 612, 214)
     else:
@@ -368,16 +506,21 @@ def hat(ctx, style):
 
 
 def tail(ctx, style):
+    """The tail rising beside the hip on the viewer's right, well clear of the body so that its
+    sway shows: the fox's full brush with a white tip, the cat's long thin curl."""
     h = style['hair']
     if style['tail'] == 'fox':
-        pts = [(560, 930), (640, 980), (740, 960), (810, 880), (840, 770), (826, 690), (790, 760), (730, 850),
-               (640, 890), (570, 880)]
-        tip = [(800, 640), (850, 700), (850, 800), (820, 840), (790, 800), (780, 740)]
-        shaded(ctx, pts, _hair_fill(style, 650, 990), [(tip, rgb('#FFF8EE')),
-                                                       ([(600, 900), (720, 930), (800, 860), (820, 900),
-                                                         (720, 990), (600, 960)], h['shade'])], h['line'], 3)
+        pts = [(560, 930), (650, 990), (770, 970), (850, 880), (890, 760), (880, 620), (846, 560), (820, 640),
+               (790, 760), (730, 850), (640, 890), (570, 880)]
+        tip = [(840, 520), (900, 600), (906, 700), (870, 720), (830, 680), (820, 600)]
+        shaded(ctx, pts, _hair_fill(style, 560, 990), [(tip, rgb('#FFF8EE')),
+                                                       ([(600, 900), (740, 940), (830, 860), (860, 900),
+                                                         (740, 1000), (600, 960)], h['shade'])], h['line'], 3)
+        for a, b in (((700, 900), (780, 820)), ((760, 900), (840, 760))):
+            stroke(ctx, [a, b], h['shade'], 2.5)
     else:
-        spine = [(560, 930), (620, 970), (690, 960), (730, 900), (734, 830), (720, 770), (736, 720)]
-        for width, colour in ((34, h['line']), (28, h['base'])):
+        spine = [(560, 930), (630, 975), (710, 960), (760, 880), (770, 780), (752, 690), (770, 620), (808, 610),
+                 (818, 640)]
+        for width, colour in ((40, h['line']), (33, h['base'])):
             stroke(ctx, spine, colour, width)
-        stroke(ctx, [(p[0] - 5, p[1] - 4) for p in spine[1:]], h['light'], 5)
+        stroke(ctx, [(p[0] - 6, p[1] - 5) for p in spine[1:-1]], h['light'], 6)

@@ -17,7 +17,7 @@ def _x(side, x):
 def part_table():
     parts = [
         ('root', None, None, (500, 1000), 0, None, None),
-        ('tail', art.tail, 'root', (560, 930), 5, (4, 6), None),
+        ('tail', art.tail, 'root', (560, 930), 5, (6, 8), None),
         ('head', None, 'root', (500, 470), 0, None, None),
         ('hairBack', art.hair_back, 'head', (500, 200), 10, (3, 8), None),
         ('body_miko', art.miko_body, 'root', (500, 1000), 30, (2, 6), 'miko'),
@@ -25,10 +25,17 @@ def part_table():
     ]
     for side, s in ((-1, 'L'), (1, 'R')):
         order = 34 if side < 0 else 35
-        parts.append((f'arm{s}_miko', lambda c, st, side=side: art.miko_arm(c, st, side), 'root',
-                      (_x(side, 398), 568), order, None, 'miko'))
-        parts.append((f'arm{s}_casual', lambda c, st, side=side: art.casual_arm(c, st, side), 'root',
-                      (_x(side, 398), 568), order, None, 'casual'))
+        for pose, elbow, wrist in (('miko', art.MIKO_ELBOW, art.MIKO_WRIST),
+                                   ('casual', art.CASUAL_ELBOW, art.CASUAL_WRIST)):
+            drawn = {name: getattr(art, f'{pose}_{name}') for name in ('upper_arm', 'forearm', 'hand')}
+            parts += [
+                (f'arm{s}_{pose}', lambda c, st, d=drawn['upper_arm'], side=side: d(c, st, side), 'root',
+                 (_x(side, art.SHOULDER[0]), art.SHOULDER[1]), order, None, pose),
+                (f'foreArm{s}_{pose}', lambda c, st, d=drawn['forearm'], side=side: d(c, st, side),
+                 f'arm{s}_{pose}', (_x(side, elbow[0]), elbow[1]), order - 1, None, pose),
+                (f'hand{s}_{pose}', lambda c, st, d=drawn['hand'], side=side: d(c, st, side), f'foreArm{s}_{pose}',
+                 (_x(side, wrist[0]), wrist[1]), order - 2, None, pose),
+            ]
         parts.append((f'ear{s}', lambda c, st, side=side: art.ear(c, st, side), 'head', (_x(side, 430), 205),
                       38 if side < 0 else 39, None, None))
     parts += [
@@ -37,11 +44,17 @@ def part_table():
         ('blush', art.blush, 'features', (500, 412), 42, None, None),
         ('nose', art.nose, 'features', (500, 415), 50, None, None),
         ('mouthClosed', None, 'features', (500, 446), 0, None, None),
-        ('mouthNeutral', art.mouth_neutral, 'mouthClosed', (500, 446), 51, None, None),
-        ('mouthSmile', art.mouth_smile, 'mouthClosed', (500, 446), 52, None, None),
-        ('mouthFrown', art.mouth_frown, 'mouthClosed', (500, 446), 53, None, None),
+        ('mouthForms', None, 'mouthClosed', (500, 446), 0, None, None),
+        ('mouthNeutral', art.mouth_neutral, 'mouthForms', (500, 446), 51, None, None),
+        ('mouthSmile', art.mouth_smile, 'mouthForms', (500, 446), 52, None, None),
+        ('mouthFrown', art.mouth_frown, 'mouthForms', (500, 446), 53, None, None),
+        ('mouthPout', art.mouth_pout, 'mouthClosed', (500, 446), 53, None, None),
+        ('mouthWavy', art.mouth_wavy, 'mouthClosed', (500, 446), 53, None, None),
+        ('mouthGrit', art.mouth_grit, 'mouthClosed', (500, 446), 53, None, None),
         ('mouthOpen', art.mouth_open, 'features', (500, 438), 54, None, None),
         ('tears', art.tears, 'features', (500, 420), 49, None, None),
+        ('tearsWelling', art.tears_welling, 'features', (500, 398), 49, None, None),
+        ('tearsFlowing', art.tears_flowing, 'features', (500, 396), 49, None, None),
     ]
     for side, s in ((-1, 'L'), (1, 'R')):
         cx = _x(side, 452)
@@ -54,6 +67,10 @@ def part_table():
             (f'lashLower{s}', lambda c, st, side=side: art.lash_lower(c, st, side), f'eye{s}', (cx, 396), 46,
              None, None),
             (f'lashUpper{s}', lambda c, st, side=side: art.lash_upper(c, st, side), f'eye{s}', (cx, 345), 47,
+             None, None),
+            (f'lidAngry{s}', lambda c, st, side=side: art.lid_angry(c, st, side), f'eye{s}', (cx, 350), 47,
+             None, None),
+            (f'lidSad{s}', lambda c, st, side=side: art.lid_sad(c, st, side), f'eye{s}', (cx, 350), 47,
              None, None),
             (f'eyeClosed{s}', lambda c, st, side=side: art.eye_closed(c, st, side), 'features', (cx, 388), 48,
              None, None),
@@ -69,6 +86,10 @@ def part_table():
         ('hat', art.hat, 'head', (500, 200), 80, None, None),
         ('sweat', art.sweat, 'head', (612, 270), 82, None, None),
         ('anger', art.anger, 'head', (612, 205), 83, None, None),
+        # The same marks again for the expressions, so that a face never overrides the story's.
+        ('gloomFace', art.gloom, 'head', (500, 320), 74, None, None),
+        ('sweatFace', art.sweat, 'head', (612, 270), 82, None, None),
+        ('angerFace', lambda c, st: art.anger(c, st, 440, 238), 'head', (440, 238), 83, None, None),
     ]
     return parts
 
@@ -77,6 +98,7 @@ def part_table():
 PARAMETERS = [
     ('ParamAngleX', -30, 30, 0), ('ParamAngleY', -30, 30, 0), ('ParamAngleZ', -30, 30, 0),
     ('ParamBodyAngleX', -10, 10, 0), ('ParamBodyY', -1, 1, 0), ('ParamArmL', 0, 1, 0), ('ParamArmR', 0, 1, 0),
+    ('ParamElbowL', -1, 1, 0), ('ParamElbowR', -1, 1, 0), ('ParamWristL', -1, 1, 0), ('ParamWristR', -1, 1, 0),
     ('ParamMouthForm', -1, 1, 0), ('ParamMouthOpen', 0, 1, 0), ('ParamBrowY', -1, 1, 0),
     ('ParamBrowAngle', -1, 1, 0), ('ParamCheek', 0, 1, 0),
     ('ParamHeadTilt', -1, 1, 0), ('ParamHeadTurn', -1, 1, 0), ('ParamHeadNod', -1, 1, 0),
@@ -89,7 +111,18 @@ PARAMETERS = [
     ('ParamHairSway', -1, 1, 0), ('ParamHairFront', -1, 1, 0),
     # Set by the story only: no animation drives them.
     ('ParamSweat', 0, 1, 0), ('ParamTear', 0, 1, 0), ('ParamGloom', 0, 1, 0), ('ParamAnger', 0, 1, 0),
+    # Driven by the expressions (the face layer).
+    ('ParamEyeAngry', 0, 1, 0), ('ParamEyeSad', 0, 1, 0), ('ParamMouthPout', 0, 1, 0), ('ParamMouthWavy', 0, 1, 0),
+    ('ParamMouthGrit', 0, 1, 0), ('ParamFaceTearWell', 0, 1, 0), ('ParamFaceTearFlow', 0, 1, 0),
+    ('ParamFaceSweat', 0, 1, 0), ('ParamFaceGloom', 0, 1, 0), ('ParamFaceAnger', 0, 1, 0),
 ]
+# What each expression-driven parameter shows; the mouth shapes take the place of the others.
+FACE_MARKS = [('ParamEyeAngry', 'lidAngryL'), ('ParamEyeAngry', 'lidAngryR'), ('ParamEyeSad', 'lidSadL'),
+              ('ParamEyeSad', 'lidSadR'), ('ParamMouthPout', 'mouthPout'), ('ParamMouthWavy', 'mouthWavy'),
+              ('ParamMouthGrit', 'mouthGrit'), ('ParamFaceTearWell', 'tearsWelling'),
+              ('ParamFaceTearFlow', 'tearsFlowing'), ('ParamFaceSweat', 'sweatFace'),
+              ('ParamFaceGloom', 'gloomFace'), ('ParamFaceAnger', 'angerFace')]
+MOUTH_SHAPES = ('ParamMouthPout', 'ParamMouthWavy', 'ParamMouthGrit')
 
 
 def bindings():
@@ -115,6 +148,12 @@ def bindings():
         bind('ParamBreath', f'body_{pose}', 'squash', [[0, 0], [1, 0.012]])
         bind('ParamArmL', f'armL_{pose}', 'rotation', [[0, 0], [1, -135]])
         bind('ParamArmR', f'armR_{pose}', 'rotation', [[0, 0], [1, 135]])
+        # The elbow bends the forearm outwards and up (above 0) or across the chest (below 0);
+        # the wrist turns the hand both ways.
+        bind('ParamElbowL', f'foreArmL_{pose}', 'rotation', [[-1, 150], [0, 0], [1, -140]])
+        bind('ParamElbowR', f'foreArmR_{pose}', 'rotation', [[-1, -150], [0, 0], [1, 140]])
+        bind('ParamWristL', f'handL_{pose}', 'rotation', [[-1, 35], [1, -35]])
+        bind('ParamWristR', f'handR_{pose}', 'rotation', [[-1, -35], [1, 35]])
         bind('ParamBreath', f'armL_{pose}', 'rotation', [[0, 0], [1, -1.5]])
         bind('ParamBreath', f'armR_{pose}', 'rotation', [[0, 0], [1, 1.5]])
         for side in ('L', 'R'):
@@ -132,7 +171,7 @@ def bindings():
     bind('ParamCheek', 'blush', 'opacity', [[0, 0], [1, 1]])
     for side, sign in (('L', 1), ('R', -1)):
         bind('ParamBrowY', f'brow{side}', 'translation', [[-1, [0, 6]], [1, [0, -9]]])
-        bind('ParamBrowAngle', f'brow{side}', 'rotation', [[-1, -12 * sign], [1, 12 * sign]])
+        bind('ParamBrowAngle', f'brow{side}', 'rotation', [[-1, -20 * sign], [1, 20 * sign]])
         # Eyes: blinking squashes the white onto the lower lid while the upper lash comes down.
         openness = f'ParamEye{side}Open'
         bind(openness, f'eyeWhite{side}', 'scale', [[0, [1, 0.08]], [1, [1, 1]]])
@@ -152,15 +191,17 @@ def bindings():
         bind('ParamEarShow', f'ear{side}', 'opacity', [[0, 0], [1, 1]])
         bind('ParamHairSway', f'sideLock{side}', 'bend', [[-1, -10], [1, 10]])
     bind('ParamHat', 'hat', 'opacity', [[0, 0], [1, 1]])
-    bind('ParamTail', 'tail', 'rotation', [[-1, -9], [1, 9]])
-    bind('ParamTail', 'tail', 'bend', [[-1, -40], [1, 40]])
+    bind('ParamTail', 'tail', 'rotation', [[-1, -12], [1, 12]])
+    bind('ParamTail', 'tail', 'bend', [[-1, -60], [1, 60]])
     bind('ParamTailDown', 'tail', 'rotation', [[0, 0], [1, -28]])
     bind('ParamTailShow', 'tail', 'opacity', [[0, 0], [1, 1]])
     bind('ParamHairSway', 'hairBack', 'bend', [[-1, -16], [1, 16]])
     bind('ParamHairFront', 'hairFront', 'bend', [[-1, -4], [1, 4]])
     for parameter, part in (('ParamSweat', 'sweat'), ('ParamTear', 'tears'), ('ParamGloom', 'gloom'),
-                            ('ParamAnger', 'anger')):
+                            ('ParamAnger', 'anger')) + tuple(FACE_MARKS):
         bind(parameter, part, 'opacity', [[0, 0], [1, 1]])
+    for parameter in MOUTH_SHAPES:
+        bind(parameter, 'mouthForms', 'opacity', [[0, 1], [1, 0]])
     return b
 
 

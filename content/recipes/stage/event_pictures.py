@@ -1,9 +1,11 @@
 """The CGs of the demo (full-screen event pictures, 1920 x 1080, named in the CG name form: a
-prefix without the letter a, "_", the group number, the page letter). Each group is one place,
-its pages other moments there:
+prefix without the letter a, "_", the group number, the page letter), each the moment the
+story's lines describe while it shows:
 
-- group 0, the lantern festival: at night (ev_0a), the same night with fireworks (ev_0b);
-- group 1, the old pier: at sunset (ev_1a), in the morning with the two keepers on it (ev_1b);
+- group 0, the first evening at the shrine, remembered: the stray cat hiding under the
+  offering box in the rain as mori finds her (ev_0a), the supper they shared (ev_0b);
+- group 1, the day after the festival: tea at home after the rain (ev_1a), the old pier in the
+  morning with the two keepers on it hand in hand (ev_1b);
 - group 2, the shrine gate in the storm: the lantern out (ev_2a), lit again (ev_2b);
 - group 3, the top step above the sea: at sunset (ev_3a), at dusk with the lantern lit
   (ev_3b), at night with fireworks over the harbour (ev_3c)."""
@@ -11,42 +13,323 @@ import math
 
 import cairo
 
-from paint import (glow, keeper_from_behind, lantern, mix, rain, rgb, ridge, seeded, shrine_gate, stone_steps,
-                   surface, vertical_gradient)
+from paint import (MORI_COLOURS, RURI_COLOURS, cloud, dither, glow, hair_fall, keeper_from_behind, lantern, mix, rain, rgb, ridge,
+                   seeded, shrine_gate, stone_steps, surface, vertical_gradient)
 
 W, H = 1920, 1080
+# How far the keepers' moments are drawn above their place in the frame, to stand clear of the
+# text window over the lower third.
+LIFT = 220
 
 
-def festival(ctx, rng):
-    vertical_gradient(ctx, W, 0, H, [(0, rgb('#0a0d26')), (0.6, rgb('#2a1f4a')), (1, rgb('#5a2f3a'))])
-    for _ in range(90):
-        glow(ctx, rng.uniform(0, W), rng.uniform(0, 420), rng.uniform(1.5, 3), rgb('#ffffff'), 0.8)
-    ridge(ctx, W, H, 690, [(50, 330, 1.0), (15, 90, 0.2)], rgb('#17132c'))
-    # Stalls with awnings along the path.
-    for i, x in enumerate(range(-40, W, 260)):
-        ctx.set_source_rgba(*rgb('#201828'))
-        ctx.rectangle(x, 760, 220, 320)
+def shrine_front_at_night(ctx, rng, warm):
+    """The front of the shrine hall in the rain at night: its deep eaves, the offering box under
+    them, the bell rope, the stone yard shining wet. `warm` lights it from a lantern at the
+    left (the keeper's), else only the night's blue."""
+    vertical_gradient(ctx, W, 0, H, [(0, rgb('#0a0e1c')), (0.6, rgb('#161c30')), (1, rgb('#0c0e16'))])
+    wood, dark = rgb('#3a2418'), rgb('#160e0a')
+    ctx.set_source_rgba(*dark)  # the hall's front: posts, the wall, the floor raised on its stones
+    ctx.rectangle(160, 240, 1600, 560)
+    ctx.fill()
+    ctx.set_source_rgba(*wood)
+    for x in (180, 560, 1320, 1700):
+        ctx.rectangle(x, 240, 44, 560)
+    ctx.rectangle(160, 760, 1600, 40)
+    ctx.fill()
+    for k in range(12):  # the latticed doors behind the box
+        ctx.set_source_rgba(*mix(wood, dark, 0.5))
+        ctx.rectangle(620 + k * 56, 300, 6, 440)
         ctx.fill()
-        for k in range(5):
-            ctx.set_source_rgba(*(rgb('#c8423a') if (k + i) % 2 else rgb('#f0e6d2')))
-            ctx.rectangle(x + k * 44, 740, 44, 40)
+    ctx.move_to(-60, 300)  # the eaves sweeping out over the yard
+    ctx.curve_to(600, 170, 1320, 170, W + 60, 300)
+    ctx.line_to(W + 60, 200)
+    ctx.curve_to(1320, 60, 600, 60, -60, 200)
+    ctx.close_path()
+    ctx.set_source_rgba(*rgb('#1c1410'))
+    ctx.fill()
+    ctx.set_source_rgba(*rgb('#c8a86a'))  # the bell and its rope
+    ctx.arc(960, 250, 30, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.set_line_width(12)
+    ctx.set_source_rgba(*rgb('#c83a3a'))
+    ctx.move_to(960, 280)
+    ctx.curve_to(950, 400, 970, 480, 960, 600)
+    ctx.stroke()
+    # The offering box: a wide wooden chest with slats on top, standing on short legs.
+    bx, by, bw, bh = 700, 640, 520, 190
+    ctx.set_source_rgba(*rgb('#5a3a22'))
+    ctx.rectangle(bx, by, bw, bh)
+    ctx.fill()
+    ctx.set_source_rgba(*rgb('#3a2414'))
+    for k in range(9):
+        ctx.rectangle(bx + 20 + k * 56, by + 10, 30, 18)
+    ctx.rectangle(bx + 10, by + bh, 40, 60)
+    ctx.rectangle(bx + bw - 50, by + bh, 40, 60)
+    ctx.fill()
+    vertical_gradient(ctx, W, by + bh + 60, H + LIFT, [(0, rgb('#1a1c26')), (1, rgb('#0a0a10'))])  # the wet yard
+    ctx.set_source_rgba(0.05, 0.04, 0.04, 1)  # the dark gap under the box
+    ctx.rectangle(bx + 50, by + bh, bw - 100, 60)
+    ctx.fill()
+    if warm:
+        glow(ctx, 300, 700, 900, rgb('#ffb347'), 0.45)
+    for k in range(30):  # the lights' streaks on the wet stone
+        x = rng.uniform(0, W)
+        ctx.set_source_rgba(1, 0.8, 0.5, rng.uniform(0.04, 0.12) if warm else 0.03)
+        ctx.rectangle(x, rng.uniform(900, H + LIFT), rng.uniform(4, 12), rng.uniform(40, 160))
+        ctx.fill()
+    return bx, by, bw, bh
+
+
+def little_cat(ctx, x, y, size, eyes_open=True, wet=True):
+    """ruri as the stray she was: a small dark blue cat crouching, ears back when wet, her eyes
+    two lights."""
+    fur = rgb('#27345e')
+    ctx.set_source_rgba(*fur)
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(size, size * 0.55)
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.restore()
+    ctx.fill()
+    hx, hy, r = x - size * 0.8, y - size * 0.25, size * 0.5
+    ctx.arc(hx, hy, r, 0, 2 * math.pi)
+    ctx.fill()
+    for side in (-1, 1):
+        droop = 0.5 if wet else 0.0
+        ctx.move_to(hx + side * r * 0.8, hy - r * 0.3)
+        ctx.line_to(hx + side * r * (0.9 + droop), hy - r * (1.3 - droop))
+        ctx.line_to(hx + side * r * 0.2, hy - r * 0.8)
+        ctx.close_path()
+        ctx.fill()
+    ctx.set_line_width(size * 0.12)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.move_to(x + size * 0.9, y + size * 0.1)
+    ctx.curve_to(x + size * 1.5, y + size * 0.3, x + size * 1.4, y - size * 0.5, x + size * 1.1, y - size * 0.4)
+    ctx.stroke()
+    if eyes_open:
+        for side in (-1, 1):
+            glow(ctx, hx + side * r * 0.38, hy, r * 0.4, rgb('#8fd8ff'), 0.8)
+            ctx.set_source_rgba(*rgb('#cff4ff'))
+            ctx.save()
+            ctx.translate(hx + side * r * 0.38, hy)
+            ctx.scale(r * 0.16, r * 0.22)
+            ctx.arc(0, 0, 1, 0, 2 * math.pi)
+            ctx.restore()
             ctx.fill()
-        glow(ctx, x + 110, 860, 170, rgb('#ffb04a'), 0.45)
-    vertical_gradient(ctx, W, 960, H, [(0, rgb('#3a2a2a')), (1, rgb('#1a1214'))])
-    # Three strings of lanterns, sagging between posts.
-    for row, (y0, sag, scale) in enumerate(((180, 120, 1.6), (330, 90, 1.25), (470, 60, 1.0))):
-        ctx.set_source_rgba(0.05, 0.04, 0.06, 1)
-        ctx.set_line_width(2)
-        ctx.move_to(-20, y0)
-        ctx.curve_to(W * 0.33, y0 + sag * 1.3, W * 0.66, y0 + sag * 1.3, W + 20, y0)
-        ctx.stroke()
-        n = 9 - row
-        for k in range(n):
-            t = (k + 0.5) / n
-            x = t * W
-            y = y0 + sag * 4 * t * (1 - t) * 0.97
-            colour = [rgb('#e0483a'), rgb('#f08a2a'), rgb('#e8c24a')][(k + row) % 3]
-            lantern(ctx, x, y, scale, colour)
+    else:  # eyes shut with content
+        ctx.set_source_rgba(*rgb('#cff4ff'))
+        ctx.set_line_width(size * 0.04)
+        for side in (-1, 1):
+            ctx.arc(hx + side * r * 0.38, hy - r * 0.05, r * 0.16, 0.2, math.pi - 0.2)
+            ctx.stroke()
+    if wet:
+        for k in range(6):
+            ctx.set_source_rgba(0.8, 0.9, 1, 0.7)
+            ctx.arc(x - size + k * size * 0.4, y + size * 0.6 + (k % 2) * 8, 3, 0, 2 * math.pi)
+            ctx.fill()
+
+
+def first_evening():
+    """The first evening: the stray cat hiding under the offering box in the rain, and mori
+    come out with her lantern, crouching to look."""
+    s, ctx = surface(W, H)
+    rng = seeded('first_evening')
+    ctx.save()
+    ctx.translate(0, -LIFT)  # the moment stands clear of the text window
+    bx, by, bw, bh = shrine_front_at_night(ctx, rng, warm=True)
+    little_cat(ctx, bx + bw / 2, by + bh + 36, 46)
+    # mori under her umbrella at the left, bending down, the lantern in her hand.
+    ctx.set_source_rgba(*rgb('#f4f2ee'))
+    ctx.move_to(280, H + LIFT)
+    ctx.curve_to(260, 860, 330, 720, 430, 700)
+    ctx.curve_to(500, 720, 540, 900, 520, H + LIFT)
+    ctx.close_path()
+    ctx.fill()
+    ctx.set_source_rgba(*rgb('#d7263d'))
+    ctx.rectangle(270, 960, 260, 120 + LIFT)
+    ctx.fill()
+    keeper_head(ctx, 450, 640, 70, fox=True)
+    ctx.set_source_rgba(*rgb('#c8423a'))  # the umbrella
+    ctx.move_to(160, 560)
+    ctx.curve_to(260, 380, 640, 380, 740, 560)
+    ctx.close_path()
+    ctx.fill()
+    ctx.set_source_rgba(0.1, 0.06, 0.05, 1)
+    ctx.set_line_width(6)
+    ctx.move_to(450, 450)
+    ctx.line_to(430, 760)
+    ctx.stroke()
+    lantern(ctx, 600, 820, 1.4, rgb('#e0483a'))
+    ctx.restore()
+    rain(ctx, rng, W, H, 900, 0.45)
+    return dither(s)
+
+
+def keeper_head(ctx, x, y, r, fox):
+    """A keeper's head seen from behind and a little to the side: hair, the ears and, for mori,
+    her ribbon."""
+    hair = rgb(MORI_COLOURS[0] if fox else RURI_COLOURS[0])
+    ctx.set_source_rgba(*hair)
+    ctx.arc(x, y, r, 0, 2 * math.pi)
+    ctx.fill()
+    hair_fall(ctx, x, y, r, 2.4 if fox else 0.9)
+    for side in (-1, 1):
+        tip = r * (1.5 if fox else 1.1)
+        ctx.move_to(x + side * r * 0.2, y - r * 0.7)
+        ctx.line_to(x + side * r * 0.75, y - tip)
+        ctx.line_to(x + side * r * 0.95, y - r * 0.2)
+        ctx.close_path()
+        ctx.fill()
+    if fox:
+        ctx.set_source_rgba(*rgb('#d7263d'))
+        ctx.arc(x + r * 0.8, y - r * 0.4, r * 0.22, 0, 2 * math.pi)
+        ctx.fill()
+
+
+def shared_supper():
+    """The supper shared: on the hall's veranda out of the rain, a bowl of rice and a dish of
+    pickles on a tray, the little cat eating with her eyes shut, mori kneeling beside her."""
+    s, ctx = surface(W, H)
+    rng = seeded('shared_supper')
+    vertical_gradient(ctx, W, 0, H, [(0, rgb('#0c1222')), (1, rgb('#1a2236'))])
+    rain(ctx, rng, W, 560 - LIFT, 500, 0.4)
+    ctx.set_source_rgba(*rgb('#1c1410'))  # the eaves above
+    ctx.rectangle(0, 0, W, 120)
+    ctx.fill()
+    ctx.translate(0, -LIFT)  # the moment stands clear of the text window
+    vertical_gradient(ctx, W, 560, H + LIFT, [(0, rgb('#6a4a30')), (1, rgb('#3a2618'))])  # the veranda's boards
+    for x in range(-400, W + 400, 90):
+        ctx.move_to(960 + (x - 960) * 0.4, 560)
+        ctx.line_to(x, H + LIFT)
+    ctx.set_source_rgba(0, 0, 0, 0.25)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    glow(ctx, 1500, 620, 900, rgb('#ffc870'), 0.55)  # the warm light from the open door
+    ctx.set_source_rgba(*rgb('#2a1a10'))  # the tray, the bowl of rice, the pickles
+    ctx.move_to(760, 860)
+    ctx.line_to(1240, 860)
+    ctx.line_to(1300, 960)
+    ctx.line_to(700, 960)
+    ctx.close_path()
+    ctx.fill()
+    ctx.set_source_rgba(*rgb('#2a3a6a'))
+    ctx.arc(900, 860, 90, 0, math.pi)
+    ctx.fill()
+    ctx.set_source_rgba(*rgb('#fbf8f0'))
+    ctx.save()
+    ctx.translate(900, 860)
+    ctx.scale(90, 34)
+    ctx.arc(0, 0, 1, math.pi, 2 * math.pi)
+    ctx.restore()
+    ctx.fill()
+    for k in range(5):
+        ctx.set_source_rgba(*rgb('#e8d24a'))
+        ctx.rectangle(1080 + k * 22, 880 + (k % 2) * 8, 18, 12)
+        ctx.fill()
+    little_cat(ctx, 1050, 800, 60, eyes_open=False, wet=False)
+    # mori kneeling at the right in her shrine dress, her tail round her.
+    ctx.set_source_rgba(*rgb('#d7263d'))
+    ctx.move_to(1380, H + LIFT)
+    ctx.curve_to(1390, 900, 1450, 820, 1560, 820)
+    ctx.curve_to(1680, 820, 1740, 920, 1760, H + LIFT)
+    ctx.close_path()
+    ctx.fill()
+    ctx.set_source_rgba(*rgb('#f4f2ee'))
+    ctx.move_to(1420, 860)
+    ctx.curve_to(1420, 700, 1480, 600, 1560, 600)
+    ctx.curve_to(1650, 600, 1700, 700, 1700, 860)
+    ctx.close_path()
+    ctx.fill()
+    keeper_head(ctx, 1560, 520, 80, fox=True)
+    ctx.set_source_rgba(*rgb(MORI_COLOURS[0]))
+    ctx.move_to(1740, 1000)
+    ctx.curve_to(1900, 980, 1940, 820, 1860, 760)
+    ctx.curve_to(1880, 860, 1820, 940, 1720, 960)
+    ctx.close_path()
+    ctx.fill()
+    return dither(s)
+
+
+def tea_at_home():
+    """Tea after the rain: two chipped cups steaming on the low table, the keepers sitting at it,
+    the last drops falling from the eaves beyond the open doors."""
+    s, ctx = surface(W, H)
+    rng = seeded('tea')
+    vertical_gradient(ctx, W, 0, 620, [(0, rgb('#6a7a9a')), (1, rgb('#d8c0a0'))])  # evening through the doors
+    ridge(ctx, W, 620, 520, [(18, 140, 0.6)], rgb('#5a6a6a'))
+    ctx.set_source_rgba(*rgb('#3a2418'))  # the eaves and the door frame
+    ctx.rectangle(0, 0, W, 90)
+    ctx.rectangle(0, 0, 120, 700)
+    ctx.rectangle(W - 120, 0, 120, 700)
+    ctx.fill()
+    for k in range(16):  # drops falling from the eaves' edge
+        x = 160 + k * 105 + rng.uniform(-20, 20)
+        y = 100 + rng.uniform(0, 380)
+        ctx.set_source_rgba(0.85, 0.92, 1, 0.8)
+        ctx.save()
+        ctx.translate(x, y)
+        ctx.scale(4, 9)
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.fill()
+    vertical_gradient(ctx, W, 600, 700, [(0, rgb('#8a6a50')), (1, rgb('#6a4a30'))])  # the veranda
+    vertical_gradient(ctx, W, 700, 830, [(0, rgb('#a8a060')), (1, rgb('#8a8450'))])  # the tatami inside
+    # mori (left) and ruri (right) sitting at the table, towels round their shoulders.
+    ctx.translate(0, -LIFT)  # the cups stand clear of the text window
+    for x, fox in ((560, True), (1360, False)):
+        ctx.set_source_rgba(*rgb(MORI_COLOURS[1] if fox else '#fbfbff'))
+        ctx.move_to(x - 200, 900)
+        ctx.curve_to(x - 190, 620, x - 90, 560, x, 560)
+        ctx.curve_to(x + 90, 560, x + 190, 620, x + 200, 900)
+        ctx.close_path()
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#e8a0b0' if fox else '#a0c8e8'))  # the towel
+        ctx.move_to(x - 150, 640)
+        ctx.curve_to(x - 60, 600, x + 60, 600, x + 150, 640)
+        ctx.line_to(x + 130, 700)
+        ctx.curve_to(x + 40, 660, x - 40, 660, x - 130, 700)
+        ctx.close_path()
+        ctx.fill()
+        keeper_head(ctx, x, 470, 95, fox)
+    # The low table across the foreground with the two cups and the teapot.
+    ctx.set_source_rgba(*rgb('#6a3e22'))
+    ctx.rectangle(-20, 820, W + 40, 300 + LIFT)
+    ctx.fill()
+    ctx.set_source_rgba(*rgb('#7a4e2e'))
+    ctx.rectangle(-20, 820, W + 40, 16)
+    ctx.fill()
+    for cx in (760, 1160):
+        ctx.set_source_rgba(*rgb('#e8e0d0'))
+        ctx.move_to(cx - 70, 780)
+        ctx.line_to(cx + 70, 780)
+        ctx.curve_to(cx + 66, 880, cx + 50, 920, cx, 920)
+        ctx.curve_to(cx - 50, 920, cx - 66, 880, cx - 70, 780)
+        ctx.close_path()
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#6a8a4a'))  # the tea
+        ctx.save()
+        ctx.translate(cx, 782)
+        ctx.scale(68, 12)
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.fill()
+        ctx.set_source_rgba(*rgb('#6a3e22'))  # the chip in the rim
+        ctx.move_to(cx + 30, 770)
+        ctx.line_to(cx + 50, 770)
+        ctx.line_to(cx + 40, 790)
+        ctx.close_path()
+        ctx.fill()
+        for k in range(3):  # steam
+            ctx.set_source_rgba(1, 1, 1, 0.35)
+            ctx.set_line_width(8)
+            ctx.move_to(cx - 30 + k * 30, 760)
+            ctx.curve_to(cx - 60 + k * 30, 700, cx + k * 30, 660, cx - 30 + k * 30, 600)
+            ctx.stroke()
+    ctx.set_source_rgba(*rgb('#3a4a3a'))  # the teapot
+    ctx.arc(960, 880, 80, 0, 2 * math.pi)
+    ctx.fill()
+    glow(ctx, 960, 700, 900, rgb('#ffd890'), 0.25)
+    return dither(s)
 
 
 def fireworks(ctx, rng):
@@ -68,75 +351,51 @@ def fireworks(ctx, rng):
             glow(ctx, cx + math.cos(angle) * outer, cy + math.sin(angle) * outer, 7, (1, 1, 1, 1), 0.9)
 
 
-def festival_night():
-    s, ctx = surface(W, H)
-    festival(ctx, seeded('festival'))
-    return s
-
-
-def festival_fireworks():
-    s, ctx = surface(W, H)
-    festival(ctx, seeded('festival'))
-    fireworks(ctx, seeded('fireworks'))
-    return s
-
-
-# The pier's two moments: sky, sun and water colours, where the sun stands and who is on the pier.
-PIER_MOMENTS = {
-    'sunset': {'sky': ('#3b3a78', '#d0707a', '#ffc27a'), 'water': ('#d9866a', '#6a4f7a', '#232447'),
-               'sun': (1180, 600, '#ffd59a', '#fff0c8'), 'path': (1, 0.9, 0.65), 'wood': '#19142a',
-               'figures': ((690, 150), (735, 135))},
-    'morning': {'sky': ('#8fc0ea', '#dfe8ee', '#fbe3c0'), 'water': ('#cfe2e6', '#7fb0c8', '#3f7394'),
-                'sun': (420, 470, '#fff6dc', '#fffaf0'), 'path': (1, 1, 0.92), 'wood': '#5a4a44',
-                'figures': ((470, 150), (510, 135))},
-}
-
-
-def pier(moment):
+def pier_in_the_morning():
+    """The old pier in the morning, the bay so still that it holds the whole sky: the water
+    mirrors the sky and its clouds, and the two keepers walk out on the pier hand in hand."""
     s, ctx = surface(W, H)
     rng = seeded('seaside')
-    m = PIER_MOMENTS[moment]
-    sky, water, (sx, sy, halo, disc) = m['sky'], m['water'], m['sun']
-    vertical_gradient(ctx, W, 0, 620, [(0, rgb(sky[0])), (0.5, rgb(sky[1])), (1, rgb(sky[2]))])
-    glow(ctx, sx, sy, 600, rgb(halo), 0.7)
-    ctx.arc(sx, sy, 110, math.pi, 2 * math.pi)
-    ctx.set_source_rgba(*rgb(disc))
-    ctx.fill()
-    vertical_gradient(ctx, W, 600, H, [(0, rgb(water[0])), (0.3, rgb(water[1])), (1, rgb(water[2]))])
-    for k in range(70):  # the sun's path on the water
-        y = 610 + k ** 1.35 * 2.4
-        half = 120 - k * 0.9 + rng.uniform(-30, 30)
-        ctx.set_source_rgba(*m['path'], max(0.05, 0.55 - k * 0.007))
-        ctx.rectangle(sx - half + rng.uniform(-20, 20), y, 2 * half, 3 + k * 0.08)
+    horizon = 560
+    sky = [(0, rgb('#7fb4e6')), (0.7, rgb('#dfe8ee')), (1, rgb('#fbe3c0'))]
+    vertical_gradient(ctx, W, 0, horizon, sky)
+    vertical_gradient(ctx, W, horizon, H, [(1 - k, mix(c, rgb('#5f93b0'), 0.25)) for k, c in sky[::-1]])
+    glow(ctx, 420, horizon - 90, 500, rgb('#fff6dc'), 0.7)
+    glow(ctx, 420, horizon + 90, 500, rgb('#fff6dc'), 0.5)
+    for _ in range(6):  # clouds and their reflections
+        x, y, size = rng.uniform(0, W), rng.uniform(90, 380), rng.uniform(50, 90)
+        cloud_rng = seeded('cloud%d' % int(x))
+        cloud(ctx, x, y, size, rgb('#ffffff', 0.85), cloud_rng)
+        cloud(ctx, x, 2 * horizon - y, size, rgb('#ffffff', 0.5), seeded('cloud%d' % int(x)))
+    ridge(ctx, W, horizon + 1, horizon - 30, [(14, 220, 0.8), (5, 70, 2.0)], rgb('#8a9fb8'))
+    for k in range(30):  # ripples breaking the mirror
+        y = horizon + 20 + k ** 1.4 * 4
+        ctx.set_source_rgba(1, 1, 1, 0.12)
+        ctx.rectangle(rng.uniform(0, W), y, rng.uniform(80, 300), 2)
         ctx.fill()
-    # A pier reaching out from the left, with two figures on it.
-    ctx.set_source_rgba(*rgb(m['wood']))
-    ctx.move_to(0, 780)
-    ctx.line_to(760, 700)
-    ctx.line_to(760, 718)
-    ctx.line_to(0, 820)
+    # The pier reaching out from the left.
+    wood, deck = rgb('#5a4a44'), 700
+    ctx.set_source_rgba(*wood)
+    ctx.move_to(0, deck)
+    ctx.line_to(1100, deck - 160)
+    ctx.line_to(1100, deck - 140)
+    ctx.line_to(0, deck + 60)
     ctx.close_path()
     ctx.fill()
-    for x in range(40, 760, 90):
-        ctx.rectangle(x, 780 - x * 0.105, 9, 140 + (760 - x) * 0.15)
-        ctx.fill()
-    for fx, height in m['figures']:
-        ground = 780 - fx * 0.105 + 2
-        ctx.arc(fx, ground - height + 14, 14, 0, 2 * math.pi)
-        ctx.fill()
-        ctx.move_to(fx - 16, ground)
-        ctx.line_to(fx - 10, ground - height + 30)
-        ctx.line_to(fx + 10, ground - height + 30)
-        ctx.line_to(fx + 16, ground)
-        ctx.close_path()
-        ctx.fill()
-    if moment == 'morning':  # hand in hand
-        (ax, ah), (bx, bh) = m['figures']
-        ctx.set_line_width(6)
-        ctx.move_to(ax + 8, 780 - ax * 0.105 - ah * 0.45)
-        ctx.line_to(bx - 8, 780 - bx * 0.105 - bh * 0.45)
-        ctx.stroke()
-    return s
+    for x in range(40, 1100, 100):
+        top = deck - x * 0.1455 + 10
+        ctx.rectangle(x, top, 10, 160 + (1100 - x) * 0.2)
+    ctx.fill()
+    for x, fox in ((700, True), (770, False)):
+        ground = deck - x * 0.1455 + 6
+        keeper_from_behind(ctx, x, ground, 190 if fox else 176, mix(wood, (0, 0, 0, 1), 0.3), fox,
+                           lit=(*(MORI_COLOURS if fox else RURI_COLOURS), 0.8))
+    ctx.set_source_rgba(*rgb('#f4f2ee'))  # their joined hands
+    ctx.set_line_width(6)
+    ctx.move_to(728, deck - 728 * 0.1455 - 64)
+    ctx.line_to(750, deck - 750 * 0.1455 - 60)
+    ctx.stroke()
+    return dither(s)
 
 
 def storm_gate(lit):
@@ -193,17 +452,17 @@ def storm_gate(lit):
     ctx.line_to(760, 640)
     ctx.stroke()
     rain(ctx, rng, W, H, 900, 0.5)
-    return s
+    return dither(s)
 
 
 # The top step's three moments: sky colours, the lantern behind, the fireworks over the harbour.
 STEP_MOMENTS = {
     'sunset': {'sky': ('#3a3c7a', '#c8707a', '#ffc47a'), 'sea': ('#f2b070', '#6a4f7a'), 'sun': True,
-               'stars': 0, 'lantern': False, 'fireworks': False},
+               'stars': 0, 'lantern': False, 'fireworks': False, 'lit': 0.6},
     'dusk': {'sky': ('#1c2050', '#5a4a7e', '#d0887a'), 'sea': ('#a0706e', '#2e2c50'), 'sun': False,
-             'stars': 60, 'lantern': True, 'fireworks': False},
+             'stars': 60, 'lantern': True, 'fireworks': False, 'lit': 0.4},
     'night': {'sky': ('#060a20', '#141a40', '#2e2a52'), 'sea': ('#2a2a4a', '#0c0e20'), 'sun': False,
-              'stars': 160, 'lantern': True, 'fireworks': True},
+              'stars': 160, 'lantern': True, 'fireworks': True, 'lit': 0.25},
 }
 
 
@@ -235,27 +494,36 @@ def top_step(moment):
         x += w
     # The top step and the hill's edge, the two keepers sitting on it, seen from behind.
     ctx.set_source_rgba(*mix(rgb(sky[0]), (0, 0, 0, 1), 0.6))
-    ctx.move_to(0, 660)
-    ctx.curve_to(500, 620, 1400, 620, W, 660)
+    ctx.move_to(0, 620)
+    ctx.curve_to(500, 590, 1400, 590, W, 620)
     ctx.line_to(W, H)
     ctx.line_to(0, H)
     ctx.close_path()
     ctx.fill()
     ctx.set_source_rgba(*mix(rgb('#6a6470'), rgb(sky[2]), 0.2))
-    ctx.rectangle(520, 690, 880, 40)
+    ctx.rectangle(520, 620, 880, 40)
     ctx.fill()
     shade = mix(rgb(sky[0]), (0, 0, 0, 1), 0.75)
-    keeper_from_behind(ctx, 860, 700, 300, shade, True)
-    keeper_from_behind(ctx, 1060, 700, 280, shade, False)
+    # They are lit by the sky they face: less of their own colours as the light goes.
+    keeper_from_behind(ctx, 860, 630, 300, shade, True, lit=(*MORI_COLOURS, m['lit']))
+    keeper_from_behind(ctx, 1060, 630, 280, shade, False, lit=(*RURI_COLOURS, m['lit']))
+    for bx in (944, 976):  # the buns between them on the step
+        ctx.save()
+        ctx.translate(bx, 618)
+        ctx.scale(20, 13)
+        ctx.arc(0, 0, 1, math.pi, 2 * math.pi)
+        ctx.restore()
+        ctx.set_source_rgba(*mix(shade, rgb('#f0e0c0'), m['lit'] + 0.2))
+        ctx.fill()
     if m['lantern']:  # the gate lantern behind them lights their backs
         glow(ctx, 1700, 520, 700, rgb('#ffb347'), 0.35)
         lantern(ctx, 1700, 440, 2.0, rgb('#e0483a'))
-    return s
+    return dither(s)
 
 
 PICTURES = {
-    'ev_0a': festival_night, 'ev_0b': festival_fireworks,
-    'ev_1a': lambda: pier('sunset'), 'ev_1b': lambda: pier('morning'),
+    'ev_0a': first_evening, 'ev_0b': shared_supper,
+    'ev_1a': tea_at_home, 'ev_1b': pier_in_the_morning,
     'ev_2a': lambda: storm_gate(lit=False), 'ev_2b': lambda: storm_gate(lit=True),
     'ev_3a': lambda: top_step('sunset'), 'ev_3b': lambda: top_step('dusk'), 'ev_3c': lambda: top_step('night'),
 }

@@ -3,7 +3,8 @@
 # downloaded):
 #   make_stage_media.sh PICTURES_DIR GAME_DIR
 # PICTURES_DIR/bg/stage and PICTURES_DIR/cg get the pictures the resource database packs
-# (opaque ones as JPEG, the rest PNG); GAME_DIR gets the image assets, the CG gallery
+# (the opaque backgrounds, title pictures and CGs as JPEG, which keeps them small and decodes
+# fast; the rest PNG); GAME_DIR gets the image assets, the CG gallery
 # previews (image/CG/prev/prev_<CG name>) and the opening movie Video/op_festival.mp4 with
 # its music.
 set -euo pipefail
@@ -15,14 +16,6 @@ ff() { ffmpeg -nostdin -loglevel error -y "$@"; }
 
 rm -rf "$pictures/bg/stage" "$pictures/cg"
 "$python" -B "$here/stage_pictures.py" "$pictures" "$game"
-
-# Backgrounds, scene title pictures and CGs have no transparency: JPEG keeps them small and
-# decodes fast.
-for png in "$pictures"/bg/stage/bg_*.png "$pictures"/bg/stage/title_*.png "$pictures"/bg/stage/fin.png \
-  "$pictures"/cg/*.png; do
-  ff -i "$png" -q:v 3 "${png%.png}.jpg"
-  rm "$png"
-done
 
 # Gallery previews of the CGs, a quarter of their size: the size a gallery cell shows them at.
 mkdir -p "$game/image/CG/prev"

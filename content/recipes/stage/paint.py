@@ -1,6 +1,7 @@
 """Small drawing helpers shared by the stage recipes: colours, gradients, soft glows, seeded
-randomness (so that every build draws the same pictures), and the shapes several pictures
-share: the shrine gate, its stone steps, the two keepers seen from behind, rain."""
+randomness (so that every build draws the same pictures), the dither that keeps skies from
+banding, and the shapes several pictures share: the shrine gate, its stone steps, the two
+keepers seen from behind, rain."""
 import math
 import random
 
@@ -20,6 +21,49 @@ def mix(a, b, t):
 def surface(width, height):
     s = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
     return s, cairo.Context(s)
+
+
+def bled_surface(width, height, bleed):
+    """A picture `bleed` times the design size whose context draws in design coordinates: what
+    is drawn from 0 to width fills the whole picture, and the frame shows its middle."""
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, round(width * bleed), round(height * bleed))
+    ctx = cairo.Context(s)
+    ctx.scale(bleed, bleed)
+    return s, ctx
+
+
+_NOISE = {}
+
+
+def _noise_tile(size=256):
+    """An opaque tile whose channels hold 0, 1 or 2 (out of 255), 1 twice as often: the sum of
+    two coin tosses, a triangular noise of one level either way around 1."""
+    if size not in _NOISE:
+        rng = random.Random(0x5EED)
+        data = bytearray(size * size * 4)
+        for i in range(0, len(data), 4):
+            bits = rng.getrandbits(6)
+            data[i] = (bits & 1) + (bits >> 1 & 1)
+            data[i + 1] = (bits >> 2 & 1) + (bits >> 3 & 1)
+            data[i + 2] = (bits >> 4 & 1) + (bits >> 5 & 1)
+            data[i + 3] = 255
+        _NOISE[size] = cairo.ImageSurface.create_for_data(data, cairo.FORMAT_ARGB32, size, size)
+    return _NOISE[size]
+
+
+def dither(s):
+    """Spreads the steps of 8-bit gradients by one level of noise, so a wide sky shows no bands:
+    one level is added, then the tile's 0..2 taken away (|d - n| for opaque pixels)."""
+    ctx = cairo.Context(s)
+    ctx.set_operator(cairo.OPERATOR_ADD)
+    ctx.set_source_rgba(1 / 255, 1 / 255, 1 / 255, 1)
+    ctx.paint()
+    ctx.set_operator(cairo.OPERATOR_DIFFERENCE)
+    pattern = cairo.SurfacePattern(_noise_tile())
+    pattern.set_extend(cairo.EXTEND_REPEAT)
+    ctx.set_source(pattern)
+    ctx.paint()
+    return s
 
 
 def vertical_gradient(ctx, width, y0, y1, stops):
@@ -160,18 +204,38 @@ def stone_steps(ctx, x, top, bottom, top_width, bottom_width, count, colour):
         ctx.fill()
 
 
-def keeper_from_behind(ctx, x, ground, size, colour, fox):
+# The keepers' colours when a picture shows them lit: hair (head, ears and tail), top, skirt.
+MORI_COLOURS = ('#e8813f', '#f4f2ee', '#d7263d')
+RURI_COLOURS = ('#34457a', '#f4f2ee', '#d7263d')
+
+
+def keeper_from_behind(ctx, x, ground, size, colour, fox, lit=None):
     """One of the two keepers sitting, seen from behind: the fox with pointed ears and a full tail,
-    the cat with round ears and a thin curling tail."""
-    ctx.set_source_rgba(*colour)
+    the cat with round ears and a thin curling tail. In `colour` alone as a silhouette, or with
+    `lit` = (hair, top, skirt, amount) in her own colours mixed `amount` over the silhouette's."""
+    def paint_as(index):
+        if lit:
+            ctx.set_source_rgba(*mix(colour, rgb(lit[index]), lit[3]))
+        else:
+            ctx.set_source_rgba(*colour)
     head_r = size * 0.16
-    ctx.arc(x, ground - size * 0.78, head_r, 0, 2 * math.pi)
-    ctx.fill()
+    paint_as(2)
     ctx.move_to(x - size * 0.24, ground)
     ctx.curve_to(x - size * 0.26, ground - size * 0.4, x - size * 0.14, ground - size * 0.62, x, ground - size * 0.64)
     ctx.curve_to(x + size * 0.14, ground - size * 0.62, x + size * 0.26, ground - size * 0.4, x + size * 0.24, ground)
     ctx.close_path()
     ctx.fill()
+    paint_as(1)  # the top half of the body: the white kosode over the red hakama
+    ctx.move_to(x - size * 0.235, ground - size * 0.28)
+    ctx.curve_to(x - size * 0.24, ground - size * 0.45, x - size * 0.14, ground - size * 0.62, x, ground - size * 0.64)
+    ctx.curve_to(x + size * 0.14, ground - size * 0.62, x + size * 0.24, ground - size * 0.45, x + size * 0.235,
+                 ground - size * 0.28)
+    ctx.close_path()
+    ctx.fill()
+    paint_as(0)
+    ctx.arc(x, ground - size * 0.78, head_r, 0, 2 * math.pi)
+    ctx.fill()
+    hair_fall(ctx, x, ground - size * 0.78, head_r, 2.4 if fox else 1.0)  # mori's long hair, ruri's bob
     for side in (-1, 1):  # ears
         ex = x + side * head_r * 0.62
         ey = ground - size * 0.78 - head_r * 0.6
@@ -195,6 +259,109 @@ def keeper_from_behind(ctx, x, ground, size, colour, fox):
         ctx.set_line_width(size * 0.045)
         ctx.set_line_cap(cairo.LINE_CAP_ROUND)
         ctx.stroke()
+
+
+def hair_fall(ctx, x, y, r, length):
+    """Hair falling from a head of radius r at (x, y) seen from behind, `length` radii below
+    its centre, widening a little and ending in a soft point."""
+    ctx.move_to(x - r * 0.98, y)
+    ctx.curve_to(x - r * 1.08, y + r * length * 0.6, x - r * 0.7, y + r * length, x, y + r * length)
+    ctx.curve_to(x + r * 0.7, y + r * length, x + r * 1.08, y + r * length * 0.6, x + r * 0.98, y)
+    ctx.close_path()
+    ctx.fill()
+
+
+def sea(ctx, width, horizon, bottom, colours, sun_x, glint, rng):
+    """The sea from the horizon down: a gradient through `colours` and the sun's broken path of
+    light on the water below `sun_x` (glint: its colour with alpha)."""
+    vertical_gradient(ctx, width, horizon, bottom, [(k / (len(colours) - 1), rgb(c)) for k, c in
+                                                   enumerate(colours)])
+    for k in range(80):
+        y = horizon + 4 + k ** 1.4 * 1.6
+        if y > bottom:
+            break
+        half = 40 + k * 2.2 + rng.uniform(-20, 20)
+        ctx.set_source_rgba(*glint[:3], glint[3] * max(0.15, 1 - k / 80))
+        ctx.rectangle(sun_x - half + rng.uniform(-30, 30), y, 2 * half * rng.uniform(0.3, 1), 2 + k * 0.05)
+        ctx.fill()
+
+
+def stone_lantern(ctx, x, base, size, colour, light=None):
+    """A stone lantern standing on `base`: foot, post, the fire box (lit when `light` is a
+    colour), the roof and its knob."""
+    ctx.set_source_rgba(*colour)
+    ctx.rectangle(x - size * 0.3, base - size * 0.12, size * 0.6, size * 0.12)
+    ctx.rectangle(x - size * 0.09, base - size * 0.7, size * 0.18, size * 0.6)
+    ctx.rectangle(x - size * 0.28, base - size * 0.78, size * 0.56, size * 0.1)
+    ctx.rectangle(x - size * 0.2, base - size * 1.02, size * 0.4, size * 0.24)
+    ctx.fill()
+    if light:
+        glow(ctx, x, base - size * 0.9, size * 0.9, light, 0.6)
+        ctx.set_source_rgba(*light)
+        ctx.rectangle(x - size * 0.1, base - size * 0.98, size * 0.2, size * 0.16)
+        ctx.fill()
+        ctx.set_source_rgba(*colour)
+    ctx.move_to(x - size * 0.42, base - size * 1.0)
+    ctx.curve_to(x - size * 0.2, base - size * 1.08, x - size * 0.1, base - size * 1.2, x, base - size * 1.24)
+    ctx.curve_to(x + size * 0.1, base - size * 1.2, x + size * 0.2, base - size * 1.08, x + size * 0.42,
+                 base - size * 1.0)
+    ctx.close_path()
+    ctx.fill()
+    ctx.arc(x, base - size * 1.28, size * 0.06, 0, 2 * math.pi)
+    ctx.fill()
+
+
+def pine(ctx, x, base, size, colour, rng):
+    """A pine leaning over: a crooked trunk and flat clouds of needles."""
+    ctx.set_source_rgba(*colour)
+    ctx.set_line_width(size * 0.06)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.move_to(x, base)
+    ctx.curve_to(x - size * 0.1, base - size * 0.4, x + size * 0.15, base - size * 0.6, x - size * 0.2, base - size)
+    ctx.stroke()
+    for k in range(6):
+        t = 0.35 + k * 0.12
+        px = x - size * 0.2 * t + rng.uniform(-0.35, 0.35) * size
+        py = base - size * t - rng.uniform(0, 0.1) * size
+        ctx.save()
+        ctx.translate(px, py)
+        ctx.scale(size * rng.uniform(0.22, 0.34), size * rng.uniform(0.06, 0.09))
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.fill()
+
+
+def stall(ctx, x, y, width, height, awning, lit, rng):
+    """A festival stall seen from the front: a striped awning over a lit counter with its goods
+    and a banner hanging at one side."""
+    ctx.set_source_rgba(*mix(rgb('#2a1c1c'), (0, 0, 0, 1), 0.2))
+    ctx.rectangle(x, y, width, height)
+    ctx.fill()
+    glow(ctx, x + width / 2, y + height * 0.45, width * 0.75, lit, 0.55)
+    ctx.set_source_rgba(*mix(lit, (1, 1, 1, 1), 0.35))
+    ctx.rectangle(x + width * 0.08, y + height * 0.3, width * 0.84, height * 0.3)
+    ctx.fill()
+    for k in range(int(width / 22)):  # goods on the counter
+        ctx.set_source_rgba(*mix(rgb('#c8423a'), rgb('#f0c060'), rng.random()))
+        ctx.arc(x + width * 0.12 + k * 22, y + height * 0.56, 7, 0, 2 * math.pi)
+        ctx.fill()
+    ctx.set_source_rgba(*rgb('#5a3a28'))
+    ctx.rectangle(x, y + height * 0.6, width, height * 0.08)
+    ctx.fill()
+    stripes = 6
+    for k in range(stripes):
+        ctx.set_source_rgba(*(awning if k % 2 == 0 else rgb('#f4ece0')))
+        ctx.move_to(x - 8 + k * (width + 16) / stripes, y - height * 0.08)
+        ctx.line_to(x - 8 + (k + 1) * (width + 16) / stripes, y - height * 0.08)
+        ctx.line_to(x - 8 + (k + 1) * (width + 16) / stripes, y + height * 0.12)
+        ctx.curve_to(x - 8 + (k + 0.7) * (width + 16) / stripes, y + height * 0.17,
+                     x - 8 + (k + 0.3) * (width + 16) / stripes, y + height * 0.17,
+                     x - 8 + k * (width + 16) / stripes, y + height * 0.12)
+        ctx.close_path()
+        ctx.fill()
+    ctx.set_source_rgba(*mix(awning, (1, 1, 1, 1), 0.15))
+    ctx.rectangle(x + width * 0.86, y + height * 0.15, width * 0.1, height * 0.5)
+    ctx.fill()
 
 
 def rain(ctx, rng, width, height, count, alpha, slant=0.25):

@@ -14,51 +14,27 @@ W, H = 1920, 1080
 PAPER = rgb('#efe6d4')
 
 
-def shrine_at_dusk():
-    s = backgrounds.dusk()
-    ctx = cairo.Context(s)
-    ridge(ctx, W, H, 900, [(30, 300, 1.2), (8, 60, 0.3)], rgb('#140f22'))
-    stone_steps(ctx, 960, 905, H + 30, 260, 760, 6, rgb('#3a3048'))
-    shrine_gate(ctx, 960, 905, 520, rgb('#7a2418'))
-    lantern(ctx, 960, 470, 1.8, rgb('#e0483a'))
-    return s
-
-
-def festival_street():
-    s = backgrounds.street_night()
-    ctx = cairo.Context(s)
-    ctx.set_source_rgba(0.05, 0.04, 0.06, 1)
-    ctx.set_line_width(2)
-    ctx.move_to(-20, 260)
-    ctx.curve_to(640, 420, 1280, 420, W + 20, 260)
-    ctx.stroke()
-    for k in range(11):
-        t = (k + 0.5) / 11
-        lantern(ctx, t * W, 260 + 160 * 4 * t * (1 - t) * 0.72, 1.3,
-                [rgb('#e0483a'), rgb('#f08a2a'), rgb('#e8c24a')][k % 3])
-    return s
-
-
 def room_after_the_rain():
-    s = backgrounds.room()
+    s = backgrounds.home()
     ctx = cairo.Context(s)
-    # The goldfish bowl on the window sill, and two cups on the desk.
-    glow(ctx, 880, 520, 90, rgb('#bfe4ff'), 0.6)
-    ctx.arc(880, 520, 62, 0, 2 * math.pi)
+    ctx.scale(backgrounds.BLEED, backgrounds.BLEED)
+    # The goldfish from the festival in its bowl on the low table, and two cups of tea.
+    glow(ctx, 860, 820, 90, rgb('#bfe4ff'), 0.6)
+    ctx.arc(860, 820, 56, 0, 2 * math.pi)
     ctx.set_source_rgba(0.75, 0.9, 1, 0.55)
     ctx.fill()
     ctx.save()
-    ctx.translate(892, 528)
-    ctx.scale(22, 11)
+    ctx.translate(872, 828)
+    ctx.scale(20, 10)
     ctx.arc(0, 0, 1, 0, 2 * math.pi)
     ctx.restore()
     ctx.set_source_rgba(*rgb('#f06a2a'))
     ctx.fill()
-    for cx in (1480, 1560):
+    for cx in (1040, 1110):
         ctx.set_source_rgba(*rgb('#f4efe6'))
-        ctx.rectangle(cx, 648, 46, 42)
+        ctx.rectangle(cx, 838, 42, 38)
         ctx.fill()
-        glow(ctx, cx + 23, 630, 40, rgb('#ffffff'), 0.4)
+        glow(ctx, cx + 21, 820, 36, rgb('#ffffff'), 0.4)
     return s
 
 
@@ -141,7 +117,8 @@ def card(place, name):
     ctx.save()
     ctx.translate(margin, margin * H / W)
     ctx.scale(scale, scale)
-    ctx.set_source_surface(place(), 0, 0)
+    picture = place()  # a background is larger than the frame: its middle is the frame
+    ctx.set_source_surface(picture, -(picture.get_width() - W) / 2, -(picture.get_height() - H) / 2)
     ctx.mask_surface(feathered_mask(0, 0, W, H, 60), 0, 0)
     ctx.restore()
     ctx.set_source_rgba(*PAPER[:3], 0.06)  # the wash that makes it read as painted
@@ -156,6 +133,7 @@ def card(place, name):
     return s
 
 
-PLACES = {'title_1': shrine_at_dusk, 'title_2': festival_street, 'title_3': room_after_the_rain,
+PLACES = {'title_1': lambda: backgrounds.shrine('dusk'), 'title_2': backgrounds.festival_street,
+          'title_3': room_after_the_rain,
           'title_4': backgrounds.harbour, 'title_5': storm_over_the_gate, 'title_6': last_evening}
 PICTURES = {name: (lambda place=place, name=name: card(place, name)) for name, place in PLACES.items()}

@@ -111,9 +111,10 @@ TEST_F(StoryScene, DrawingOrderPutsTheBackAtTheBackAndTheMovieAboveAll) {
 
 TEST_F(StoryScene, BackgroundsAndCgsOfTheDemoAreInTheResourceDatabase) {
   DirectorCtrl& d = *stage.director;
+  // Backgrounds bleed 5 % beyond the frame on every side, so camera moves never show an edge.
   for (const char* name : {"bg_sky_day", "bg_dusk", "bg_room", "bg_street_night", "fin"}) {
     d.BackGroundDirector({0, name, false});
-    EXPECT_EQ(d.stage().backGroundTex->size(), (engine::IntSize{1920, 1080})) << name;
+    EXPECT_EQ(d.stage().backGroundTex->size(), (engine::IntSize{2016, 1134})) << name;
   }
   for (const char* name : {"shade_dusk", "shade_night"}) {
     d.EffBGShadeDirector(true, {0, true, name, 1, 1, 0});
