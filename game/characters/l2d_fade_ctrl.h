@@ -7,9 +7,14 @@
 // shown pose model (opacity above 0 with a target above 0.5) or deactivate them all (opacity
 // below 0.01 with a target below 0.0001). A fade stops within 0.0001 of its target, leaving the
 // last computed value on the material.
+//
+// The material's colour channels are the scene's light on the character (scene_light.h),
+// eased linearly towards a new light over the time SetLight gives, so the opacity and the light
+// change independently.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace koma::engine {
 class GameObject;
@@ -28,6 +33,7 @@ class L2DFadeCtrl : public engine::Component {
   float refFadeTimeVelo = 0;                 // smoothing velocity of the opacity, carried between frames
   bool fadeEn = false;                       // a fade is under way
   engine::GameObject* L2DM_Chara = nullptr;  // the character root, the parent at start
+  engine::Color light{1, 1, 1, 1};           // the scene's light on the character now (alpha unused)
 
   void Start() override;
   void Update() override;
@@ -40,10 +46,16 @@ class L2DFadeCtrl : public engine::Component {
 
   // Shows `alpha` as the display object's material colour.
   void SetMaterialAlpha(float alpha);
+  // Eases the light towards `target` over `seconds` (0: at once).
+  void SetLight(engine::Color target, float seconds);
 
  private:
+  void StepLight(float seconds);
+
   engine::MeshRenderer* Renderer();
   engine::MeshRenderer* renderer_ = nullptr;
+  engine::Color lightFrom_{1, 1, 1, 1}, lightTo_{1, 1, 1, 1};
+  float lightTime_ = 0, lightLength_ = 0;  // seconds into the light's change, and its length
 };
 
 }  // namespace koma::game
