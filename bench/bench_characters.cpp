@@ -6,6 +6,9 @@
 //   BM_TwoCharactersAnimate: one frame of CPU work for both — the engine frame (animators on
 //     all eight layers, fades, movers, parameter helpers) and each shown model's pose with
 //     its meshes built from the new values; nothing is drawn.
+//   BM_TwoCharactersSpeaking: the same frame while both speak, each character's voice playing
+//     one of her lines over and over on the silent device, the mouth following its loudness
+//     (measured when the line is loaded, outside the timing), the eyes blinking and glancing.
 //   BM_TwoCharactersSubmit: handing both posed models to a drawing device that only counts.
 //   BM_TwoCharactersDrawOffscreen: drawing both on the offscreen GPU renderer and waiting for
 //     the picture (read back), the stage camera at 1920 x 1080.
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/audio_source.h"
 #include "engine/backends/null/recording_render_device.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
@@ -90,6 +94,28 @@ struct Stage {
     koma::game::testing::MakeCharacterStage(DemoGame(), dir / "game");
     return dir;
   }
+  // Each character's voice plays her first line of the demo, looping, its loudness followed.
+  void Speak() {
+    for (const char* name : {"mori", "ruri"}) {
+      std::string line;
+      for (const auto& entry : fs::directory_iterator(DemoGame() / "Sound/Voice"))
+        if (entry.path().stem().string().rfind(std::string(name) + "_", 0) == 0 &&
+            (line.empty() || entry.path().stem().string() < line))
+          line = entry.path().stem().string();
+      fs::create_directories(dir / "game/Sound/Voice");
+      for (const auto& entry : fs::directory_iterator(DemoGame() / "Sound/Voice"))
+        if (entry.path().stem() == line)
+          fs::copy_file(entry.path(), dir / "game/Sound/Voice" / entry.path().filename(),
+                        fs::copy_options::overwrite_existing);
+      auto* voice = engine.scene()->FindWithTag("L2DM_" + std::string(name))->GetComponent<eng::AudioSource>();
+      voice->SetLoop(true);
+      if (line.empty() || !voice->SetClip("Sound/Voice/" + line)) {
+        std::fprintf(stderr, "no voice line of %s\n", name);
+        std::abort();
+      }
+      voice->Play();
+    }
+  }
   void Animate() {
     engine.Frame(kDt);
     for (auto* model : shown) benchmark::DoNotOptimize(model->pose());
@@ -107,6 +133,13 @@ void BM_TwoCharactersAnimate(benchmark::State& state) {
   for (auto _ : state) stage.Animate();
 }
 BENCHMARK(BM_TwoCharactersAnimate)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoCharactersSpeaking(benchmark::State& state) {
+  Stage stage;
+  stage.Speak();
+  for (auto _ : state) stage.Animate();
+}
+BENCHMARK(BM_TwoCharactersSpeaking)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoCharactersSubmit(benchmark::State& state) {
   Stage stage;
