@@ -20,6 +20,26 @@ using engine::GameObject;
 // Whether a colour leaves a picture's alpha as it is (to the device's byte precision).
 bool IsOpaque(Color color) { return color.a * 255.0f >= 254.5f; }
 
+// The render target the fading models of an engine draw into. A model's picture is blended as
+// soon as it is drawn, so one target serves them all in turn: it lives while some model still
+// fades and is as large as the largest of them has needed.
+struct FadeTargetShare {
+  std::weak_ptr<engine::RenderTexture> target;
+};
+
+std::shared_ptr<engine::RenderTexture> FadeTargetFor(engine::Engine& engine, engine::IntRect area) {
+  auto* share = engine.service<FadeTargetShare>();
+  if (!share) share = &engine.SetService(std::make_shared<FadeTargetShare>());
+  auto target = share->target.lock();
+  if (!target || target->width() < area.width || target->height() < area.height) {
+    const int width = std::max(area.width, target ? target->width() : 0);
+    const int height = std::max(area.height, target ? target->height() : 0);
+    target = engine::RenderTexture::Create(width, height);
+    share->target = target;
+  }
+  return target;
+}
+
 }  // namespace
 
 const std::string& RigParameter::id() const { return model_->data()->parameters[index_].id; }
@@ -199,8 +219,7 @@ std::optional<engine::IntRect> RigModel::FadeArea(const engine::DrawContext& con
 void RigModel::DrawFaded(engine::DrawContext& context, const Affine2D& transform, Color color) {
   const std::optional<engine::IntRect> area = FadeArea(context, transform);
   if (!area) return;
-  if (!fadeTarget_ || fadeTarget_->width() < area->width || fadeTarget_->height() < area->height)
-    fadeTarget_ = engine::RenderTexture::Create(area->width, area->height);
+  fadeTarget_ = FadeTargetFor(engine(), *area);
   engine::RenderDevice& device = context.device();
   const engine::GpuTexture drawingInto = device.CurrentTarget();
   if (!fadeTarget_->BindAsTarget(device)) return;

@@ -96,10 +96,29 @@ TEST_F(RigDrawingTest, AFadingModelIsDrawnOpaqueIntoATargetOfItsOwnSizeThatIsBle
   EXPECT_EQ(targets.front(), "target " + std::to_string(picture.texture));
   EXPECT_EQ(targets.back(), "target 0");
 
+  // A second fading model, larger, takes its turn in the same target, grown to its size (the
+  // first moves to the grown one at its next draw).
+  auto* other = scene->CreateObject("other", root)->AddComponent<RigModel>();
+  std::string error;
+  ASSERT_TRUE(other->LoadModel(kModel, "other.json", &error)) << error;
+  other->gameObject().localScale = {3, 3, 1};
+  other->opacity = 0.5f;
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawModel();
+    DrawModel(other);
+  }
+  int madeTargets = 0;
+  for (const auto& [handle, texture] : device.textures()) madeTargets += texture.renderTarget ? 1 : 0;
+  EXPECT_EQ(madeTargets, 1) << "one target for all the fading models";
+  EXPECT_EQ(device.draws().back().texture, device.draws()[device.draws().size() - 3].texture);
+
   renderer->materialColor = {1, 1, 1, 1};
   model->opacity = 1;
+  other->opacity = 1;
   DrawModel();
-  EXPECT_TRUE(device.textures().count(picture.texture) == 0) << "an opaque model lets its target go";
+  DrawModel(other);
+  for (const auto& [handle, texture] : device.textures())
+    EXPECT_FALSE(texture.renderTarget) << "opaque models let the target go";
 }
 
 TEST_F(RigDrawingTest, ATurnAboutTheVerticalAxisMirrorsAndAQuarterTurnShowsItEdgeOn) {
