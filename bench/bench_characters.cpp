@@ -12,6 +12,8 @@
 //   BM_TwoCharactersSubmit: handing both posed models to a drawing device that only counts.
 //   BM_TwoCharactersDrawOffscreen: drawing both on the offscreen GPU renderer and waiting for
 //     the picture (read back), the stage camera at 1920 x 1080.
+//   BM_TwoCharactersDrawOffscreenFading: the same with both at half opacity, each drawn whole
+//     into the shared fade target and blended from there.
 //
 // The game folder is the build's games/demo beside this program's folder, or $KOMA_DEMO_GAME.
 #include <benchmark/benchmark.h>
@@ -156,7 +158,7 @@ void BM_TwoCharactersSubmit(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoCharactersSubmit)->Unit(benchmark::kMicrosecond);
 
-void BM_TwoCharactersDrawOffscreen(benchmark::State& state) {
+void DrawOffscreen(benchmark::State& state, float opacity) {
   std::string error;
   auto device = eng::CreateSdlRenderDevice({}, &error);
   if (!device) {
@@ -164,6 +166,7 @@ void BM_TwoCharactersDrawOffscreen(benchmark::State& state) {
     return;
   }
   Stage stage;
+  for (auto* model : stage.shown) model->opacity = opacity;
   auto target = eng::RenderTexture::Create(1920, 1080);
   stage.camera->SetTargetTexture(target);
   for (auto _ : state) {
@@ -174,7 +177,12 @@ void BM_TwoCharactersDrawOffscreen(benchmark::State& state) {
     benchmark::DoNotOptimize(target->ReadPixels());
   }
 }
+
+void BM_TwoCharactersDrawOffscreen(benchmark::State& state) { DrawOffscreen(state, 1); }
 BENCHMARK(BM_TwoCharactersDrawOffscreen)->Unit(benchmark::kMillisecond);
+
+void BM_TwoCharactersDrawOffscreenFading(benchmark::State& state) { DrawOffscreen(state, 0.5f); }
+BENCHMARK(BM_TwoCharactersDrawOffscreenFading)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
