@@ -28,11 +28,11 @@ engine::MeshRenderer* L2DFadeCtrl::Renderer() {
 }
 
 void L2DFadeCtrl::SetMaterialAlpha(float alpha) {
-  if (auto* renderer = Renderer()) renderer->materialColor = {light.r, light.g, light.b, alpha};
+  if (auto* renderer = Renderer()) renderer->materialColor = {light_.r, light_.g, light_.b, alpha};
 }
 
 void L2DFadeCtrl::SetLight(engine::Color target, float seconds) {
-  lightFrom_ = light;
+  lightFrom_ = light_;
   lightTo_ = target;
   lightTime_ = 0;
   lightLength_ = std::max(0.0f, seconds);
@@ -40,13 +40,13 @@ void L2DFadeCtrl::SetLight(engine::Color target, float seconds) {
 }
 
 void L2DFadeCtrl::StepLight(float seconds) {
-  if (light == lightTo_) return;
+  if (light_ == lightTo_) return;
   lightTime_ += seconds;
   const float t = lightLength_ > 0 ? std::min(1.0f, lightTime_ / lightLength_) : 1.0f;
   auto mix = [t](float from, float to) { return from + (to - from) * t; };
-  light = t >= 1 ? lightTo_
-                 : engine::Color{mix(lightFrom_.r, lightTo_.r), mix(lightFrom_.g, lightTo_.g),
-                                 mix(lightFrom_.b, lightTo_.b), 1};
+  light_ = t >= 1 ? lightTo_
+                  : engine::Color{mix(lightFrom_.r, lightTo_.r), mix(lightFrom_.g, lightTo_.g),
+                                  mix(lightFrom_.b, lightTo_.b), 1};
   if (auto* renderer = Renderer()) SetMaterialAlpha(renderer->materialColor.a);
 }
 
@@ -83,6 +83,10 @@ void L2DFadeCtrl::Reflect(engine::FieldVisitor& v) {
   v.Field("fadeTimeVelo", fadeTimeVelo);
   v.Field("refFadeTimeVelo", refFadeTimeVelo);
   v.Field("fadeEn", fadeEn);
+}
+
+void L2DFadeCtrl::ReportState(engine::FieldVisitor& v) {
+  engine::Color light = light_;
   v.Field("light", light);
 }
 

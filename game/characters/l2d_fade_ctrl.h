@@ -33,11 +33,11 @@ class L2DFadeCtrl : public engine::Component {
   float refFadeTimeVelo = 0;                 // smoothing velocity of the opacity, carried between frames
   bool fadeEn = false;                       // a fade is under way
   engine::GameObject* L2DM_Chara = nullptr;  // the character root, the parent at start
-  engine::Color light{1, 1, 1, 1};           // the scene's light on the character now (alpha unused)
 
   void Start() override;
   void Update() override;
   void Reflect(engine::FieldVisitor& v) override;
+  void ReportState(engine::FieldVisitor& v) override;  // the light
 
   // Starts a fade from `startAlpha` (shown at once) to `endAlpha`; a request whose two values
   // lie within 0.0001 of each other changes nothing (a fade under way goes on).
@@ -54,6 +54,7 @@ class L2DFadeCtrl : public engine::Component {
 
   engine::MeshRenderer* Renderer();
   engine::MeshRenderer* renderer_ = nullptr;
+  engine::Color light_{1, 1, 1, 1};  // the scene's light on the character now (alpha unused)
   engine::Color lightFrom_{1, 1, 1, 1}, lightTo_{1, 1, 1, 1};
   float lightTime_ = 0, lightLength_ = 0;  // seconds into the light's change, and its length
 };
