@@ -31,9 +31,10 @@ void L2DFadeCtrl::SetMaterialAlpha(float alpha) {
   if (auto* renderer = Renderer()) renderer->materialColor = {light_.r, light_.g, light_.b, alpha};
 }
 
-void L2DFadeCtrl::SetLight(engine::Color target, float seconds) {
+void L2DFadeCtrl::SetLight(LightSource source, engine::Color light, float seconds) {
+  sourceLights_[static_cast<int>(source)] = light;
   lightFrom_ = light_;
-  lightTo_ = target;
+  lightTo_ = sourceLights_[0] * sourceLights_[1];
   lightTime_ = 0;
   lightLength_ = std::max(0.0f, seconds);
   StepLight(0);

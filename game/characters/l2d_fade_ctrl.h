@@ -8,8 +8,9 @@
 // below 0.01 with a target below 0.0001). A fade stops within 0.0001 of its target, leaving the
 // last computed value on the material.
 //
-// The material's colour channels are the scene's light on the character (scene_light.h),
-// eased linearly towards a new light over the time SetLight gives, so the opacity and the light
+// The material's colour channels are the scene's light on the character (scene_light.h): the
+// background's light times the weather's, eased linearly towards a new light over the time
+// SetLight gives, so the opacity and the light
 // change independently.
 #pragma once
 
@@ -46,8 +47,9 @@ class L2DFadeCtrl : public engine::Component {
 
   // Shows `alpha` as the display object's material colour.
   void SetMaterialAlpha(float alpha);
-  // Eases the light towards `target` over `seconds` (0: at once).
-  void SetLight(engine::Color target, float seconds);
+  enum class LightSource { kBackground, kWeather };
+  // Eases the light towards `source` giving `light` over `seconds` (0: at once).
+  void SetLight(LightSource source, engine::Color light, float seconds);
 
  private:
   void StepLight(float seconds);
@@ -56,7 +58,8 @@ class L2DFadeCtrl : public engine::Component {
   engine::MeshRenderer* renderer_ = nullptr;
   engine::Color light_{1, 1, 1, 1};  // the scene's light on the character now (alpha unused)
   engine::Color lightFrom_{1, 1, 1, 1}, lightTo_{1, 1, 1, 1};
-  float lightTime_ = 0, lightLength_ = 0;  // seconds into the light's change, and its length
+  engine::Color sourceLights_[2] = {{1, 1, 1, 1}, {1, 1, 1, 1}};  // by LightSource
+  float lightTime_ = 0, lightLength_ = 0;                         // seconds into the light's change, and its length
 };
 
 }  // namespace koma::game

@@ -1,4 +1,5 @@
-// The scene's light on the characters: light words in a background picture's name.
+// The scene's light on the characters: light words in the names of the background picture and
+// of the weather.
 #include "game/characters/scene_light.h"
 
 #include <algorithm>
@@ -50,7 +51,14 @@ void L2DSceneLightDirector(const L2DCharaRoots& l2DM_Chara, std::string_view bac
   const engine::Color light = SceneLightOf(backgroundPicture);
   for (engine::GameObject* root : l2DM_Chara)
     if (auto* fade = root ? root->GetComponentInChildren<L2DFadeCtrl>() : nullptr)
-      fade->SetLight(light, isFadeIn ? kSceneLightFadeTime : 0);
+      fade->SetLight(L2DFadeCtrl::LightSource::kBackground, light, isFadeIn ? kSceneLightFadeTime : 0);
+}
+
+void L2DWeatherLightDirector(const L2DCharaRoots& l2DM_Chara, std::string_view particleType, bool isEnable) {
+  const engine::Color light = isEnable ? SceneLightOf(particleType) : engine::Color{1, 1, 1, 1};
+  for (engine::GameObject* root : l2DM_Chara)
+    if (auto* fade = root ? root->GetComponentInChildren<L2DFadeCtrl>() : nullptr)
+      fade->SetLight(L2DFadeCtrl::LightSource::kWeather, light, kSceneLightFadeTime);
 }
 
 }  // namespace koma::game

@@ -8,8 +8,12 @@
 //   dusk, evening, sunset       warm, the blue going first
 //   room, home, house, indoor, inside, interior   a warm lamp-lit room
 //
-// L2DSceneLightDirector hands the light to both characters' fade components, which ease their
-// tint towards it while the background cross-fades (or at once).
+// The weather of a particle row is read the same way from its type ("rain"), and multiplies
+// the background's light while it runs.
+//
+// L2DSceneLightDirector hands the background's light to both characters' fade components,
+// which ease their tint towards it while the background cross-fades (or at once);
+// L2DWeatherLightDirector hands them the weather's, eased in and out over the same time.
 #pragma once
 
 #include <string_view>
@@ -25,5 +29,6 @@ engine::Color SceneLightOf(std::string_view backgroundPicture);
 inline constexpr float kSceneLightFadeTime = 1.0f;
 
 void L2DSceneLightDirector(const L2DCharaRoots& l2DM_Chara, std::string_view backgroundPicture, bool isFadeIn);
+void L2DWeatherLightDirector(const L2DCharaRoots& l2DM_Chara, std::string_view particleType, bool isEnable);
 
 }  // namespace koma::game

@@ -236,7 +236,8 @@ void DirectorCtrl::EffCGDirector(bool isEnable, const directorEffCG& effCGInfo) 
 // A record that enables the rain starts it and one that disables it stops it: had every record
 // stopped the rain, as its presence alone once did, no story could ever start it. The type is
 // not read, rain being the only kind.
-void DirectorCtrl::EffParticleDirector(bool isEnable, const std::string&) {
+void DirectorCtrl::EffParticleDirector(bool isEnable, const std::string& particleType) {
+  L2DWeatherLightDirector(l2DM_Chara, particleType, isEnable);
   auto* rain = ComponentOf<engine::ParticleEmitter>(stage_.effRain);
   if (!rain) return;
   if (isEnable) rain->Play();

@@ -1,5 +1,6 @@
 // The scene's light on the characters: the light words of background picture names, and the
-// characters' tint easing to a new background's light while their opacity goes its own way.
+// characters' tint easing to a new background's (and the weather's) light while their opacity
+// goes its own way.
 #include "game/characters/scene_light.h"
 
 #include "tests/game/characters/characters_test_support.h"
@@ -57,6 +58,17 @@ TEST_F(SceneLightOnStageTest, TheTintEasesToTheNewLightAndTheOpacityKeepsItsOwnW
   L2DSceneLightDirector(roots, "bg_harbour", false);
   EXPECT_EQ(renderer->materialColor.r, 1) << "a background shown at once lights them at once";
   EXPECT_EQ(renderer->materialColor.g, 1);
+
+  // Rain darkens whatever the background gives, and goes with the rain.
+  L2DSceneLightDirector(roots, "bg_dusk", false);
+  L2DWeatherLightDirector(roots, "rain", true);
+  Step(int(2 * kSceneLightFadeTime / kDt));
+  const engine::Color dusk = SceneLightOf("bg_dusk"), rain = SceneLightOf("rain");
+  EXPECT_NEAR(renderer->materialColor.r, dusk.r * rain.r, 1e-5f);
+  EXPECT_NEAR(renderer->materialColor.b, dusk.b * rain.b, 1e-5f);
+  L2DWeatherLightDirector(roots, "rain", false);
+  Step(int(2 * kSceneLightFadeTime / kDt));
+  EXPECT_NEAR(renderer->materialColor.b, dusk.b, 1e-5f);
 }
 
 }  // namespace
