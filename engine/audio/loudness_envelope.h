@@ -27,7 +27,6 @@ class LoudnessEnvelope {
   // the windows' levels; 0 before the start and after the end.
   float At(double seconds) const;
   double length() const { return static_cast<double>(levels_.size()) * kWindowSeconds; }
-  const std::vector<float>& levels() const { return levels_; }
 
  private:
   std::vector<float> levels_;  // one per window
