@@ -117,35 +117,48 @@ void FaceLife::Step(double seconds, float loudness) {
   mouth_.Step(loudness, seconds);
 }
 
+float LivedParameter::Animated(const RigModel& model) {
+  const float now = model.ParameterValue(index);
+  if (now != written) animated = now;
+  return animated;
+}
+
+void LivedParameter::Write(RigModel& model, float value) {
+  model.SetParameterValue(index, value);
+  written = model.ParameterValue(index);  // as clamped
+}
+
 void FaceLife::ApplyTo(RigModel& model, FaceMemory& memory, double seconds) const {
   if (memory.layout != model.parameterLayoutVersion()) {
     memory = FaceMemory{};
     memory.layout = model.parameterLayoutVersion();
-    memory.eyeOpen[0] = model.ParameterIndex("ParamEyeLOpen");
-    memory.eyeOpen[1] = model.ParameterIndex("ParamEyeROpen");
-    memory.eyeBall[0] = model.ParameterIndex("ParamEyeBallX");
-    memory.eyeBall[1] = model.ParameterIndex("ParamEyeBallY");
+    memory.eyeOpen[0].index = model.ParameterIndex("ParamEyeLOpen");
+    memory.eyeOpen[1].index = model.ParameterIndex("ParamEyeROpen");
+    memory.eyeBall[0].index = model.ParameterIndex("ParamEyeBallX");
+    memory.eyeBall[1].index = model.ParameterIndex("ParamEyeBallY");
     memory.eyeSmile = model.ParameterIndex("ParamEyeSmile");
-    memory.mouthOpen = model.ParameterIndex("ParamMouthOpen");
+    memory.mouthOpen.index = model.ParameterIndex("ParamMouthOpen");
   }
-  if (memory.mouthOpen >= 0)
-    model.SetParameterValue(memory.mouthOpen, std::max(model.ParameterValue(memory.mouthOpen), mouth_.opening()));
+  if (memory.mouthOpen.index >= 0)
+    memory.mouthOpen.Write(model, std::max(memory.mouthOpen.Animated(model), mouth_.opening()));
 
-  float held[2] = {0, 0};
-  bool open = memory.eyeSmile < 0 || model.ParameterValue(memory.eyeSmile) < kSmiling;
+  // Shut, winking or smiling eyes stay as the animation has them.
+  bool lively = memory.eyeSmile < 0 || model.ParameterValue(memory.eyeSmile) < kSmiling;
+  float animated[2] = {0, 0}, held[2] = {0, 0};
   for (int eye = 0; eye < 2; ++eye) {
-    if (memory.eyeOpen[eye] < 0) continue;
-    held[eye] = memory.held[eye].Follow(model.ParameterValue(memory.eyeOpen[eye]), seconds);
-    open = open && held[eye] >= kBlinkingOpening;
+    if (memory.eyeOpen[eye].index < 0) continue;
+    animated[eye] = memory.eyeOpen[eye].Animated(model);
+    held[eye] = memory.held[eye].Follow(animated[eye], seconds);
+    lively = lively && held[eye] >= kBlinkingOpening;
   }
-  if (!open) return;  // shut, winking or smiling: the animation's eyes as they are
   for (int eye = 0; eye < 2; ++eye)
-    if (memory.eyeOpen[eye] >= 0) model.SetParameterValue(memory.eyeOpen[eye], held[eye] * eyes_.openness());
-  const engine::Vec2 glance = eyes_.glance();
+    if (memory.eyeOpen[eye].index >= 0)
+      memory.eyeOpen[eye].Write(model, lively ? held[eye] * eyes_.openness() : animated[eye]);
+  const engine::Vec2 glance = lively ? eyes_.glance() : engine::Vec2{};
   const float offsets[2] = {glance.x, glance.y};
   for (int axis = 0; axis < 2; ++axis)
-    if (memory.eyeBall[axis] >= 0)
-      model.SetParameterValue(memory.eyeBall[axis], model.ParameterValue(memory.eyeBall[axis]) + offsets[axis]);
+    if (memory.eyeBall[axis].index >= 0)
+      memory.eyeBall[axis].Write(model, memory.eyeBall[axis].Animated(model) + offsets[axis]);
 }
 
 }  // namespace koma::rig

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/math.h"
 #include "engine/core/random.h"
@@ -74,11 +75,25 @@ class HeldOpening {
   double lower_ = 0;  // seconds the animation has been below what is held
 };
 
+// A parameter FaceLife writes over the animation. Its value is the animation's when it changed
+// since FaceLife wrote it; when it is still what FaceLife wrote, nothing has written it since
+// (a model without an animator, a clip without that curve) and the animation's last value
+// stands, so that what FaceLife adds each frame never piles up.
+struct LivedParameter {
+  int index = -1;  // -1: the model has no such parameter
+  float animated = 0;
+  float written = std::numeric_limits<float>::quiet_NaN();
+
+  float Animated(const RigModel& model);
+  void Write(RigModel& model, float value);
+};
+
 // A model's parameters that FaceLife writes, found once per layout of the model, and what its
 // animation holds the eyes at.
 struct FaceMemory {
   uint64_t layout = 0;
-  int eyeOpen[2] = {-1, -1}, eyeBall[2] = {-1, -1}, eyeSmile = -1, mouthOpen = -1;
+  LivedParameter eyeOpen[2], eyeBall[2], mouthOpen;
+  int eyeSmile = -1;
   HeldOpening held[2];
 };
 

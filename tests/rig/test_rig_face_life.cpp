@@ -142,6 +142,23 @@ TEST_F(FaceLifeTest, TheClipsOwnShortBlinkIsTakenOutButALastingCloseIsKept) {
   EXPECT_TRUE(RunFrames(life, 30, 0, [&] { return Value("ParamEyeLOpen") == 0; })) << "the eyes close when told";
 }
 
+TEST_F(FaceLifeTest, WithNothingWritingTheFaceBetweenFramesNothingPilesUp) {
+  FaceLife life(5);
+  Set("ParamEyeBallX", 0.2f);  // as an animation left it once, never to write it again
+  float farthest = 0, lowest = 1;
+  bool reopened = false;
+  for (int frame = 0; frame < 60 * 30; ++frame) {
+    life.Step(kFrame, 0);
+    life.ApplyTo(*model, memory, kFrame);
+    farthest = std::max(farthest, std::abs(Value("ParamEyeBallX") - 0.2f));
+    lowest = std::min(lowest, Value("ParamEyeLOpen"));
+    reopened = reopened || (lowest == 0 && Value("ParamEyeLOpen") == 1);
+  }
+  EXPECT_GT(farthest, 0.05f) << "the eyes glance";
+  EXPECT_LE(farthest, 0.56f) << "about where the animation left them";
+  EXPECT_TRUE(reopened) << "a blink ends with the eyes open again";
+}
+
 TEST_F(FaceLifeTest, TheMouthOpensOverTheFacesOwnMouthWhileTheVoiceIsLoud) {
   FaceLife life(3);
   Set("ParamMouthOpen", 0.4f);  // the face's own (a smile a little open)
