@@ -4,6 +4,9 @@
 // path (a voice replayed, a loop restarted). Run on the demo game's built sounds, its voice
 // lines (short Vorbis clips) and its music (longer ones); each iteration measures the next file
 // in turn. Build Release to measure.
+//
+// BM_MeasureVoiceLoudness: the loudness envelope of each voice line (decoded whole, then its
+// levels), as a character's voice measures every line it is given for her lips.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "engine/audio/clip_probe.h"
+#include "engine/audio/loudness_envelope.h"
 #include "engine/media/media_codecs.h"
 #include "engine/media/media_module.h"
 #include "engine/media/ogg_length.h"
@@ -93,10 +97,18 @@ void BM_ProbeClipLengthByPath(benchmark::State& state) {
   EachFileInTurn(state, [](const SoundFile& f) { return ProbeClipLength(f.path, f.bytes).value_or(-1); });
 }
 
+void BM_MeasureVoiceLoudness(benchmark::State& state) {
+  EachFileInTurn(state, [](const SoundFile& f) {
+    const auto envelope = MeasureClipLoudness(f.path);
+    return envelope ? envelope->length() : -1;
+  });
+}
+
 BENCHMARK(BM_LengthByDemuxer)->ArgName("bgm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LengthFromOggPages)->ArgName("bgm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProbeClipLength)->ArgName("bgm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProbeClipLengthByPath)->ArgName("bgm")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureVoiceLoudness)->ArgName("bgm")->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace koma::engine

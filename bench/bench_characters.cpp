@@ -6,9 +6,14 @@
 //   BM_TwoCharactersAnimate: one frame of CPU work for both — the engine frame (animators on
 //     all eight layers, fades, movers, parameter helpers) and each shown model's pose with
 //     its meshes built from the new values; nothing is drawn.
+//   BM_TwoCharactersSpeaking: the same frame while both speak, each character's voice playing
+//     one of her lines over and over on the silent device, the mouth following its loudness
+//     (measured when the line is loaded, outside the timing), the eyes blinking and glancing.
 //   BM_TwoCharactersSubmit: handing both posed models to a drawing device that only counts.
 //   BM_TwoCharactersDrawOffscreen: drawing both on the offscreen GPU renderer and waiting for
 //     the picture (read back), the stage camera at 1920 x 1080.
+//   BM_TwoCharactersDrawOffscreenFading: the same with both at half opacity, each drawn whole
+//     into the shared fade target and blended from there.
 //
 // The game folder is the build's games/demo beside this program's folder, or $KOMA_DEMO_GAME.
 #include <benchmark/benchmark.h>
@@ -18,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/audio/audio_source.h"
 #include "engine/backends/null/recording_render_device.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/core/engine.h"
@@ -88,6 +94,28 @@ struct Stage {
     koma::game::testing::MakeCharacterStage(DemoGame(), dir / "game");
     return dir;
   }
+  // Each character's voice plays her first line of the demo, looping, its loudness followed.
+  void Speak() {
+    for (const char* name : {"mori", "ruri"}) {
+      std::string line;
+      for (const auto& entry : fs::directory_iterator(DemoGame() / "Sound/Voice"))
+        if (entry.path().stem().string().rfind(std::string(name) + "_", 0) == 0 &&
+            (line.empty() || entry.path().stem().string() < line))
+          line = entry.path().stem().string();
+      fs::create_directories(dir / "game/Sound/Voice");
+      for (const auto& entry : fs::directory_iterator(DemoGame() / "Sound/Voice"))
+        if (entry.path().stem() == line)
+          fs::copy_file(entry.path(), dir / "game/Sound/Voice" / entry.path().filename(),
+                        fs::copy_options::overwrite_existing);
+      auto* voice = engine.scene()->FindWithTag("L2DM_" + std::string(name))->GetComponent<eng::AudioSource>();
+      voice->SetLoop(true);
+      if (line.empty() || !voice->SetClip("Sound/Voice/" + line)) {
+        std::fprintf(stderr, "no voice line of %s\n", name);
+        std::abort();
+      }
+      voice->Play();
+    }
+  }
   void Animate() {
     engine.Frame(kDt);
     for (auto* model : shown) benchmark::DoNotOptimize(model->pose());
@@ -106,6 +134,13 @@ void BM_TwoCharactersAnimate(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoCharactersAnimate)->Unit(benchmark::kMicrosecond);
 
+void BM_TwoCharactersSpeaking(benchmark::State& state) {
+  Stage stage;
+  stage.Speak();
+  for (auto _ : state) stage.Animate();
+}
+BENCHMARK(BM_TwoCharactersSpeaking)->Unit(benchmark::kMicrosecond);
+
 void BM_TwoCharactersSubmit(benchmark::State& state) {
   Stage stage;
   eng::null::RecordingRenderDevice device{{1920, 1080}, eng::null::Keeping::kCountsOnly};  // counts the triangles only
@@ -121,7 +156,7 @@ void BM_TwoCharactersSubmit(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoCharactersSubmit)->Unit(benchmark::kMicrosecond);
 
-void BM_TwoCharactersDrawOffscreen(benchmark::State& state) {
+void DrawOffscreen(benchmark::State& state, float opacity) {
   std::string error;
   auto device = eng::CreateSdlRenderDevice({}, &error);
   if (!device) {
@@ -129,6 +164,7 @@ void BM_TwoCharactersDrawOffscreen(benchmark::State& state) {
     return;
   }
   Stage stage;
+  for (auto* model : stage.shown) model->opacity = opacity;
   auto target = eng::RenderTexture::Create(1920, 1080);
   stage.camera->SetTargetTexture(target);
   for (auto _ : state) {
@@ -139,7 +175,12 @@ void BM_TwoCharactersDrawOffscreen(benchmark::State& state) {
     benchmark::DoNotOptimize(target->ReadPixels());
   }
 }
+
+void BM_TwoCharactersDrawOffscreen(benchmark::State& state) { DrawOffscreen(state, 1); }
 BENCHMARK(BM_TwoCharactersDrawOffscreen)->Unit(benchmark::kMillisecond);
+
+void BM_TwoCharactersDrawOffscreenFading(benchmark::State& state) { DrawOffscreen(state, 0.5f); }
+BENCHMARK(BM_TwoCharactersDrawOffscreenFading)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

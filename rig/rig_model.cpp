@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,6 +16,29 @@ namespace {
 using engine::Affine2D;
 using engine::Color;
 using engine::GameObject;
+
+// Whether a colour leaves a picture's alpha as it is (to the device's byte precision).
+bool IsOpaque(Color color) { return color.a * 255.0f >= 254.5f; }
+
+// The render target the fading models of an engine draw into. A model's picture is blended as
+// soon as it is drawn, so one target serves them all in turn: it lives while some model still
+// fades and is as large as the largest of them has needed.
+struct FadeTargetShare {
+  std::weak_ptr<engine::RenderTexture> target;
+};
+
+std::shared_ptr<engine::RenderTexture> FadeTargetFor(engine::Engine& engine, engine::IntRect area) {
+  auto* share = engine.service<FadeTargetShare>();
+  if (!share) share = &engine.SetService(std::make_shared<FadeTargetShare>());
+  auto target = share->target.lock();
+  if (!target || target->width() < area.width || target->height() < area.height) {
+    const int width = std::max(area.width, target ? target->width() : 0);
+    const int height = std::max(area.height, target ? target->height() : 0);
+    target = engine::RenderTexture::Create(width, height);
+    share->target = target;
+  }
+  return target;
+}
 
 }  // namespace
 
@@ -149,12 +173,73 @@ void RigModel::Draw(engine::DrawContext& context) {
   const Color color = DrawColor();
   if (!pose_ || engine::IsInvisible(color)) return;
   const Affine2D transform = DrawTransform();
+  if (IsOpaque(color)) {
+    fadeTarget_.reset();  // an opaque model holds no target
+    DrawParts(context, transform, color);
+  } else {
+    DrawFaded(context, transform, color);
+  }
+}
+
+void RigModel::DrawParts(engine::DrawContext& context, const Affine2D& transform, Color color) {
   const auto& atlases = textures();
   for (const DrawBatch& batch : pose()->batches()) {
     engine::Texture* texture = atlases[batch.texture].get();
     if (!texture || texture->width() == 0 || texture->height() == 0) continue;
     context.DrawMesh(texture, transform, batch.vertices, batch.indices, color);
   }
+}
+
+std::optional<engine::IntRect> RigModel::FadeArea(const engine::DrawContext& context, const Affine2D& transform) {
+  const Affine2D toTarget = context.worldToTarget() * transform;
+  float minX = std::numeric_limits<float>::max(), minY = minX;
+  float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+  for (const DrawBatch& batch : pose()->batches())
+    for (const engine::MeshVertex& v : batch.vertices) {
+      const engine::Vec2 p = toTarget.Apply(v.position);
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+  // Only what the viewport shows needs a place in the target: a model larger than the screen
+  // still gets a target no larger than the screen.
+  const engine::IntRect view = context.viewport();
+  const int left = std::max(view.x, static_cast<int>(std::floor(minX)));
+  const int top = std::max(view.y, static_cast<int>(std::floor(minY)));
+  const int right = std::min(view.x + view.width, static_cast<int>(std::ceil(maxX)));
+  const int bottom = std::min(view.y + view.height, static_cast<int>(std::ceil(maxY)));
+  if (right <= left || bottom <= top) return std::nullopt;
+  return engine::IntRect{left, top, right - left, bottom - top};
+}
+
+// Parts blended one by one would let the parts under them show through (back hair through the
+// face) as soon as the model is not opaque. The model is drawn opaque into a target covering
+// just its pixels, and that picture is blended at the model's alpha: the model fades whole.
+void RigModel::DrawFaded(engine::DrawContext& context, const Affine2D& transform, Color color) {
+  const std::optional<engine::IntRect> area = FadeArea(context, transform);
+  if (!area) return;
+  fadeTarget_ = FadeTargetFor(engine(), *area);
+  engine::RenderDevice& device = context.device();
+  const engine::GpuTexture drawingInto = device.CurrentTarget();
+  if (!fadeTarget_->BindAsTarget(device)) return;
+  device.Clear({0, 0, 0, 0});
+  const Affine2D shift{1, 0, static_cast<float>(-area->x), 0, 1, static_cast<float>(-area->y)};
+  engine::DrawContext offscreen(device, context.camera(), shift * context.worldToTarget(),
+                                {0, 0, area->width, area->height});
+  DrawParts(offscreen, transform, {color.r, color.g, color.b, 1});
+
+  device.SetTarget(drawingInto);
+  device.SetViewport(context.viewport());
+  // Target pixels as local units: y grows downwards there, so the picture's rows are taken
+  // bottom up to stand the right way.
+  const float usedWidth = static_cast<float>(area->width) / static_cast<float>(fadeTarget_->width());
+  const float usedHeight = static_cast<float>(area->height) / static_cast<float>(fadeTarget_->height());
+  engine::DrawContext pixels(device, context.camera(), Affine2D{}, context.viewport());
+  pixels.DrawQuad(fadeTarget_.get(), Affine2D{},
+                  {static_cast<float>(area->x), static_cast<float>(area->y), static_cast<float>(area->width),
+                   static_cast<float>(area->height)},
+                  {1, 1, 1, color.a}, {0, usedHeight, usedWidth, -usedHeight});
 }
 
 }  // namespace koma::rig

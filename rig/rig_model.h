@@ -13,7 +13,11 @@
 // MeshRenderer; the whole model fades with that colour. Without a display object (or when the
 // name finds none) the model is drawn at its own object, untinted. Either way the model's own
 // `opacity` multiplies the alpha, so two models drawn through one display object can be faded
-// one into the other.
+// one into the other. A model below full opacity is drawn opaque into a render target, in the
+// pixels it covers on the target being drawn, and that picture is blended at its alpha, so no
+// part shows through another; an opaque model draws its parts straight onto the target. The
+// fading models of an engine share one such target, as large as the largest needs it, which
+// goes once none of them fades any more.
 //
 // Textures: the model's atlases are loaded when it is first drawn visible, not with the model
 // file, so a model that is on the stage but not shown yet (every pose of every character is
@@ -24,6 +28,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +38,9 @@
 #include "rig/rig_pose.h"
 
 namespace koma::engine {
+class RenderTexture;
 class Texture;
-}
+}  // namespace koma::engine
 
 namespace koma::rig {
 
@@ -104,6 +110,10 @@ class RigModel : public engine::Renderable, public engine::AnimatedParameters {
  private:
   void LoadFromAsset();
   void LoadTextures();
+  void DrawParts(engine::DrawContext& context, const engine::Affine2D& transform, engine::Color color);
+  void DrawFaded(engine::DrawContext& context, const engine::Affine2D& transform, engine::Color color);
+  // The target pixels the posed model covers within the viewport; nothing when none.
+  std::optional<engine::IntRect> FadeArea(const engine::DrawContext& context, const engine::Affine2D& transform);
 
   std::unique_ptr<RigPose> pose_;
   std::vector<float> values_;
@@ -112,6 +122,7 @@ class RigModel : public engine::Renderable, public engine::AnimatedParameters {
   std::vector<RigParameter> parameters_;
   std::vector<std::shared_ptr<engine::Texture>> textures_;
   bool texturesLoaded_ = false;
+  std::shared_ptr<engine::RenderTexture> fadeTarget_;  // the shared one, while the model fades
   uint64_t layoutVersion_ = 0;
   bool loadTried_ = false;
 };

@@ -13,10 +13,15 @@ namespace koma::engine {
 using VoiceId = uint32_t;  // 0: none
 
 // A decoded clip; the device's own data hangs off `impl`.
+class LoudnessEnvelope;
+
 struct AudioClipData {
   std::string name;
   double length = 0;  // seconds
   std::shared_ptr<void> impl;
+  // How loud it is over time, once a source that follows its loudness has measured it (an
+  // empty envelope when it could not be).
+  std::shared_ptr<const LoudnessEnvelope> loudness;
 };
 
 class AudioDevice {

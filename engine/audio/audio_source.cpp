@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/audio/audio_components.h"
+#include "engine/audio/loudness_envelope.h"
 #include "engine/core/engine.h"
 
 namespace koma::engine {
@@ -82,9 +83,26 @@ std::shared_ptr<AudioClipData> AudioSource::LoadClip(const std::string& path) co
 
 bool AudioSource::SetClip(const std::string& path) {
   auto loaded = LoadClip(path);
+  if (loaded && followsLoudness_) MeasureLoudness(*loaded, path);
   const bool ok = loaded != nullptr || path.empty();
   SetClip(std::move(loaded));
   return ok;
+}
+
+void AudioSource::MeasureLoudness(AudioClipData& clip, const std::string& path) const {
+  if (clip.loudness) return;  // measured by an earlier source, or found not measurable
+  std::string error = "no such sound file";
+  const auto file = engine().assets().Resolve(path, AssetKind::kSound);
+  auto envelope = file ? MeasureClipLoudness(*file, &error) : std::nullopt;
+  if (!envelope)
+    std::fprintf(stderr, "koma: AudioSource on \"%s\": the loudness of \"%s\" cannot be measured (%s)\n",
+                 gameObject().name().c_str(), path.c_str(), error.c_str());
+  clip.loudness = std::make_shared<const LoudnessEnvelope>(envelope ? std::move(*envelope) : LoudnessEnvelope());
+}
+
+float AudioSource::loudness() const {
+  if (!clipData_ || !clipData_->loudness || !isPlaying()) return 0;
+  return clipData_->loudness->At(time());
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClipData> clip) {

@@ -6,6 +6,10 @@
 // a clip that is missing or cannot be decoded leaves the source without a clip, silent.
 // isPlaying() turns false once the clip's length has passed (never while looping) and while
 // paused. Clips loaded by path are shared between the sources of one engine while in use.
+//
+// A source that follows loudness (a character's voice, for her lips) measures each clip it is
+// given by path from its decoded samples (loudness_envelope.h), once per clip, and tells the
+// level of what it plays at the moment it has reached.
 #pragma once
 
 #include <memory>
@@ -53,17 +57,25 @@ class AudioSource : public Component {
   bool playOnAwake() const { return playOnAwake_; }
   void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
 
+  // Whether clips set by path are measured for loudness(); takes effect at the next SetClip.
+  void SetFollowsLoudness(bool on) { followsLoudness_ = on; }
+  // The level of the source's own clip where it is now (0..1); 0 when it is not playing or its
+  // clip was not measured.
+  float loudness() const;
+
   bool isPlaying() const;
   bool isPaused() const { return paused_ && voice_ != 0; }
   double time() const;  // seconds into the clip; 0 when stopped
 
  private:
   AudioDevice* device() const;
+  void MeasureLoudness(AudioClipData& clip, const std::string& path) const;
 
   std::string clip_;
   float volume_ = 1;
   bool loop_ = false;
   bool playOnAwake_ = true;
+  bool followsLoudness_ = false;
 
   std::shared_ptr<AudioClipData> clipData_;
   VoiceId voice_ = 0;

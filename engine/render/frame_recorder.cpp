@@ -36,7 +36,10 @@ void FrameRecorder::DestroyTexture(GpuTexture texture) {
   device_.DestroyTexture(texture);
 }
 
-void FrameRecorder::SetTarget(GpuTexture target) { Record({.op = Op::kTarget, .texture = target}); }
+void FrameRecorder::SetTarget(GpuTexture target) {
+  target_ = target;
+  Record({.op = Op::kTarget, .texture = target});
+}
 
 void FrameRecorder::SetViewport(IntRect pixels) { Record({.op = Op::kViewport, .rect = pixels}); }
 

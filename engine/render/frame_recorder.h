@@ -32,6 +32,7 @@ class FrameRecorder : public RenderDevice {
   void DestroyTexture(GpuTexture texture) override;
   IntSize OutputSize() const override { return device_.OutputSize(); }
   void SetTarget(GpuTexture target) override;
+  GpuTexture CurrentTarget() const override { return target_; }
   void SetViewport(IntRect pixels) override;
   void Clear(Color color) override;
   void DrawTriangles(GpuTexture texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -79,6 +80,7 @@ class FrameRecorder : public RenderDevice {
   bool changed_ = true;     // something outside the commands changed since the last present
   uint64_t presented_ = 0, skipped_ = 0;
   bool lastSkipped_ = false;
+  GpuTexture target_ = 0;  // the last target set, whether sent yet or kept
 };
 
 }  // namespace koma::engine

@@ -35,6 +35,9 @@ class RenderDevice {
 
   virtual IntSize OutputSize() const = 0;         // the screen (window or offscreen frame) in pixels
   virtual void SetTarget(GpuTexture target) = 0;  // 0: the screen
+  // The target drawn into now, so that a renderable that draws through a target of its own
+  // can hand the device back to whoever was drawing.
+  virtual GpuTexture CurrentTarget() const = 0;
   // Limits drawing and clearing to a rectangle of the current target; positions stay in
   // target pixels. Setting a target resets the viewport to the whole target.
   virtual void SetViewport(IntRect pixels) = 0;

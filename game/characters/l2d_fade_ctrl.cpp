@@ -1,6 +1,7 @@
 // L2DFadeCtrl: the eased opacity of a character and the activation thresholds.
 #include "game/characters/l2d_fade_ctrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,7 +28,27 @@ engine::MeshRenderer* L2DFadeCtrl::Renderer() {
 }
 
 void L2DFadeCtrl::SetMaterialAlpha(float alpha) {
-  if (auto* renderer = Renderer()) renderer->materialColor = {1, 1, 1, alpha};
+  if (auto* renderer = Renderer()) renderer->materialColor = {light_.r, light_.g, light_.b, alpha};
+}
+
+void L2DFadeCtrl::SetLight(LightSource source, engine::Color light, float seconds) {
+  sourceLights_[static_cast<int>(source)] = light;
+  lightFrom_ = light_;
+  lightTo_ = sourceLights_[0] * sourceLights_[1];
+  lightTime_ = 0;
+  lightLength_ = std::max(0.0f, seconds);
+  StepLight(0);
+}
+
+void L2DFadeCtrl::StepLight(float seconds) {
+  if (light_ == lightTo_) return;
+  lightTime_ += seconds;
+  const float t = lightLength_ > 0 ? std::min(1.0f, lightTime_ / lightLength_) : 1.0f;
+  auto mix = [t](float from, float to) { return from + (to - from) * t; };
+  light_ = t >= 1 ? lightTo_
+                  : engine::Color{mix(lightFrom_.r, lightTo_.r), mix(lightFrom_.g, lightTo_.g),
+                                  mix(lightFrom_.b, lightTo_.b), 1};
+  if (auto* renderer = Renderer()) SetMaterialAlpha(renderer->materialColor.a);
 }
 
 void L2DFadeCtrl::SetL2DFade(float startAlpha, float endAlpha, float fadeTime) {
@@ -41,6 +62,7 @@ void L2DFadeCtrl::SetL2DFade(float startAlpha, float endAlpha, float fadeTime) {
 }
 
 void L2DFadeCtrl::Update() {
+  StepLight(static_cast<float>(engine().time.deltaTime));
   if (!fadeEn) return;
   if (std::abs(refAlphaValue - endAlphaValue) < kSameAlpha) fadeEn = false;  // this step still runs
   if (fadeTimeVelo > 0) {
@@ -62,6 +84,11 @@ void L2DFadeCtrl::Reflect(engine::FieldVisitor& v) {
   v.Field("fadeTimeVelo", fadeTimeVelo);
   v.Field("refFadeTimeVelo", refFadeTimeVelo);
   v.Field("fadeEn", fadeEn);
+}
+
+void L2DFadeCtrl::ReportState(engine::FieldVisitor& v) {
+  engine::Color light = light_;
+  v.Field("light", light);
 }
 
 }  // namespace koma::game

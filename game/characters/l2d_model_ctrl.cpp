@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/characters/l2d_fade_ctrl.h"
@@ -26,6 +27,13 @@ constexpr float kSameMoveScale = 0.01f;
 
 engine::Animator* AnimatorOf(const engine::GameObject* model) {
   return model ? model->GetComponent<engine::Animator>() : nullptr;
+}
+
+// A seed that stays the same for a name from run to run (FNV-1a).
+uint64_t SeedOf(std::string_view name) {
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  return hash;
 }
 
 }  // namespace
@@ -60,6 +68,20 @@ void L2DModelCtrl::Start() {
   if (fade) fade->SetMaterialAlpha(0);
   L2DModel_OnShow = L2DModel_List.empty() ? nullptr : L2DModel_List.front();
   poseWeights_.assign(L2DModel_List.size(), 1.0f);
+  face_.emplace(SeedOf(gameObject().name()));
+  faceMemory_.assign(L2DModel_List.size(), {});
+  if (auto* voice = gameObject().GetComponent<engine::AudioSource>()) voice->SetFollowsLoudness(true);
+}
+
+void L2DModelCtrl::LateUpdate() {
+  if (!face_) return;
+  const double seconds = engine().time.deltaTime;
+  const auto* voice = gameObject().GetComponent<engine::AudioSource>();
+  face_->Step(seconds, voice ? voice->loudness() : 0.0f);
+  for (size_t i = 0; i < L2DModel_List.size(); ++i) {
+    if (!L2DModel_List[i]->activeSelf()) continue;
+    if (auto* model = L2DModel_List[i]->GetComponent<rig::RigModel>()) face_->ApplyTo(*model, faceMemory_[i], seconds);
+  }
 }
 
 L2DFadeCtrl* L2DModelCtrl::Fade() const { return L2DD_Chara ? L2DD_Chara->GetComponent<L2DFadeCtrl>() : nullptr; }
@@ -359,6 +381,13 @@ void L2DModelCtrl::ReportState(engine::FieldVisitor& v) {
   v.Field("L2DModel_OnShow", onShow);
   v.Field("L2DModel_PreviousOnShow", previous);
   v.Field("L2DModel_List", models);
+  if (!face_) return;
+  int blinks = face_->eyes().blinks();
+  double lastBlinkAt = face_->eyes().lastBlinkAt();
+  float mouthOpening = face_->mouth().opening();
+  v.Field("blinks", blinks);
+  v.Field("lastBlinkAt", lastBlinkAt);
+  v.Field("mouthOpening", mouthOpening);
 }
 
 }  // namespace koma::game

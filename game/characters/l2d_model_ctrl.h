@@ -22,17 +22,24 @@
 // reset to its idle motion and deactivated once it is gone. A change back during a cross-fade turns it round from where
 // it is.
 //
+// The face lives on its own between commands (rig_face_life.h): the character blinks on a
+// schedule seeded by her root's name, glances now and then, and while her voice (the root's
+// AudioSource, which follows its loudness) plays, her mouth follows it; all of it written over
+// the shown models' animation after it has played, the story's eye and face settings winning.
+//
 // Call moments: Start (finds the display object and the pose models, hides them); Update
-// (steps a pose cross-fade). The fade component calls SetL2DActive as the opacity crosses its
-// thresholds.
+// (steps a pose cross-fade); LateUpdate (the face's life). The fade component calls
+// SetL2DActive as the opacity crosses its thresholds.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "game/data/story/story_records.h"
+#include "rig/rig_face_life.h"
 
 namespace koma::engine {
 class Animator;
@@ -78,6 +85,7 @@ class L2DModelCtrl : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;  // steps a pose cross-fade
+  void LateUpdate() override;
   void Reflect(engine::FieldVisitor& v) override;
   void ReportState(engine::FieldVisitor& v) override;
 
@@ -126,6 +134,8 @@ class L2DModelCtrl : public engine::Component {
 
   bool poseFading_ = false;         // a pose cross-fade is under way
   std::vector<float> poseWeights_;  // per pose model: its share of the cross-fade, 0 to 1
+  std::optional<rig::FaceLife> face_;
+  std::vector<rig::FaceMemory> faceMemory_;  // per pose model
 };
 
 }  // namespace koma::game

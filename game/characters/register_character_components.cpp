@@ -14,9 +14,11 @@ namespace koma::game {
 void RegisterCharacterComponents(engine::Registry& registry) {
   engine::RegisterAnimComponents(registry);  // each pose model plays its animator
   registry.Register<L2DModelCtrl>(
-      "One character on stage, driven by the story's model rows: visibility, pose, moves, animation states.");
+      "One character on stage, driven by the story's model rows: visibility, pose, moves, animation states; "
+      "blinks, glances and lips that follow her voice between them.");
   registry.Register<L2DFadeCtrl>(
-      "The opacity of one character, eased towards a target and shown as its display mesh's colour.");
+      "The opacity of one character, eased towards a target, and the scene's light on her, shown as her display "
+      "mesh's colour.");
   registry.Register<L2DParamsCtrl>(
       "Sets one named parameter of the rigged model on its object once, after the frame's animation.");
 }

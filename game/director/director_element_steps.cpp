@@ -7,6 +7,7 @@
 #include "engine/render/decode_ahead.h"
 #include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
+#include "game/characters/scene_light.h"
 #include "game/data/player/cg_collection_recorder.h"
 #include "game/data/story/data_link.h"
 #include "game/data/story/db_rs_load_link.h"
@@ -99,6 +100,7 @@ bool DirectorCtrl::CrossFadePicture(engine::PictureLayer* layer, std::shared_ptr
 }
 
 void DirectorCtrl::BackGroundDirector(const directorBackGround& backGroundInfo) {
+  L2DSceneLightDirector(l2DM_Chara, backGroundInfo.image, backGroundInfo.isFadeIn);
   if (backGroundInfo.image == "b") return Tint(stage_.backGroundRes, 0, 0, 0, 1);
   if (backGroundInfo.image == "w") return Tint(stage_.backGroundRes, 1, 1, 1, 1);
   if (backGroundInfo.isFadeIn) {
@@ -234,7 +236,8 @@ void DirectorCtrl::EffCGDirector(bool isEnable, const directorEffCG& effCGInfo) 
 // A record that enables the rain starts it and one that disables it stops it: had every record
 // stopped the rain, as its presence alone once did, no story could ever start it. The type is
 // not read, rain being the only kind.
-void DirectorCtrl::EffParticleDirector(bool isEnable, const std::string&) {
+void DirectorCtrl::EffParticleDirector(bool isEnable, const std::string& particleType) {
+  L2DWeatherLightDirector(l2DM_Chara, particleType, isEnable);
   auto* rain = ComponentOf<engine::ParticleEmitter>(stage_.effRain);
   if (!rain) return;
   if (isEnable) rain->Play();

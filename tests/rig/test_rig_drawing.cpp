@@ -50,7 +50,7 @@ class RigDrawingTest : public RigTest {
 };
 
 TEST_F(RigDrawingTest, DrawsOneMeshPerTextureRunThroughTheDisplayTransformAndColour) {
-  renderer->materialColor = {1, 1, 1, 0.5f};
+  renderer->materialColor = {0.5f, 1, 1, 1};
   DrawModel();
   ASSERT_EQ(device.draws().size(), 1u);
   const auto& draw = device.draws()[0];
@@ -58,8 +58,67 @@ TEST_F(RigDrawingTest, DrawsOneMeshPerTextureRunThroughTheDisplayTransformAndCol
   EXPECT_NE(draw.texture, 0u);
   EXPECT_NEAR(HeadTopLeft().x, 2 - 0.5f, 1e-4f);
   EXPECT_NEAR(HeadTopLeft().y, 2, 1e-4f);
-  EXPECT_EQ(draw.vertices[0].a, 64);  // material 0.5 x part 0.5
-  EXPECT_EQ(draw.vertices[4].a, 64);  // the head inherits the body's opacity
+  EXPECT_EQ(draw.vertices[0].r, 128);  // the material's red
+  EXPECT_EQ(draw.vertices[0].a, 128);  // the part's opacity 0.5
+  EXPECT_EQ(draw.vertices[4].a, 128);  // the head inherits the body's opacity
+  EXPECT_EQ(device.counts().targets, 0) << "an opaque model draws straight onto the target";
+}
+
+TEST_F(RigDrawingTest, AFadingModelIsDrawnOpaqueIntoATargetOfItsOwnSizeThatIsBlendedAtItsAlpha) {
+  renderer->materialColor = {0.5f, 1, 1, 0.5f};
+  model->opacity = 0.8f;
+  DrawModel();
+  // The model covers x 1..3 and y -1..2 in target pixels (body 2 x 2 about (2, 0), head above).
+  ASSERT_EQ(device.draws().size(), 2u);
+  const auto& parts = device.draws()[0];
+  const auto& picture = device.draws()[1];
+  const auto& created = device.textures().at(picture.texture);
+  EXPECT_TRUE(created.renderTarget);
+  EXPECT_EQ(created.size, (engine::IntSize{2, 3})) << "the size the model covers, not the screen's";
+  EXPECT_EQ(parts.vertices[0].r, 128) << "tinted in the target";
+  EXPECT_EQ(parts.vertices[0].a, 128) << "only the part's own opacity in the target";
+  // The parts land in the target's own pixels, the picture where the model stands.
+  EXPECT_NEAR(parts.vertices[4].x, 1.5f - 1, 1e-4f);
+  EXPECT_NEAR(parts.vertices[4].y, 2 + 1, 1e-4f);
+  ASSERT_EQ(picture.vertices.size(), 4u);
+  for (const auto& corner : picture.vertices) {
+    EXPECT_EQ(corner.a, 102) << "material 0.5 x model 0.8";
+    EXPECT_EQ(corner.r, 255) << "the tint is in the picture already";
+  }
+  EXPECT_FLOAT_EQ(std::min(picture.vertices[0].x, picture.vertices[2].x), 1);
+  EXPECT_FLOAT_EQ(std::max(picture.vertices[0].y, picture.vertices[2].y), 2);
+  // The device is handed back to the target it was drawing into.
+  const auto lines = device.CallLines();
+  std::vector<std::string> targets;
+  for (const auto& line : lines)
+    if (line.rfind("target ", 0) == 0) targets.push_back(line);
+  ASSERT_GE(targets.size(), 2u);
+  EXPECT_EQ(targets.front(), "target " + std::to_string(picture.texture));
+  EXPECT_EQ(targets.back(), "target 0");
+
+  // A second fading model, larger, takes its turn in the same target, grown to its size (the
+  // first moves to the grown one at its next draw).
+  auto* other = scene->CreateObject("other", root)->AddComponent<RigModel>();
+  std::string error;
+  ASSERT_TRUE(other->LoadModel(kModel, "other.json", &error)) << error;
+  other->gameObject().localScale = {3, 3, 1};
+  other->opacity = 0.5f;
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawModel();
+    DrawModel(other);
+  }
+  int madeTargets = 0;
+  for (const auto& [handle, texture] : device.textures()) madeTargets += texture.renderTarget ? 1 : 0;
+  EXPECT_EQ(madeTargets, 1) << "one target for all the fading models";
+  EXPECT_EQ(device.draws().back().texture, device.draws()[device.draws().size() - 3].texture);
+
+  renderer->materialColor = {1, 1, 1, 1};
+  model->opacity = 1;
+  other->opacity = 1;
+  DrawModel();
+  DrawModel(other);
+  for (const auto& [handle, texture] : device.textures())
+    EXPECT_FALSE(texture.renderTarget) << "opaque models let the target go";
 }
 
 TEST_F(RigDrawingTest, ATurnAboutTheVerticalAxisMirrorsAndAQuarterTurnShowsItEdgeOn) {

@@ -23,6 +23,7 @@ class OffscreenRenderDevice : public RenderDevice {
   void DestroyTexture(GpuTexture texture) override;
   IntSize OutputSize() const override { return size_; }
   void SetTarget(GpuTexture target) override;
+  GpuTexture CurrentTarget() const override { return device_ ? device_->CurrentTarget() : 0; }
   void SetViewport(IntRect pixels) override;
   void Clear(Color color) override;
   void DrawTriangles(GpuTexture texture, const Vertex* vertices, int vertexCount, const int* indices,

@@ -83,6 +83,7 @@ void RecordingRenderDevice::DestroyTexture(GpuTexture texture) {
 
 void RecordingRenderDevice::SetTarget(GpuTexture target) {
   ++counts_.targets;
+  target_ = target;
   Keep(Call(DeviceCall::Kind::kTarget, target));
 }
 

@@ -64,6 +64,7 @@ class RecordingRenderDevice : public RenderDevice {
   void DestroyTexture(GpuTexture texture) override;
   IntSize OutputSize() const override { return output_; }
   void SetTarget(GpuTexture target) override;
+  GpuTexture CurrentTarget() const override { return target_; }
   void SetViewport(IntRect pixels) override;
   void Clear(Color color) override;
   void DrawTriangles(GpuTexture texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -96,6 +97,7 @@ class RecordingRenderDevice : public RenderDevice {
   std::vector<DeviceCall> draws_;
   std::map<GpuTexture, RecordedTexture> textures_;
   GpuTexture lastHandle_ = 0;
+  GpuTexture target_ = 0;
   bool readBackSet_ = false;
   std::vector<uint8_t> readBack_;
   IntSize readBackSize_;

@@ -28,6 +28,7 @@ class SdlRenderDevice : public RenderDevice {
   void DestroyTexture(GpuTexture texture) override;
   IntSize OutputSize() const override;
   void SetTarget(GpuTexture target) override;
+  GpuTexture CurrentTarget() const override { return target_; }
   void SetViewport(IntRect pixels) override;
   void Clear(Color color) override;
   void DrawTriangles(GpuTexture texture, const Vertex* vertices, int vertexCount, const int* indices,

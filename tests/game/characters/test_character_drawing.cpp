@@ -2,6 +2,7 @@
 // characters.xml in the stage canvas, on the built demo game's rigs), shown side by side by
 // model commands and drawn by the stage camera on the offscreen renderer, compared with
 // golden pictures (tolerance and updating: tests/support/golden_image.h).
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,61 @@ TEST_F(CharacterDrawing, BothCharactersInTheShrinePose) {
 TEST_F(CharacterDrawing, BothCharactersInTheEverydayPose) {
   ShowBoth("casual", 1.0);
   ExpectLikeGolden(Draw(), kWidth, kHeight, "game/characters", "characters_casual");
+}
+
+// A character at half opacity is her opaque picture laid at half strength over what is behind
+// her: were her parts blended one by one, the back hair would show through the face, the body
+// through the arms, and those pixels would come out far from that.
+TEST_F(CharacterDrawing, AtHalfOpacityEachCharacterFadesWholeWithNoPartShowingThroughAnother) {
+  ShowBoth("miko", 1.0);
+  const std::vector<uint8_t> opaque = Draw();
+  for (auto* root : roots) root->GetComponentInChildren<L2DFadeCtrl>()->SetMaterialAlpha(0.5f);
+  const std::vector<uint8_t> faded = Draw();
+  const engine::Color background = camera->backgroundColor;
+  const float backgroundLevels[3] = {background.r * 255, background.g * 255, background.b * 255};
+  double total = 0;
+  int far = 0, covered = 0;
+  for (size_t pixel = 0; pixel < opaque.size() / 4; ++pixel) {
+    bool differs = false;
+    for (int c = 0; c < 3; ++c) {
+      const size_t at = pixel * 4 + c;
+      const double expected = (opaque[at] + backgroundLevels[c]) / 2;
+      const double off = std::abs(faded[at] - expected);
+      total += off;
+      far += off > 12 ? 1 : 0;
+      differs = differs || std::abs(opaque[at] - backgroundLevels[c]) > 2;
+    }
+    covered += differs ? 1 : 0;
+  }
+  ASSERT_GT(covered, kWidth * kHeight / 20) << "both characters are drawn";
+  EXPECT_LT(total / (opaque.size() / 4 * 3), 1.0);
+  EXPECT_LT(far, covered / 100) << "channels far from the opaque picture at half strength";
+  ExpectLikeGolden(faded, kWidth, kHeight, "game/characters", "characters_half_opacity");
+}
+
+// Nearly halfway through a pose change both poses are drawn, each whole: the one under holds full
+// strength, the one coming in is laid over it at its share.
+TEST_F(CharacterDrawing, HalfwayThroughAPoseChangeEachPoseIsDrawnWhole) {
+  ShowBoth("miko", 1.0);
+  for (const std::string name : {"mori", "ruri"}) {
+    directorL2DModel c;
+    c.name = name;
+    c.pose = "casual";
+    c.visible = true;
+    c.posX = name == "mori" ? -380.0f : 380.0f;
+    c.scale = 1;
+    c.opaValue = 1;
+    L2DModelDirector(roots, c);
+  }
+  const float half = roots[0]->GetComponent<L2DModelCtrl>()->poseChangeTime / 2;
+  for (int i = 0; i < int(half / kDt) - 1; ++i) engine->Frame(kDt);
+  for (auto* root : roots) {
+    int fading = 0;
+    for (auto* model : root->GetComponent<L2DModelCtrl>()->L2DModel_List)
+      fading += model->activeSelf() && model->GetComponent<rig::RigModel>()->opacity < 1 ? 1 : 0;
+    ASSERT_EQ(fading, 1) << root->name() << ": the pose coming in, drawn over the one going";
+  }
+  ExpectLikeGolden(Draw(), kWidth, kHeight, "game/characters", "characters_mid_pose_change");
 }
 
 }  // namespace
