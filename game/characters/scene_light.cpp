@@ -49,14 +49,14 @@ engine::Color SceneLightOf(std::string_view backgroundPicture) {
 
 void L2DSceneLightDirector(const L2DCharaRoots& l2DM_Chara, std::string_view backgroundPicture, bool isFadeIn) {
   const engine::Color light = SceneLightOf(backgroundPicture);
-  for (engine::GameObject* root : l2DM_Chara)
+  for (engine::GameObject* root : l2DM_Chara.roots)
     if (auto* fade = root ? root->GetComponentInChildren<L2DFadeCtrl>() : nullptr)
       fade->SetLight(L2DFadeCtrl::LightSource::kBackground, light, isFadeIn ? kSceneLightFadeTime : 0);
 }
 
 void L2DWeatherLightDirector(const L2DCharaRoots& l2DM_Chara, std::string_view particleType, bool isEnable) {
   const engine::Color light = isEnable ? SceneLightOf(particleType) : engine::Color{1, 1, 1, 1};
-  for (engine::GameObject* root : l2DM_Chara)
+  for (engine::GameObject* root : l2DM_Chara.roots)
     if (auto* fade = root ? root->GetComponentInChildren<L2DFadeCtrl>() : nullptr)
       fade->SetLight(L2DFadeCtrl::LightSource::kWeather, light, kSceneLightFadeTime);
 }

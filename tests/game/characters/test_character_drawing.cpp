@@ -107,7 +107,7 @@ TEST_F(CharacterDrawing, BothCharactersInTheEverydayPose) {
 TEST_F(CharacterDrawing, AtHalfOpacityEachCharacterFadesWholeWithNoPartShowingThroughAnother) {
   ShowBoth("miko", 1.0);
   const std::vector<uint8_t> opaque = Draw();
-  for (auto* root : roots) root->GetComponentInChildren<L2DFadeCtrl>()->SetMaterialAlpha(0.5f);
+  for (auto* root : roots.roots) root->GetComponentInChildren<L2DFadeCtrl>()->SetMaterialAlpha(0.5f);
   const std::vector<uint8_t> faded = Draw();
   const engine::Color background = camera->backgroundColor;
   const float backgroundLevels[3] = {background.r * 255, background.g * 255, background.b * 255};
@@ -145,9 +145,9 @@ TEST_F(CharacterDrawing, HalfwayThroughAPoseChangeEachPoseIsDrawnWhole) {
     c.opaValue = 1;
     L2DModelDirector(roots, c);
   }
-  const float half = roots[0]->GetComponent<L2DModelCtrl>()->poseChangeTime / 2;
+  const float half = roots.RootOf(0)->GetComponent<L2DModelCtrl>()->poseChangeTime / 2;
   for (int i = 0; i < int(half / kDt) - 1; ++i) engine->Frame(kDt);
-  for (auto* root : roots) {
+  for (auto* root : roots.roots) {
     int fading = 0;
     for (auto* model : root->GetComponent<L2DModelCtrl>()->L2DModel_List)
       fading += model->activeSelf() && model->GetComponent<rig::RigModel>()->opacity < 1 ? 1 : 0;

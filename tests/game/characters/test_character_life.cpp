@@ -25,8 +25,7 @@ class CharacterLifeTest : public ::testing::Test {
     RegisterCharacterComponents(engine->registry);
     engine->registry.Register<ObjMoveCtrl>();
     ASSERT_TRUE(engine->LoadSceneNow("stage")) << engine->error();
-    roots[0] = engine->scene()->FindWithTag("L2DM_mori");
-    roots[1] = engine->scene()->FindWithTag("L2DM_ruri");
+    roots = L2DCharaRoots::Find(*engine->scene(), L2DCharaDefine{{"mori", "ruri"}});
     engine->Frame(kDt);
   }
   void ShowMori(const std::string& eye) {
@@ -40,11 +39,11 @@ class CharacterLifeTest : public ::testing::Test {
     L2DModelDirector(roots, c);
   }
   rig::RigModel* Shown() {
-    return roots[0]->GetComponent<L2DModelCtrl>()->L2DModel_OnShow->GetComponent<rig::RigModel>();
+    return roots.RootOf(0)->GetComponent<L2DModelCtrl>()->L2DModel_OnShow->GetComponent<rig::RigModel>();
   }
   int Blinks() {
     engine::testing::RecordingVisitor report;
-    roots[0]->GetComponent<L2DModelCtrl>()->ReportState(report);
+    roots.RootOf(0)->GetComponent<L2DModelCtrl>()->ReportState(report);
     return report.Get<int>("blinks");
   }
 

@@ -34,7 +34,7 @@ TEST(SceneLightTest, TheLightWordsOfAPictureNameTintTheCharacters) {
 class SceneLightOnStageTest : public CharacterTest {};
 
 TEST_F(SceneLightOnStageTest, TheTintEasesToTheNewLightAndTheOpacityKeepsItsOwnWay) {
-  L2DCharaRoots roots{root, nullptr};
+  const L2DCharaRoots roots{{{"mori", "ruri"}}, {root, nullptr}};  // "ruri" has no root here
   L2DModelDirector(roots, Show(0.8f));
   Step(60);
   ASSERT_NEAR(Alpha(), 0.8f, 0.01f);
