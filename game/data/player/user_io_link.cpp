@@ -219,8 +219,12 @@ ReadLines& UserIOLink::readLines() {
 
 bool UserIOLink::IsLineRead(int textNo) { return readLines().Contains(textNo); }
 
+bool UserIOLink::IsLineReadBefore(int textNo) { return IsLineRead(textNo) && !firstReadInScene_.Contains(textNo); }
+
 void UserIOLink::NoteLineRead(int textNo) {
-  if (readLines().Add(textNo)) readLinesChanged_ = true;
+  if (!readLines().Add(textNo)) return;
+  readLinesChanged_ = true;
+  firstReadInScene_.Add(textNo);
 }
 
 void UserIOLink::WriteWithReadLines(const std::function<void()>& write) {

@@ -76,8 +76,10 @@ class UserIOLink : public engine::Component, public CGCollectionRecorder {
   std::optional<AchievedInfo> GetLastAchievedInfo();
   void UpdateLastAchievedInfo(int lastCutNo);
 
-  // Lines read, by text number.
+  // Lines read, by text number. A line read for the first time since the scene started is read
+  // but not read before (the backlog tells lines met again from those being met now).
   bool IsLineRead(int textNo);
+  bool IsLineReadBefore(int textNo);
   void NoteLineRead(int textNo);
 
   // Unlocked CGs.
@@ -113,6 +115,7 @@ class UserIOLink : public engine::Component, public CGCollectionRecorder {
   std::vector<QuickSaveInfo> quickSaveInfo;
   std::vector<AchievedInfo> achievedInfo;
   std::optional<ReadLines> readLines_;
+  ReadLines firstReadInScene_;
   std::string edition_;
   bool readLinesChanged_ = false;
 };

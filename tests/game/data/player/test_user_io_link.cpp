@@ -299,6 +299,7 @@ TEST_F(UserIOLinkTest, LinesReadAreWrittenWithTheProgressAndAtTheScenesEnd) {
   };
   for (int textNo : {3, 4, 5, 9}) w.link().NoteLineRead(textNo);
   EXPECT_TRUE(w.link().IsLineRead(4));
+  EXPECT_FALSE(w.link().IsLineReadBefore(4)) << "read for the first time in this scene";
   EXPECT_FALSE(w.link().IsLineRead(6));
   EXPECT_TRUE(stored().empty()) << "nothing is written between two progress records";
   w.link().UpdateLastAchievedInfo(9);
@@ -309,6 +310,7 @@ TEST_F(UserIOLinkTest, LinesReadAreWrittenWithTheProgressAndAtTheScenesEnd) {
   w.Build();  // the story scene ends and starts again
   EXPECT_EQ(stored(), (std::vector<ReadLines::Range>{{3, 6}, {9, 9}}));
   EXPECT_TRUE(w.link().IsLineRead(6));
+  EXPECT_TRUE(w.link().IsLineReadBefore(6));
 }
 
 // The text numbers of one edition of the story name other lines in another: a story changed
