@@ -2,11 +2,13 @@
 // a straight read of a 100,000-line story and on a badly scattered record of it (25,000 ranges,
 // each new line a range of its own near the front), and the record's write in the transaction
 // of a progress row of the player database (write-ahead log, full sync), whole and scattered
-// into 50,000 ranges.
+// into 50,000 ranges; and the story's edition, a fingerprint of its 100,000 cuts' dialogue
+// computed once per copy of the story database (then read from where it is kept).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include "bench/bench_data_story.h"
 #include "game/data/data_service.h"
 #include "game/data/player/read_lines.h"
 #include "tests/support/temp_dir.h"
@@ -75,6 +77,35 @@ void BM_ProgressWithRecord(benchmark::State& state) {
   state.counters["ranges"] = static_cast<double>(lines.ranges().size());
 }
 BENCHMARK(BM_ProgressWithRecord)->ArgName("spacing")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The generated story of 100,000 cuts, whose copy the player's data folder gets.
+game::DataServiceSetup GeneratedStorySetup() {
+  game::DataServiceSetup setup;
+  setup.gameFolder = GeneratedDatabase().parent_path();
+  setup.persistentDataPath = setup.gameFolder.parent_path() / "edition-data";
+  std::filesystem::create_directories(setup.persistentDataPath);
+  setup.keyText = kBenchKey;
+  return setup;
+}
+
+// The first call computes the fingerprint and keeps it; each iteration takes it away again.
+void BM_StoryEditionComputed(benchmark::State& state) {
+  game::DataService ds(GeneratedStorySetup(), "gamedata.db");
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ds.story().Edition());
+    state.PauseTiming();
+    ds.connection().Execute("delete from directorText_edition");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StoryEditionComputed)->Unit(benchmark::kMillisecond);
+
+void BM_StoryEditionKept(benchmark::State& state) {
+  game::DataService ds(GeneratedStorySetup(), "gamedata.db");
+  ds.story().Edition();
+  for (auto _ : state) benchmark::DoNotOptimize(ds.story().Edition());
+}
+BENCHMARK(BM_StoryEditionKept)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace koma::bench

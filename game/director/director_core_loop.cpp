@@ -99,6 +99,7 @@ void DirectorCtrl::Start() {
         sound_.ApplyVolumeSettings();
         GameInit();
         NoteLineRead();
+        if (userIOLinkForRecords) userIOLinkForRecords->PrepareReadLines();
         engine::DecodeAhead::Process().Clear();  // what the restore did not need
         if (driver_) driver_->StoryStarted(*this);
       },

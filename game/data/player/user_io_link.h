@@ -81,6 +81,9 @@ class UserIOLink : public engine::Component, public CGCollectionRecorder {
   bool IsLineRead(int textNo);
   bool IsLineReadBefore(int textNo);
   void NoteLineRead(int textNo);
+  // Loads the record now, once the cut cursor has opened the story: the story scene's start,
+  // where a new edition's fingerprint (a read of the whole dialogue) keeps no line waiting.
+  void PrepareReadLines() { readLines(); }
 
   // Unlocked CGs.
   void setCGCollInfo(const std::string& CGName) override;
