@@ -8,10 +8,10 @@
 // Starts on the shared data object (tagged "DataBase"): it opens userinfo.db and creates its
 // three tables, keeping the database for the life of the scene. A database that cannot be
 // opened ends the run with the error (the engine's Fail); the link then reads nothing and
-// writes nothing. The tables are four: the quick and auto slots' table is created beside the
-// three of the slots, the progress and the CGs. Without a cut cursor the position is cut 0 of no scene. Without a main
-// camera carrying a ScreenShotCtrl, or without a renderer (unit tests), records are written
-// without a picture: their screenshot name stays empty.
+// writes nothing. The tables are five: the quick and auto slots' table and the lines read
+// (ReadLineInfo) are created beside the three of the slots, the progress and the CGs. Without a cut cursor the position
+// is cut 0 of no scene. Without a main camera carrying a ScreenShotCtrl, or without a renderer (unit tests), records
+// are written without a picture: their screenshot name stays empty.
 //
 // Ids of 0 or less are placeholders, never slots or scenes: loads log and read id 1 instead,
 // the lookup by scene and the delete log and do nothing, and a scene marker numbered outside
