@@ -17,6 +17,11 @@
 // (or since the story scene started), each a restore at the line's cut; with the rollback
 // switch on, the wheel away rolls back in place of the board's scroll-back and the wheel
 // towards rolls forward while there are lines ahead.
+//
+// Every line left by an advance or a rollback is noted read in the player's records. A held
+// Control (or the lit skip button) shows lines already read whole and leaves them at 20 a
+// second; at a line not read yet it types at speed when the "skip unread text" switch is on,
+// and otherwise stops there (the button goes out) until Control is let go.
 #include <algorithm>
 #include <variant>
 #include <vector>
@@ -94,6 +99,7 @@ void DirectorCtrl::Start() {
         sound_.ApplyVolumeSettings();
         GameInit();
         NoteLineRead();
+        if (userIOLinkForRecords) userIOLinkForRecords->PrepareReadLines();
         engine::DecodeAhead::Process().Clear();  // what the restore did not need
         if (driver_) driver_->StoryStarted(*this);
       },
@@ -192,6 +198,7 @@ void DirectorCtrl::refreshDialog() {
     return;
   }
   if (!dataLink) return;
+  NoteLineLeft();
   sound_.StopVoicePlaying();
   const int c = dataLink->CutNoAdd(1);
   reading_.cutNoNow = c;
@@ -227,6 +234,11 @@ void DirectorCtrl::refreshDialog() {
   }
   AutoSaveIfDue();
   NoteLineRead();
+}
+
+void DirectorCtrl::NoteLineLeft() {
+  if (dataLink && userIOLinkForRecords && !reading_.isForcedNonActive)
+    userIOLinkForRecords->NoteLineRead(dataLink->GetTextNo());
 }
 
 void DirectorCtrl::NoteLineRead() {
@@ -279,7 +291,8 @@ void DirectorCtrl::rollingDialog(bool rollingDirectUp) {
 // ---- Requests ----
 
 void DirectorCtrl::onClickForRefresh() {
-  if (reading_.passMode || reading_.autoMode || gate_.sceneInfoIn() || Skipping()) return;
+  if (reading_.passMode || reading_.autoMode || gate_.sceneInfoIn() || (Skipping() && !reading_.skipStoppedAtUnread))
+    return;
   refreshDialog();
 }
 
@@ -313,6 +326,7 @@ void DirectorCtrl::RestoreLineAt(int cut) {
   if (!dataLink) return;
   // The restore takes the furthest cut from the records: a line read beyond them is recorded
   // first, or rolling back would forget it.
+  NoteLineLeft();
   if (reading_.intoNewCut && userIOLinkForRecords) userIOLinkForRecords->UpdateLastAchievedInfo(reading_.lastCutNo);
   sound_.StopVoicePlaying();
   dataLink->SetCutNo(cut);
@@ -381,14 +395,43 @@ void DirectorCtrl::Update() {
 }
 
 void DirectorCtrl::SkipKeyStep(bool reading) {
-  if (!Skipping()) return;
+  if (!Skipping()) {
+    reading_.skipStoppedAtUnread = false;
+    return;
+  }
+  if (reading_.skipStoppedAtUnread || !SkipMayGoOn()) return;
+  const bool fast = LineOnBoardRead();
   reading_.pressKeyCDtime += static_cast<float>(engine().time.deltaTime);
   if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading) reading_.pressKeyCDtime = 0;
-  if (reading_.pressKeyCDtime > reading_.pressEnterCD) {
-    reading_.pressKeyCDtime = 0;
+  const bool due =
+      fast ? reading_.pressKeyCDtime >= kFastSkipLineSeconds : reading_.pressKeyCDtime > reading_.pressEnterCD;
+  if (due) {
+    // The fast skip keeps the time over for the next line, so that lines go at their pace
+    // whatever the frame rate (at most one a frame).
+    reading_.pressKeyCDtime = fast ? std::min(reading_.pressKeyCDtime - kFastSkipLineSeconds, kFastSkipLineSeconds) : 0;
     refreshDialog();
+    SkipMayGoOn();
   }
 }
+
+bool DirectorCtrl::SkipMayGoOn() {
+  if (LineOnBoardRead()) {
+    if (typeWriterCtrl && !reading_.isForcedNonActive) typeWriterCtrl->ShowWhole();
+    return true;
+  }
+  if (SkipsUnreadText()) return true;
+  reading_.skipStoppedAtUnread = true;
+  reading_.skipMode = false;
+  reading_.pressKeyCDtime = 0;
+  return false;
+}
+
+bool DirectorCtrl::LineOnBoardRead() {
+  if (reading_.isForcedNonActive || ending_.isTheEnd()) return true;
+  return dataLink && userIOLinkForRecords && userIOLinkForRecords->IsLineRead(dataLink->GetTextNo());
+}
+
+bool DirectorCtrl::SkipsUnreadText() const { return engine().prefs.GetInt(pref_keys::kSkipUnreadEn, 0) != 0; }
 
 void DirectorCtrl::AutoModeStep() {
   if (!reading_.autoMode) return;

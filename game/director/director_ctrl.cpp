@@ -28,6 +28,7 @@ void DirectorCtrl::Reflect(engine::FieldVisitor& v) {
   v.Field("pressKeyCDtime", reading_.pressKeyCDtime);
   v.Field("pressEnterCD", reading_.pressEnterCD);
   v.Field("skipMode", reading_.skipMode);
+  Derived(v, "skipStoppedAtUnread", reading_.skipStoppedAtUnread);
   v.Field("autoMode", reading_.autoMode);
   v.Field("autoModeCDtime", reading_.autoModeCDtime);
   v.Field("autoModeCD", reading_.autoModeCD);

@@ -78,6 +78,8 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   static constexpr float kFullScreenMovStarted = 0.1f;  // playback seconds after which an idle player has ended
   // The plain rectangle a foreground shade without a picture shows, in design pixels.
   static constexpr int kFgShadePlainWidth = 1600, kFgShadePlainHeight = 900;
+  // The fast skip over lines already read: each is shown whole for this long, 20 a second.
+  static constexpr float kFastSkipLineSeconds = 0.05f;
 
   void Start() override;
   void Update() override;
@@ -141,6 +143,7 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   int GetLastCut() const override { return reading_.lastCutNo; }
   void SetSkipMode(bool skipModeEn) override { reading_.skipMode = skipModeEn; }
   bool GetSkipMode() const override { return reading_.skipMode; }
+  bool SkipStoppedAtUnread() const override { return reading_.skipStoppedAtUnread; }
   // From the board's passing, when the video becomes due, until the story may go on.
   bool isStoryPaused() const override { return gate_.isADon() && !gate_.sceneInfoIn(); }
   // F5 and F9, and the in-game menu's buttons. A quick save is written as a slot is; the quick
@@ -211,7 +214,19 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   bool Skipping() const;
   // No UI element lies under the pointer.
   bool PointerOnStage() const;
+  // Skipping while Control is held or the skip button lit: a line already read is shown whole
+  // and left after kFastSkipLineSeconds (the fast skip); an unread one is typed at speed and
+  // left once typed (the typed skip) when the "skip unread text" switch is on, and stops the
+  // skip when it is off.
   void SkipKeyStep(bool reading);
+  // What the skip does with the line on the board: false when it stopped there.
+  bool SkipMayGoOn();
+  // The line on the board was read before (a marker or the end, showing no line of its own,
+  // counts as read); without the player's records nothing is.
+  bool LineOnBoardRead();
+  // The line on the board is left by an advance: it is read from now on.
+  void NoteLineLeft();
+  bool SkipsUnreadText() const;
   void AutoModeStep();
   void PassStep();
   void InputStep(bool reading);

@@ -33,6 +33,9 @@ class DirectorRequests {
   virtual int GetLastCut() const = 0;             // the furthest cut reached
   virtual void SetSkipMode(bool skipModeEn) = 0;  // the bar's skip button: skip as a held Control does
   virtual bool GetSkipMode() const = 0;
+  // A held Control or the skip button came to a line not read yet, which the player's setting
+  // does not skip: the line is typed as if neither were there, until Control is let go.
+  virtual bool SkipStoppedAtUnread() const = 0;
   virtual bool isStoryPaused() const = 0;  // the story waits for a rewarded video
   virtual void QuickSave() = 0;            // the current position into the quick slot
   virtual void QuickLoad() = 0;            // the story opened at the quick slot, if there is one

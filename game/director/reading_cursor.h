@@ -12,6 +12,9 @@ struct ReadingCursor {
   float pressKeyCDtime = 0;
   float pressEnterCD = 0;  // nothing changes it: a held skip key tries to advance every frame
   bool skipMode = false;   // the bar's skip button is lit: the story skips as with Control held
+  // The skip came to an unread line the player's setting does not skip; it stays stopped until
+  // Control is let go and the skip button is unlit.
+  bool skipStoppedAtUnread = false;
   bool autoMode = false;
   float autoModeCDtime = 0;
   float autoModeCD = 0.8f;

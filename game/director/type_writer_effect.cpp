@@ -144,9 +144,11 @@ void TypeWriterEffect::TypingStep(float deltaTime) {
     timeFactor = timeFactorOnClick;
     pressCDTime = 0;
   }
-  // The bar's skip button types as a held Control does.
-  const bool skipping = directorCtrl && directorCtrl->GetSkipMode();
-  if (skipping || input.GetKey(Key::kLeftCtrl) || input.GetKey(Key::kRightCtrl)) {
+  // The bar's skip button types as a held Control does; neither hurries a line the skip
+  // stopped at.
+  const bool skipping =
+      (directorCtrl && directorCtrl->GetSkipMode()) || input.GetKey(Key::kLeftCtrl) || input.GetKey(Key::kRightCtrl);
+  if (skipping && !(directorCtrl && directorCtrl->SkipStoppedAtUnread())) {
     timeFactor = timeFactorPressCtrl;
     pressCDTime = 0;
   }
@@ -174,6 +176,16 @@ void TypeWriterEffect::TypingStep(float deltaTime) {
 
 void TypeWriterEffect::Finish() {
   Invoke([this] { OnFinish(); }, showCD);
+  ShowTypedOut();
+}
+
+void TypeWriterEffect::ShowWhole() {
+  if (!isTyping) return;
+  ShowTypedOut();
+  OnFinish();
+}
+
+void TypeWriterEffect::ShowTypedOut() {
   if (mText) mText->SetText(words);
   isTyping = false;
   SelectTipArrow("FadeIn");

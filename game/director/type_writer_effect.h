@@ -2,7 +2,8 @@
 //
 // The speed, in characters per second, is the player's reading speed (setting
 // "SliderTextVelo"), four times that after a click, Return, Space or a wheel turn towards the
-// player, 180 while a Control key is held (or the skip button is lit), and the auto-mode speed ("SliderAutoTextVelo")
+// player, 180 while a Control key is held (or the skip button is lit) unless the director says
+// the skip stopped at an unread line, and the auto-mode speed ("SliderAutoTextVelo")
 // in auto mode; after every line break the next character comes at a tenth of the reading speed unless a click, Control
 // or auto mode chose the speed. A line is never typed past a line break in one frame, and the text after the last line
 // break is shown at once. When the line is complete the "next" arrow shows (page "FadeIn" of the board's
@@ -69,6 +70,9 @@ class TypeWriterEffect : public engine::Component {
   bool isEnable() const { return isActive; }
   // Idle at once: typing stops where it is.
   void ForcedNonActive() { isActive = false; }
+  // The line being typed shown whole and idle at once, without the arrow's delay (the fast skip
+  // of lines already read); nothing changes once the line is typed out.
+  void ShowWhole();
   void SetAutoModeEn(bool setEnable);
   bool GetAutoModeState() const { return autoMode; }
   float TypeSpeed() const { return timeFactorUsed; }
@@ -77,6 +81,7 @@ class TypeWriterEffect : public engine::Component {
   void ReadSpeedSettings();
   void TypingStep(float deltaTime);
   void Finish();
+  void ShowTypedOut();  // the whole line on the field and the arrow shown
   void OnFinish();
   void SelectTipArrow(const char* page);
   // Characters of `words` shown for a typing progress of `timer`.

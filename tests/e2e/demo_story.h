@@ -17,6 +17,7 @@
 #include "engine/media/media_codecs.h"
 #include "engine/media/media_module.h"
 #include "game/data/data_service.h"
+#include "game/data/player/pref_keys.h"
 #include "tests/e2e/koma_process.h"
 #include "tests/support/privacy_consent.h"
 #include "tools/play/play_config.h"
@@ -413,6 +414,15 @@ class DemoFixture {
     setup.gameFolder = game();
     setup.keyText = config.dbKey;
     return game::DataService(setup, name);
+  }
+
+  // The player's "skip unread text" switch on, as the config panel stores it: runs that skip
+  // from a fresh start go past lines not read yet.
+  void SkipUnreadText() const {
+    nlohmann::json prefs = ReadJson(data() / "prefs.json");
+    if (!prefs.is_object()) prefs = nlohmann::json::object();
+    prefs[game::pref_keys::kSkipUnreadEn] = 1;
+    Write("data/prefs.json", prefs.dump(1));
   }
 
   // `koma play` on the copy with the given options.

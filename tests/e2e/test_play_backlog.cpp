@@ -203,6 +203,7 @@ TEST(Backlog, ScreenshotsOfTheDemosBacklogInTwoLanguages) {
       const std::string name = std::string("backlog_") + language.name + "_" + window;
       SCOPED_TRACE(name);
       DemoFixture fx;
+      fx.SkipUnreadText();
       const PlaythroughResult r = fx.Run(NewGameFromTitle()
                                              .UntilScene("gamestart", 30)
                                              .Down("Left Ctrl")

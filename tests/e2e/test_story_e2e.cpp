@@ -57,6 +57,7 @@ TEST(StoryPlay, HoldingLeftCtrlSkipsTheLinesUpToTheNextSceneBoardAndStopsThere) 
   ASSERT_GT(start, 0);
   ASSERT_GT(board, start + 10);
   DemoFixture fx;
+  fx.SkipUnreadText();
   // Nothing but the held key advances a scripted run.
   const PlaythroughResult r = fx.Run(
       Playthrough().Down("Left Ctrl").UntilCut(board, 60).Report("reached").Wait(1).Report("held").Up("Left Ctrl"),

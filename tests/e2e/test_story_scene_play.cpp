@@ -207,6 +207,7 @@ TEST(StoryScene, NewMusicWithoutFadeInDuringAFadeOutPlaysAtTheSetVolume) {
                "*\nname: Mori\ntext: New music.\nbgm isEnable=true clip=bgm_rain loopEn=true isFadeIn=false\n"
                "*\nname: Mori\ntext: Still playing.\n*\nend\n"));
   ASSERT_EQ(built.exitCode, 0) << Describe(built);
+  fx.SkipUnreadText();
   // The held key reads the fading cut and the next within a few frames of each other.
   const PlaythroughResult r = fx.Run(
       Playthrough().Wait(1).Report("start").Down("Left Ctrl").UntilCut(3, 5).Up("Left Ctrl").Wait(5).Report("later"),
@@ -291,6 +292,7 @@ TEST(StoryScene, TheSkipButtonSkipsToTheNextSceneBoardWhileItIsLit) {
   for (const char* window : {"1920x1080", "1280x720"}) {
     SCOPED_TRACE(window);
     DemoFixture fx;
+    fx.SkipUnreadText();
     const std::string size = window;
     const PlaythroughResult r = fx.Run(Playthrough()
                                            .Wait(1)

@@ -1,8 +1,9 @@
 // A writer of saves, progress and settings killed at random moments, first runs among them
 // (the packaged databases copied and the player's files made while the kill comes): afterwards
 // every database opens with the game's key and passes SQLite's integrity check, and every write
-// the writer saw return is there, whole. KOMA_KILLS sets how many kills (scripts/kill-loop.sh
-// runs a long loop).
+// the writer saw return is there, whole. The position is written with the record of lines read
+// in one transaction, as the game does, and the two never disagree. KOMA_KILLS sets how many kills
+// (scripts/kill-loop.sh runs a long loop).
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ namespace {
 using testing::DataFixture;
 using testing::ReadAll;
 
+constexpr const char* kEdition = "the story";  // the record of lines read the writer keeps
+
 // The writer: before each write it reports what it is about to write ("try"), after it returns
 // what was written ("done"), one line each through `fd`.
 [[noreturn]] void Writer(DataFixture& f, int fd, unsigned seed) {
@@ -35,7 +38,9 @@ using testing::ReadAll;
     DataService sys(f.setup(), "sysinfo.db");
     user.player().CreateSaveDB();
     user.player().CreateAchievedDB();
+    user.player().CreateReadLineDB();
     sys.settings().CreateSysDB();
+    ReadLines lines = user.player().LoadReadLines(kEdition);
     std::mt19937 random(seed);
     for (int i = 0;; ++i) {
       int value = int(random() % 100000);
@@ -53,7 +58,11 @@ using testing::ReadAll;
           break;
         case 2:
           tell("try pos " + std::to_string(value));
-          user.player().UpdateCurrAchievedInfo(value, 2, "scene", "text", "ScreenShot0000.jpg");
+          user.connection().InTransaction([&] {
+            user.player().UpdateCurrAchievedInfo(value, 2, "scene", "text", "ScreenShot0000.jpg");
+            lines.Add(value);
+            user.player().WriteReadLines(kEdition, lines);
+          });
           tell("done pos " + std::to_string(value));
           break;
         default:
@@ -76,6 +85,7 @@ struct Confirmed {
   std::optional<int> pendingVolume;  // tried, not seen to return
   int lastPosition = 0;
   std::optional<int> pendingPosition;
+  std::vector<int> linesRead;  // a confirmed position is a line read
 };
 
 void Read(const std::string& text, Confirmed& c) {
@@ -94,7 +104,7 @@ void Read(const std::string& text, Confirmed& c) {
       else c.lastVolume = v, c.pendingVolume.reset();
     } else if (what == "pos") {
       if (stage == "try") c.pendingPosition = a;
-      else c.lastPosition = a, c.pendingPosition.reset();
+      else c.lastPosition = a, c.pendingPosition.reset(), c.linesRead.push_back(a);
     } else if (what == "save" && stage == "done") {
       c.saves[a] = b;
     }
@@ -188,6 +198,15 @@ TEST(KillLoop, WriterKilledAtRandomMomentsLeavesEveryDatabaseIntactAndLosesNoCon
     ASSERT_TRUE(position);
     ASSERT_TRUE(position->AchievedCutNo == confirmed.lastPosition ||
                 position->AchievedCutNo == confirmed.pendingPosition);
+    user.player().CreateReadLineDB();
+    bool damaged = false;
+    const ReadLines lines = user.player().LoadReadLines(kEdition, &damaged);
+    ASSERT_FALSE(damaged);
+    for (int line : confirmed.linesRead)
+      ASSERT_TRUE(lines.Contains(line)) << "confirmed line read " << line << " is lost";
+    if (position->AchievedCutNo != 0 || !confirmed.linesRead.empty()) {
+      ASSERT_TRUE(lines.Contains(position->AchievedCutNo)) << "the position was written without its line";
+    }
     // What is on disk now is the truth the next run builds on.
     confirmed.lastVolume = volume;
     confirmed.pendingVolume.reset();

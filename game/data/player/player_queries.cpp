@@ -1,4 +1,4 @@
-// PlayerQueries: the save slots, the progress rows and the unlocked CGs of userinfo.db.
+// PlayerQueries: the save slots, the progress rows, the lines read and the unlocked CGs of userinfo.db.
 #include "game/data/player/player_queries.h"
 
 #include "game/data/player/cg_unlock.h"
@@ -139,6 +139,30 @@ void PlayerQueries::UpdateLastAchievedInfo(int CutNo, int SceneNo, const std::st
 }
 
 std::optional<AchievedInfo> PlayerQueries::GetLastAchievedInfo() { return LoadAchievedInfo(AchievedInfo::kFurthestId); }
+
+// ---- Lines read
+
+void PlayerQueries::CreateReadLineDB() {
+  tables_.connection().Execute(
+      "create table if not exists ReadLineInfo (edition text primary key not null, ranges blob)");
+}
+
+ReadLines PlayerQueries::LoadReadLines(const std::string& edition, bool* damaged) {
+  auto q = tables_.connection().Query("select ranges from ReadLineInfo where edition = ?");
+  q.Bind(1, edition);
+  if (damaged) *damaged = false;
+  if (!q.Step()) return {};
+  std::optional<ReadLines> lines = ReadLines::Decode(q.BlobValue(0));
+  if (damaged) *damaged = !lines;
+  return lines.value_or(ReadLines());
+}
+
+void PlayerQueries::WriteReadLines(const std::string& edition, const ReadLines& lines) {
+  auto q = tables_.connection().Query("insert or replace into ReadLineInfo (edition, ranges) values (?, ?)");
+  q.Bind(1, edition);
+  q.Bind(2, lines.Encode());
+  q.Run();
+}
 
 // ---- Unlocked CGs
 

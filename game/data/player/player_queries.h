@@ -1,7 +1,7 @@
 // PlayerQueries: every query on the player database userinfo.db, over its one open connection:
 // the save slots, the quick and auto slots, the progress rows (where continue resumes, the furthest cut, one row per
-// scene reached) and the unlocked CGs. Operations of several statements run in one transaction, so a crash leaves each
-// of them whole or absent.
+// scene reached), the lines read (one row per story edition, table ReadLineInfo) and the unlocked CGs. Operations of
+// several statements run in one transaction, so a crash leaves each of them whole or absent.
 //
 // Errors of the database throw DataServiceError; nothing here catches them. Main thread only.
 #pragma once
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/data/player/player_records.h"
+#include "game/data/player/read_lines.h"
 #include "game/data/table_queries.h"
 
 namespace koma::game {
@@ -55,6 +56,12 @@ class PlayerQueries {
   void UpdateLastAchievedInfo(int CutNo, int SceneNo, const std::string& SceneName, const std::string& ContentsText,
                               const std::string& ScreenShot);
   std::optional<AchievedInfo> GetLastAchievedInfo();
+
+  // The lines read of the story edition `edition` (StoryQueries::Edition): none read when the
+  // edition has no row or its row is damaged, which `damaged` then says.
+  void CreateReadLineDB();
+  ReadLines LoadReadLines(const std::string& edition, bool* damaged = nullptr);
+  void WriteReadLines(const std::string& edition, const ReadLines& lines);
 
   // Unlocked CGs.
   void CreateCGCDB();

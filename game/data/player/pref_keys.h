@@ -30,6 +30,9 @@ inline constexpr const char* kSliderVoiceVol = "SliderVoiceVol";
 // The config panel's rollback switch (1 on): the wheel rolls the story back and forward too.
 // Kept in the persistent key-value store, beside the nine settings of sysinfo.db.
 inline constexpr const char* kRollbackEn = "rollbackEn";
+// The config panel's "skip unread text" switch (1 on): Control and the skip button skip lines
+// not read yet too; off (the default), skipping stops at the first unread line.
+inline constexpr const char* kSkipUnreadEn = "skipUnreadEn";
 
 // The run settings of the play command ("1" or "0").
 inline constexpr const char* kRunAutoplay = "run.autoplay";

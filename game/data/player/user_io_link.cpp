@@ -27,6 +27,7 @@ void UserIOLink::LinkSaveBase() {
     ds->player().CreateQuickSaveDB();
     ds->player().CreateAchievedDB();
     ds->player().CreateCGCDB();
+    ds->player().CreateReadLineDB();
   } catch (const DataServiceError& e) {
     ds.reset();
     engine().Fail(e.what());
@@ -61,7 +62,7 @@ const std::vector<SaveInfo>& UserIOLink::GetSaveInfo() {
 void UserIOLink::SaveWithScreenShot(const std::function<int(const Position&)>& writeRow, bool quick) {
   if (!ds) return;
   const Position position = CurrentPosition();
-  ds->connection().InTransaction([&] {
+  WriteWithReadLines([&] {
     const int id = writeRow(position);
     ScreenShotCtrl* shots = screenShotCtrl();
     std::string name;
@@ -143,7 +144,8 @@ void UserIOLink::RecordCurrentPosition(int cutNo, const Position& position, cons
   if (!ds) return;
   ScreenShotCtrl* shots = screenShotCtrl();
   const std::string name = shots ? shots->AddAchievedScreenShot(AchievedInfo::kCurrentId) : std::string();
-  ds->player().UpdateCurrAchievedInfo(cutNo, position.sceneNo, position.sceneName, contentsText, name);
+  WriteWithReadLines(
+      [&] { ds->player().UpdateCurrAchievedInfo(cutNo, position.sceneNo, position.sceneName, contentsText, name); });
 }
 
 void UserIOLink::UpdateCurrAchievedInfo() {
@@ -169,7 +171,7 @@ void UserIOLink::AddAchievedInfo(const std::string& sceneImg) {
     engine().log.Write("Add AchievedInfo Err in UserIOLink");
     return;
   }
-  ds->player().AddAchievedInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText, sceneImg);
+  WriteWithReadLines([&] { ds->player().AddAchievedInfo(p.cutNo, p.sceneNo, p.sceneName, p.contentsText, sceneImg); });
 }
 
 std::optional<AchievedInfo> UserIOLink::LoadAchievedInfo(int Id) {
@@ -193,7 +195,56 @@ std::optional<AchievedInfo> UserIOLink::GetLastAchievedInfo() {
 }
 
 void UserIOLink::UpdateLastAchievedInfo(int lastCutNo) {
-  if (ds) ds->player().UpdateLastAchievedInfo(lastCutNo, 0, "", "", "");
+  if (ds) WriteWithReadLines([&] { ds->player().UpdateLastAchievedInfo(lastCutNo, 0, "", "", ""); });
+}
+
+// ---- Lines read
+
+ReadLines& UserIOLink::readLines() {
+  if (readLines_) return *readLines_;
+  readLines_.emplace();
+  if (!ds) return *readLines_;
+  DataLink* link = cutCursor();
+  DataService* story = link ? link->dataService() : nullptr;
+  try {
+    edition_ = story ? story->story().Edition() : std::string();
+    bool damaged = false;
+    readLines_ = ds->player().LoadReadLines(edition_, &damaged);
+    if (damaged) engine().log.Write("The record of lines read is damaged; it starts again empty");
+  } catch (const DataServiceError& e) {
+    engine().log.Write(std::string("The record of lines read could not be read: ") + e.what());
+  }
+  return *readLines_;
+}
+
+bool UserIOLink::IsLineRead(int textNo) { return readLines().Contains(textNo); }
+
+bool UserIOLink::IsLineReadBefore(int textNo) { return IsLineRead(textNo) && !firstReadInScene_.Contains(textNo); }
+
+void UserIOLink::NoteLineRead(int textNo) {
+  if (!readLines().Add(textNo)) return;
+  readLinesChanged_ = true;
+  firstReadInScene_.Add(textNo);
+}
+
+void UserIOLink::WriteWithReadLines(const std::function<void()>& write) {
+  const bool withLines = readLinesChanged_ && readLines_;
+  ds->connection().InTransaction([&] {
+    write();
+    if (withLines) ds->player().WriteReadLines(edition_, *readLines_);
+  });
+  if (withLines) readLinesChanged_ = false;
+}
+
+// The story scene ends (the title, a load, the ending): the lines read since the last progress
+// record are kept too. A failure here is logged, for nothing is left to report it to.
+void UserIOLink::OnDestroy() {
+  if (!ds || !readLinesChanged_) return;
+  try {
+    WriteWithReadLines([] {});
+  } catch (const DataServiceError& e) {
+    engine().log.Write(std::string("The lines read could not be written: ") + e.what());
+  }
 }
 
 // ---- Unlocked CGs

@@ -1,6 +1,10 @@
 // StoryQueries: the dialogue, element and CG catalogue queries on gamedata.db.
 #include "game/data/story/story_queries.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
 #include "game/data/player/cg_unlock.h"
 
 namespace koma::game {
@@ -49,7 +53,52 @@ void KeepRowCount(SqlConnection& connection) {
   });
 }
 
+// FNV-1a, 64 bits: a stable fingerprint of the rows (not a defence against anyone).
+struct Fingerprint {
+  uint64_t hash = 14695981039346656037ull;
+  void Add(std::string_view bytes) {
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+    hash = (hash ^ 0xff) * 1099511628211ull;  // ends each field, so "ab","c" differs from "a","bc"
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+  }
+};
+
+std::string FingerprintOfDialogue(SqlConnection& connection) {
+  Fingerprint print;
+  auto q =
+      connection.Query("select id, textNo, dialog, dialog_zht, dialog_en, dialog_jp from directorText order by id");
+  while (q.Step()) {
+    print.Add(std::to_string(q.Int(0)));
+    print.Add(std::to_string(q.Int(1)));
+    for (int column = 2; column < 6; ++column) print.Add(q.Text(column));
+  }
+  return print.Hex();
+}
+
 }  // namespace
+
+// Kept like the row count: a copy refreshed from the package starts without it, and a change
+// of the dialogue rows in place empties it, so that the next call computes it again.
+std::string StoryQueries::Edition() {
+  SqlConnection& connection = tables_.connection();
+  if (!connection.TableExists(directorText::kTable)) return "";
+  if (!connection.TableExists("directorText_edition")) {
+    connection.InTransaction([&] {
+      connection.Execute("create table directorText_edition (edition text not null)");
+      for (const char* change : {"insert", "update", "delete"})
+        connection.Execute(std::string("create trigger directorText_edition_") + change + " after " + change +
+                           " on directorText begin delete from directorText_edition; end");
+    });
+  }
+  if (auto kept = connection.Query("select edition from directorText_edition"); kept.Step()) return kept.Text(0);
+  const std::string edition = FingerprintOfDialogue(connection);
+  connection.Query("insert into directorText_edition values (?)").Bind(1, edition).Run();
+  return edition;
+}
 
 int StoryQueries::GetRowNum() {
   if (rowCountKept_) {

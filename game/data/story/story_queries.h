@@ -37,6 +37,11 @@ class StoryQueries {
   // by a crash.
   void PrepareStoryReading();
   int GetCutTextNo(int idx);
+  // The edition of the story: a fingerprint of its dialogue rows (cut, text number and lines in
+  // every language), which changes whenever a line is added, removed, moved or rewritten, so a
+  // record by text number of one edition is never read against another. Computed on the
+  // first call of a copy of the database and kept in it; "" for a story without dialogue.
+  std::string Edition();
   std::optional<directorText> GetSceneNoByCutNo(int idx);
   std::vector<directorEffCG> GetAllCutEffCG();
 

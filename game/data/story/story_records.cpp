@@ -35,7 +35,9 @@ std::string directorText::SelNameAndDialogToString() const {
   if (auto at = d.find(kJumpMarker); at != std::string::npos) d = d.substr(at + kJumpMarker.size());
   std::string n = GetName();
   bool marker = d.find(kPassMarker) != std::string::npos || d.find(kSceneMarker) != std::string::npos;
-  if (!n.empty()) return marker ? std::string("    ") : n + "   [color=#374764]" + d + "[/color]#charvoi@" + l2dvoice;
+  if (!n.empty())
+    return marker ? std::string("    ")
+                  : n + "   [color=" + kBacklogDialogueColor + "]" + d + "[/color]#charvoi@" + l2dvoice;
   return marker ? std::string() : d;
 }
 

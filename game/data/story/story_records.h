@@ -13,6 +13,9 @@ class KeyValueStore;
 
 namespace koma::game {
 
+// The colour of a line's dialogue in its backlog entry (the rich-text markup's colour tag).
+inline constexpr const char* kBacklogDialogueColor = "#374764";
+
 struct directorText {
   static constexpr const char* kTable = "directorText";
   int id = 0;

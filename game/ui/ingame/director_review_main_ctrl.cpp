@@ -7,7 +7,9 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
+#include "game/data/player/user_io_link.h"
 #include "game/data/story/data_link.h"
+#include "game/data/story/story_records.h"
 #include "game/director/director_text_ctrl_links.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_elements.h"
@@ -70,6 +72,16 @@ std::vector<std::string> SplitEntry(const std::string& entry, const std::string&
   return parts;
 }
 
+// A line shown in the read lines' colour: its dialogue's colour tag changed, or the whole line
+// (a narration, which has none) put in one.
+std::string InReadLineColor(const std::string& line) {
+  const std::string dialogueTag = std::string("[color=") + kBacklogDialogueColor + "]";
+  const std::string readTag = std::string("[color=") + DirectorReviewMainCtrl::kReadLineColor + "]";
+  if (const size_t at = line.find(dialogueTag); at != std::string::npos)
+    return line.substr(0, at) + readTag + line.substr(at + dialogueTag.size());
+  return readTag + line + "[/color]";
+}
+
 template <class T>
 T* PanelPart(toolkit::UIObject* panel, std::string_view name) {
   return panel ? dynamic_cast<T*>(panel->FindDescendant(name)) : nullptr;
@@ -101,6 +113,7 @@ void DirectorReviewMainCtrl::Start() {
 void DirectorReviewMainCtrl::FindLinks() {
   dataBase = scene().FindWithTag("DataBase");
   dataLink_ = dataBase ? dataBase->GetComponent<DataLink>() : nullptr;
+  records_ = dataBase ? dataBase->GetComponent<UserIOLink>() : nullptr;
   if (engine::GameObject* replay = scene().FindWithTag("ReplayVoice"))
     replayVoiceRes = replay->GetComponent<engine::AudioSource>();
   toolkit::UIComponent* mainPanel = UIPanelRootOf(gameObject());
@@ -171,27 +184,29 @@ void DirectorReviewMainCtrl::ReviewTextShow(const std::array<int, 3>& lines) {
   if (panelOnDispCtrl) panelOnDispCtrl->SetSelectedPage("Out");
   static const std::vector<std::string> kNoEntries;
   const auto& entries = dataLink_ ? dataLink_->GetReviewText(lines[1], lines[2]) : kNoEntries;
-  ReviewTextInput(entries, lines[0]);
+  ReviewTextInput(entries, lines[0], lines[1]);
   if (reviewTextList) reviewTextList->ScrollToTop();
   if (panelOnDispCtrl) panelOnDispCtrl->SetSelectedPage("In");
 }
 
-void DirectorReviewMainCtrl::ReviewTextInput(const std::vector<std::string>& textInput, int textNum) {
+void DirectorReviewMainCtrl::ReviewTextInput(const std::vector<std::string>& textInput, int textNum, int firstTextNo) {
   if (!reviewTextList) return;
   for (int i = 0; i < maxTextNoPerPage; ++i) {
     reviewTextCell = reviewTextList->GetItem(static_cast<size_t>(i));
     if (!reviewTextCell) break;
     reviewText = PanelPart<toolkit::UIText>(reviewTextCell, "ReviewText");
     btnReplayInReview = PanelPart<toolkit::UIButton>(reviewTextCell, "BtnReplayInReview");
-    FillCell(i < textNum && static_cast<size_t>(i) < textInput.size() ? &textInput[static_cast<size_t>(i)] : nullptr);
+    const bool filled = i < textNum && static_cast<size_t>(i) < textInput.size();
+    FillCell(filled ? &textInput[static_cast<size_t>(i)] : nullptr, filled && LineReadBefore(firstTextNo + i));
     FitCellToText();
   }
 }
 
 // An entry's first part is the line shown, its second the voice to replay; no entry empties
 // the cell.
-void DirectorReviewMainCtrl::FillCell(const std::string* entry) {
+void DirectorReviewMainCtrl::FillCell(const std::string* entry, bool readBefore) {
   reviewTextInfo = entry ? SplitEntry(*entry, voiceDeteSign.front()) : std::vector<std::string>();
+  if (readBefore && !reviewTextInfo.empty()) reviewTextInfo[0] = InReadLineColor(reviewTextInfo[0]);
   if (reviewText) reviewText->SetText(reviewTextInfo.empty() ? std::string() : reviewTextInfo[0]);
   if (!btnReplayInReview) return;
   const bool voiced = reviewTextInfo.size() > 1;
@@ -215,6 +230,8 @@ void DirectorReviewMainCtrl::FitCellToText() {
     bg->SetVisible(!empty);
   }
 }
+
+bool DirectorReviewMainCtrl::LineReadBefore(int textNo) const { return records_ && records_->IsLineReadBefore(textNo); }
 
 void DirectorReviewMainCtrl::ReviewPageNoDisplayInput(int pageNoNow, int maxPageNo) {
   if (reviewPageNum) reviewPageNum->SetText(std::to_string(pageNoNow) + "/" + std::to_string(maxPageNo));

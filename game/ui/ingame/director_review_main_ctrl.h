@@ -12,6 +12,11 @@
 // page field "SetReviewPage". Each page shown selects "Out" then "In" on the panel's
 // "fadeCtrl", which plays its appearance again.
 //
+// A line the player had read before this story scene started shows in the read lines' colour
+// (kReadLineColor, its dialogue or, for a narration, the whole line); a line met for the first
+// time keeps the entry's own colours. What was read comes from the player's records
+// (UserIOLink on the same object as the cursor).
+//
 // Keys while the panel is shown: Page Up and Page Down turn the page; the wheel turns it when
 // the list already stood at its end in the wheel's direction (at its top for earlier lines,
 // at its bottom for later ones), so it first scrolls through a page of long lines.
@@ -48,6 +53,7 @@ struct UIEvent;
 namespace koma::game {
 
 class DataLink;
+class UserIOLink;
 
 // The page arithmetic of the backlog over text numbers S..T with P lines per page.
 namespace review_pages {
@@ -82,6 +88,9 @@ class DirectorReviewMainCtrl : public engine::Component, public ReviewTextPanel 
   int pageNo = 1;
   int startTextNoInScene = 0;
   int maxTextNoPerPage = 12;
+  // The read lines' dialogue: a muted grey-blue beside the unread lines' slate blue, dark enough
+  // to read on the paper card.
+  static constexpr const char* kReadLineColor = "#5a6479";
 
   void Start() override;
   void LateUpdate() override;
@@ -100,8 +109,10 @@ class DirectorReviewMainCtrl : public engine::Component, public ReviewTextPanel 
   int GetMaxPageNo();
   std::array<int, 3> GetOnShowTextInfo();  // {count, first, last} of pageNo
   void ReviewTextShow(const std::array<int, 3>& lines);
-  void ReviewTextInput(const std::vector<std::string>& textInput, int textNum);
-  void FillCell(const std::string* entry);
+  // The cells filled from `textInput`, the first `textNum` of them, from text number `firstTextNo` on.
+  void ReviewTextInput(const std::vector<std::string>& textInput, int textNum, int firstTextNo);
+  void FillCell(const std::string* entry, bool readBefore);
+  bool LineReadBefore(int textNo) const;
   void FitCellToText();
   void ReviewPageNoDisplayInput(int pageNoNow, int maxPageNo);
   void ReplayVoiceInReview(toolkit::UIEvent& event);
@@ -113,6 +124,7 @@ class DirectorReviewMainCtrl : public engine::Component, public ReviewTextPanel 
   void TurnPageTo(int page);
 
   DataLink* dataLink_ = nullptr;
+  UserIOLink* records_ = nullptr;
   float listScrollBefore_ = 0;  // the list's scroll position as the frame began
   float listMaxScrollBefore_ = 0;
 };

@@ -31,6 +31,15 @@ void ShowCheck(toolkit::Controller* checkTipCtrl, bool on) {
   if (checkTipCtrl) checkTipCtrl->SetSelectedPage(on ? "on" : "off");
 }
 
+// A switch of the key-value store: missing or 0 is off.
+bool SwitchOn(const engine::KeyValueStore& prefs, const char* key) { return prefs.GetInt(key, 0) != 0; }
+
+// Turns the switch `key` over and shows it on its check box.
+void FlipSwitch(engine::KeyValueStore& prefs, const char* key, toolkit::Controller* checkTipCtrl) {
+  prefs.SetInt(key, SwitchOn(prefs, key) ? 0 : 1);
+  ShowCheck(checkTipCtrl, SwitchOn(prefs, key));
+}
+
 engine::AudioSource* SourceOf(engine::GameObject* object) {
   return object ? object->GetComponent<engine::AudioSource>() : nullptr;
 }
@@ -73,6 +82,8 @@ void ConfigMainUICtrl::Reflect(engine::FieldVisitor& v) { v.Field("fullScreenEn"
 void ConfigMainUICtrl::ReportState(engine::FieldVisitor& v) {
   bool rollback = RollbackEn();
   v.Field("rollbackEn", rollback);
+  bool skipUnread = SwitchOn(engine().prefs, pref_keys::kSkipUnreadEn);
+  v.Field("skipUnreadEn", skipUnread);
 }
 
 void ConfigMainUICtrl::Start() {
@@ -83,6 +94,7 @@ void ConfigMainUICtrl::Start() {
   InitResolutionList();
   InitFullScreenCheck();
   InitRollbackCheck();
+  InitSkipUnreadCheck();
   InitLangList();
   if (btnReset) btnReset->onClick.Add(this, &ConfigMainUICtrl::OnBtnReset);
   ApplyStoredScreenOncePerRun();
@@ -145,6 +157,8 @@ void ConfigMainUICtrl::FindPanelElements() {
   checkTipFullScreenCtrl = checkTipFullScreen ? checkTipFullScreen->GetController("CheckTipCtrl") : nullptr;
   checkTipRollback = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipRollback");
   checkTipRollbackCtrl = checkTipRollback ? checkTipRollback->GetController("CheckTipCtrl") : nullptr;
+  checkTipSkipUnread = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipSkipUnread");
+  checkTipSkipUnreadCtrl = checkTipSkipUnread ? checkTipSkipUnread->GetController("CheckTipCtrl") : nullptr;
   dropdownForLang = ChildAs<toolkit::UIComponent>(panelOnDisp, "LangDropdown");
   dropdownCtrlForLang = dropdownForLang ? dropdownForLang->GetController("button") : nullptr;
   langList = ChildAs<toolkit::UIList>(dropdownForLang, "ListDropdown/List");
@@ -309,6 +323,17 @@ void ConfigMainUICtrl::OnCheckTipRollback() {
 
 bool ConfigMainUICtrl::RollbackEn() const { return engine().prefs.GetInt(pref_keys::kRollbackEn, 0) != 0; }
 
+// --- Skip unread text ---
+
+void ConfigMainUICtrl::InitSkipUnreadCheck() {
+  ShowCheck(checkTipSkipUnreadCtrl, SwitchOn(engine().prefs, pref_keys::kSkipUnreadEn));
+  if (checkTipSkipUnread) checkTipSkipUnread->onClick.Add(this, &ConfigMainUICtrl::OnCheckTipSkipUnread);
+}
+
+void ConfigMainUICtrl::OnCheckTipSkipUnread() {
+  FlipSwitch(engine().prefs, pref_keys::kSkipUnreadEn, checkTipSkipUnreadCtrl);
+}
+
 // The play command leaves the run setting when no window size or mode was asked of it.
 void ConfigMainUICtrl::ApplyStoredScreenOncePerRun() {
   auto& settings = engine().settings;
@@ -373,6 +398,7 @@ void ConfigMainUICtrl::OnResetOk() {
   for (SliderBinding& binding : sliders_) binding.pending = false;
   if (settings_) settings_->ResetSysDB();
   engine().prefs.DeleteKey(pref_keys::kRollbackEn);
+  engine().prefs.DeleteKey(pref_keys::kSkipUnreadEn);
   fullScreenEn = Stored(pref_keys::kFullScreenEn) != 0;
   ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
   if (auto* restart = dataBase ? dataBase->GetComponent<SceneRestart>() : nullptr) restart->RestartScene();

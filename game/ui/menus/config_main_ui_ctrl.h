@@ -3,8 +3,11 @@
 // volume, text speed, auto-mode text speed), the resolution list, the full-screen check box,
 // the rollback check box "CheckTipRollback" (off by default: the wheel then does what it always
 // did; on, it rolls the story back and forward), the language list and the reset with its
-// confirmation "ResetPanelMain". The rollback switch lives in the persistent key-value store
-// (pref_keys::kRollbackEn) beside the nine settings of sysinfo.db; the reset removes it.
+// confirmation "ResetPanelMain". Beside the rollback box, "CheckTipSkipUnread" ("skip unread
+// text", off by default: Control and the skip button stop at the first line not read yet; on,
+// they skip those too). The rollback and skip switches live in the persistent key-value store
+// (pref_keys::kRollbackEn, kSkipUnreadEn) beside the nine settings of sysinfo.db; the reset
+// removes them.
 //
 // Every change is stored at once in the settings (SysSettingLink on the object tagged
 // "DataBase") under the control's own name; volumes reach the scene's audio sources at once.
@@ -70,6 +73,8 @@ class ConfigMainUICtrl : public engine::Component {
   bool fullScreenEn = false;
   toolkit::UIButton* checkTipRollback = nullptr;
   toolkit::Controller* checkTipRollbackCtrl = nullptr;  // pages "on", "off"
+  toolkit::UIButton* checkTipSkipUnread = nullptr;
+  toolkit::Controller* checkTipSkipUnreadCtrl = nullptr;  // pages "on", "off"
   // The language list stays on "In", so that every click on an item counts as a choice.
   toolkit::UIComponent* dropdownForLang = nullptr;
   toolkit::Controller* dropdownCtrlForLang = nullptr;
@@ -125,6 +130,9 @@ class ConfigMainUICtrl : public engine::Component {
   void InitRollbackCheck();
   void OnCheckTipRollback();
   bool RollbackEn() const;
+
+  void InitSkipUnreadCheck();
+  void OnCheckTipSkipUnread();
 
   void InitLangList();
   void ShowLangInUse();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "game/data/player/pref_keys.h"
 #include "tests/game/director/director_loop_test_support.h"
 #include "toolkit/core/ui_root.h"
 
@@ -42,6 +43,8 @@ class CoreLoopTest : public DirectorLoopTest {
     story = MainStory();
     voices = {{"v_mori", 2.0}};
   }
+  // The "skip unread text" switch on: skipping goes past lines not read yet.
+  void SkipUnreadText() { engine->prefs.SetInt(pref_keys::kSkipUnreadEn, 1); }
   // From a new game to the first line, with its scene board passed.
   void ToFirstLine() {
     ASSERT_GE(FramesUntil([&] { return cursor->GetCutNo() == 1; }), 0);
@@ -118,6 +121,7 @@ TEST_F(CoreLoopTest, ClicksReturnAndTheWheelDoNothingDuringAPass) {
 
 TEST_F(CoreLoopTest, LeftCtrlHeldSkipsToTheNextSceneBoard) {
   Start();
+  SkipUnreadText();
   ToFirstLine();
   const auto hold = [](engine::Input& in) { in.KeyDown(engine::Key::kLeftCtrl); };
   const int frames = FramesUntil([&] { return director->gate().sceneInfoIn(); }, 4000, hold);
@@ -318,6 +322,7 @@ TEST_F(CoreLoopTest, SpaceAndAClickOnTheStageAdvanceAndAPressOnTheBarDoesNot) {
 
 TEST_F(CoreLoopTest, TheSkipButtonSkipsAsAHeldControlKeyDoes) {
   Start();
+  SkipUnreadText();
   ToFirstLine();
   director->SetSkipMode(true);
   Frame();
@@ -330,6 +335,73 @@ TEST_F(CoreLoopTest, TheSkipButtonSkipsAsAHeldControlKeyDoes) {
   director->SetSkipMode(false);
   Frames(300);
   EXPECT_EQ(cursor->GetCutNo(), 41) << "off, the story waits again (for the video)";
+}
+
+// Lines 8 to 19 read before: a held Control shows each whole and leaves it at the fast skip's
+// pace, stops at line 20 (not read) and types it as if Control were not held; let go and held
+// again, it stays there; with "skip unread text" on, it goes past.
+TEST_F(CoreLoopTest, HeldControlFastSkipsReadLinesAndStopsAtTheFirstUnreadOne) {
+  handOverCut = 8;
+  Start();
+  for (int cut = 8; cut < 20; ++cut) records->NoteLineRead(cursor->GetTextNoByInputCutNo(cut));
+  const auto hold = [](engine::Input& in) { in.KeyDown(engine::Key::kLeftCtrl); };
+  int frames = 0;
+  while (!director->reading().skipStoppedAtUnread && frames < 400) {
+    Frame(hold);
+    ++frames;
+    const int cut = cursor->GetCutNo();
+    if (cut < 20) {
+      ASSERT_EQ(Text(), "Line " + std::to_string(cut) + ".") << "a read line is shown whole";
+    }
+  }
+  EXPECT_EQ(cursor->GetCutNo(), 20);
+  EXPECT_NEAR(frames * kFrame, 12 * DirectorCtrl::kFastSkipLineSeconds, 2 * kFrame) << "20 lines a second";
+  Frames(3, hold);
+  EXPECT_EQ(cursor->GetCutNo(), 20);
+  EXPECT_FLOAT_EQ(typewriter->timeFactor, typewriter->timeFactorNormal) << "the unread line is typed as read";
+  EXPECT_NE(Text(), "Line 20.");
+
+  Frame([](engine::Input& in) { in.KeyUp(engine::Key::kLeftCtrl); });
+  EXPECT_FALSE(director->reading().skipStoppedAtUnread);
+  Frames(30, hold);
+  EXPECT_EQ(cursor->GetCutNo(), 20) << "Control held again still skips no unread line";
+
+  SkipUnreadText();
+  Frame([](engine::Input& in) { in.KeyUp(engine::Key::kLeftCtrl); });
+  ASSERT_GE(FramesUntil([&] { return cursor->GetCutNo() > 21; }, 400, hold), 0);
+  EXPECT_TRUE(records->IsLineRead(cursor->GetTextNoByInputCutNo(20))) << "a line skipped past was shown";
+}
+
+// The skip button stops at an unread line as Control does, and goes out.
+TEST_F(CoreLoopTest, TheSkipButtonGoesOutAtAnUnreadLine) {
+  handOverCut = 8;
+  Start();
+  records->NoteLineRead(cursor->GetTextNoByInputCutNo(8));
+  director->SetSkipMode(true);
+  ASSERT_GE(FramesUntil([&] { return cursor->GetCutNo() == 9; }), 0);
+  Frames(30);
+  EXPECT_EQ(cursor->GetCutNo(), 9);
+  EXPECT_FALSE(director->GetSkipMode());
+  EXPECT_FALSE(director->reading().skipStoppedAtUnread) << "nothing holds the skip once the button is out";
+}
+
+// A line counts as read once it is left, by reading on or rolling back; the one on the board
+// is being read for the first time.
+TEST_F(CoreLoopTest, ALineIsReadOnceLeft) {
+  handOverCut = 8;
+  Start();
+  const auto read = [&](int cut) { return records->IsLineRead(cursor->GetTextNoByInputCutNo(cut)); };
+  EXPECT_FALSE(read(8));
+  ClickWhenIdle();
+  ClickWhenIdle();
+  ASSERT_EQ(cursor->GetCutNo(), 10);
+  EXPECT_TRUE(read(8));
+  EXPECT_TRUE(read(9));
+  EXPECT_FALSE(read(10));
+  UntilIdle();
+  director->RollBack();
+  EXPECT_TRUE(read(10));
+  EXPECT_FALSE(read(11));
 }
 
 TEST_F(CoreLoopTest, TheReplayButtonShowsOnlyForAVoiceThatPlays) {

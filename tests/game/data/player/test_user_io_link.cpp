@@ -290,6 +290,68 @@ INSTANTIATE_TEST_SUITE_P(UserIOLink, SavesWithoutPicture,
                                            NoPictureCase{"NoMainCamera", true, {false, false}}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// The lines read reach the database with the next progress record (in its transaction), so
+// a kill before it leaves both as they were; the scene's end writes them too.
+TEST_F(UserIOLinkTest, LinesReadAreWrittenWithTheProgressAndAtTheScenesEnd) {
+  const auto stored = [&] {
+    DataService ds(*w.engine, "userinfo.db");
+    return ds.player().LoadReadLines(w.cursor().dataService()->story().Edition()).ranges();
+  };
+  for (int textNo : {3, 4, 5, 9}) w.link().NoteLineRead(textNo);
+  EXPECT_TRUE(w.link().IsLineRead(4));
+  EXPECT_FALSE(w.link().IsLineReadBefore(4)) << "read for the first time in this scene";
+  EXPECT_FALSE(w.link().IsLineRead(6));
+  EXPECT_TRUE(stored().empty()) << "nothing is written between two progress records";
+  w.link().UpdateLastAchievedInfo(9);
+  const std::vector<ReadLines::Range> written = {{3, 5}, {9, 9}};
+  EXPECT_EQ(stored(), written);
+
+  w.link().NoteLineRead(6);
+  w.Build();  // the story scene ends and starts again
+  EXPECT_EQ(stored(), (std::vector<ReadLines::Range>{{3, 6}, {9, 9}}));
+  EXPECT_TRUE(w.link().IsLineRead(6));
+  EXPECT_TRUE(w.link().IsLineReadBefore(6));
+}
+
+// The text numbers of one edition of the story name other lines in another: a story changed
+// starts with nothing read, and the same story rebuilt keeps what was read.
+TEST_F(UserIOLinkTest, ANewEditionOfTheStoryStartsWithNothingRead) {
+  w.link().NoteLineRead(7);
+  w.link().UpdateLastAchievedInfo(7);
+  w.Story(1000);
+  w.Build();
+  EXPECT_TRUE(w.link().IsLineRead(7)) << "the same lines rebuilt are the same edition";
+
+  w.Story(1001);
+  w.Build();
+  EXPECT_FALSE(w.link().IsLineRead(7));
+  w.link().NoteLineRead(2);
+  w.link().UpdateLastAchievedInfo(2);
+
+  // A line rewritten in place is a new edition too.
+  w.cursor().dataService()->connection().Execute("update directorText set dialog_en = 'changed' where id = 5");
+  w.Build();
+  EXPECT_FALSE(w.link().IsLineRead(2));
+
+  w.Story(1000);
+  w.Build();
+  EXPECT_TRUE(w.link().IsLineRead(7)) << "each edition keeps its own record";
+  EXPECT_FALSE(w.link().IsLineRead(2));
+}
+
+TEST_F(UserIOLinkTest, ADamagedRecordOfLinesReadStartsAgainEmpty) {
+  w.link().NoteLineRead(7);
+  w.link().UpdateLastAchievedInfo(7);
+  w.db().connection().Execute("update ReadLineInfo set ranges = x'010203'");
+  w.Build();
+  EXPECT_FALSE(w.link().IsLineRead(7));
+  EXPECT_EQ(w.LinesLogged("The record of lines read is damaged; it starts again empty"), 1);
+  w.link().NoteLineRead(8);
+  w.link().UpdateLastAchievedInfo(8);
+  w.Build();
+  EXPECT_TRUE(w.link().IsLineRead(8));
+}
+
 TEST(UserIOLinkWithoutController, DeletingASlotStillRemovesItsPicture) {
   RecordsWorld w;
   w.Story(10);

@@ -76,10 +76,11 @@ class FakeDirector : public engine::Component, public DirectorRequests {
   int GetLastCut() const override { return lastCut; }
   void SetSkipMode(bool on) override { skipMode = on; }
   bool GetSkipMode() const override { return skipMode; }
+  bool SkipStoppedAtUnread() const override { return skipStopped; }
   bool isStoryPaused() const override { return paused; }
   void QuickSave() override { ++quickSaves; }
   void QuickLoad() override { ++quickLoads; }
-  bool skipMode = false, paused = false;
+  bool skipMode = false, paused = false, skipStopped = false;
 };
 
 class FakeSceneSwitch : public engine::Component, public OpThemeSceneSwitch {

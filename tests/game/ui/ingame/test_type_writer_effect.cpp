@@ -287,6 +287,34 @@ TEST_F(TypeWriterTest, TheSkipButtonTypesAtControlsSpeedWhileItIsLit) {
   EXPECT_FLOAT_EQ(typewriter->timeFactor, 180);
 }
 
+// At an unread line the skip stopped at, neither Control nor the lit button hurries typing.
+TEST_F(TypeWriterTest, ALineTheSkipStoppedAtIsTypedAtTheReadingSpeed) {
+  SetSpeeds(64, 64);
+  Type(std::string(40, 'x'));
+  director->skipMode = true;
+  director->skipStopped = true;
+  Frame([](Input& in) { in.KeyDown(Key::kLeftCtrl); });
+  EXPECT_FLOAT_EQ(typewriter->timeFactor, 64);
+  director->skipStopped = false;
+  Frame();
+  EXPECT_FLOAT_EQ(typewriter->timeFactor, 180);
+}
+
+// The fast skip shows the line being typed whole and leaves the typewriter idle at once.
+TEST_F(TypeWriterTest, ShowWholeEndsTheLineAtOnce) {
+  SetSpeeds(64, 64);
+  Type("A line shown whole.");
+  Frame();
+  ASSERT_TRUE(typewriter->isEnable());
+  ASSERT_NE(Shown(), "A line shown whole.");
+  typewriter->ShowWhole();
+  EXPECT_FALSE(typewriter->isEnable());
+  EXPECT_EQ(Shown(), "A line shown whole.");
+  EXPECT_EQ(Page(TextBoardOf(main), "TipArrowFadeCtrl"), "FadeIn");
+  Frame();
+  EXPECT_FALSE(typewriter->isEnable());
+}
+
 TEST_F(TypeWriterTest, AColourTagTakesItsCharactersTimeButIsNeverShownCutShort) {
   SetSpeeds(64, 64);
   const std::string line = "[color=#F7CD83]gold[/color]!";  // 28 characters, 5 of them shown

@@ -303,6 +303,25 @@ TEST_F(ConfigPanelTest, TheRollbackBoxIsOffAtFirstKeptWhenTickedAndClearedByARes
   EXPECT_FALSE(engine->prefs.HasKey(pref_keys::kRollbackEn));
 }
 
+// "Skip unread text": off on a first start, its own switch beside the rollback box, and gone
+// after a reset.
+TEST_F(ConfigPanelTest, TheSkipUnreadBoxIsOffAtFirstTickedOnItsOwnAndClearedByAReset) {
+  EXPECT_EQ(Page(ctrl->checkTipSkipUnread, "CheckTipCtrl"), "off");
+  EXPECT_FALSE(engine->prefs.HasKey(pref_keys::kSkipUnreadEn));
+  Click("CheckTipSkipUnread");
+  EXPECT_EQ(Page(ctrl->checkTipSkipUnread, "CheckTipCtrl"), "on");
+  EXPECT_EQ(engine->prefs.GetInt(pref_keys::kSkipUnreadEn), 1);
+  EXPECT_FALSE(engine->prefs.HasKey(pref_keys::kRollbackEn)) << "the rollback switch is another";
+  EXPECT_EQ(Page(ctrl->checkTipRollback, "CheckTipCtrl"), "off");
+  Click("CheckTipSkipUnread");
+  EXPECT_EQ(Page(ctrl->checkTipSkipUnread, "CheckTipCtrl"), "off");
+  EXPECT_EQ(engine->prefs.GetInt(pref_keys::kSkipUnreadEn, 1), 0);
+  Click("CheckTipSkipUnread");
+  Click("BtnReset");
+  Click("ResetPanelMain/PanelStruct/BtnOk");
+  EXPECT_FALSE(engine->prefs.HasKey(pref_keys::kSkipUnreadEn));
+}
+
 TEST_F(ConfigPanelTest, F11AndAltReturnSwitchFullScreenLikeTheBox) {
   Press(Key::kF11);
   EXPECT_TRUE(platform->fullScreen());
