@@ -38,6 +38,7 @@
 #include "game/director/type_writer_effect.h"
 #include "game/shell/ads/gg_ad_ctrl.h"
 #include "game/ui/ingame/director_theme_ui_root.h"
+#include "services/speech/speech_service.h"
 #include "toolkit/core/ui_root.h"
 
 namespace koma::game {
@@ -84,6 +85,7 @@ void DirectorCtrl::Start() {
   for (int i = 0; i < L2DCharaDefine::CHARA_NUM; ++i)
     l2DM_Chara[size_t(i)] = s.FindWithTag("L2DM_" + std::string(L2DCharaDefine::CHARA[size_t(i)]));
   sound_.Link(s, dataBase, l2DM_Chara);
+  selfVoicing_.Link(engine().service<services::speech::SpeechService>());
   gate_.Link(ComponentOf<GGAdCtrl>(s.FindWithTag("ExtraSystem")));
   driver_ = engine().service<StoryDriver>();
 
@@ -241,6 +243,7 @@ void DirectorCtrl::AutoSaveIfDue() {
 
 void DirectorCtrl::TextDirector(const std::string& charaname, const std::string& dial) {
   if (TextPanel) TextPanel->DirectorTextInput(charaname, dial);
+  selfVoicing_.LineShown(charaname, dial);
   std::string replay;
   // A line without a speaker name is never voiced.
   if (!charaname.empty() && !dial.empty() && dataLink) {
@@ -353,6 +356,7 @@ void DirectorCtrl::QuickLoad() {
 
 void DirectorCtrl::Update() {
   sound_.HoldForVideo(gate_.videoShowing());
+  selfVoicing_.Step(sound_.IsVoicePlaying());
   if (gate_.StepAdPause(DirectorThemeUI)) {
     if (gate_.OfferWhenReady(DirectorThemeUI) && driver_) driver_->AdOffered(*this);
     return;

@@ -14,6 +14,7 @@
 #include "engine/core/state_report.h"
 #include "engine/render/render_pipeline.h"
 #include "game/data/player/pref_keys.h"
+#include "services/speech/speech_service.h"
 #include "services/webview/helper_web_view.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/frame_limit.h"
@@ -177,6 +178,13 @@ void InstallWebViews(engine::Engine& engine, const engine::Platform& platform, b
       }}));
 }
 
+// Self-voicing's speech; a headless run writes each utterance to speech.jsonl beside its
+// screenshots, where tests and makers' checks read what was said.
+void InstallSpeech(engine::Engine& engine, const Setup& setup, bool headless) {
+  auto& speech = services::speech::SpeechService::Install(engine);
+  if (headless) speech.SetSink(std::make_shared<services::speech::SpeechLogFile>(setup.screenshotDir / "speech.jsonl"));
+}
+
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, FailureReport& failure) {
   Setup setup = Prepare(options);
   failure.SetLogFile(setup.dataDir / "koma.log");
@@ -190,6 +198,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, Failu
   std::optional<engine::headless::InputScript> script = LoadScript(options, engine);
   Configure(engine, options, setup, err);
   InstallWebViews(engine, *platform, headless != nullptr);
+  InstallSpeech(engine, setup, headless != nullptr);
 
   if (!engine.LoadSceneNow(setup.startScene)) throw PlayError{kExitRunFailed, engine.error()};
   if (headless) {

@@ -30,6 +30,9 @@ inline constexpr const char* kSliderVoiceVol = "SliderVoiceVol";
 // The config panel's rollback switch (1 on): the wheel rolls the story back and forward too.
 // Kept in the persistent key-value store, beside the nine settings of sysinfo.db.
 inline constexpr const char* kRollbackEn = "rollbackEn";
+// The config panel's self-voicing switch (1 on; V turns it over too): the story's lines, their
+// speakers' names and the buttons the player reaches are read aloud. Kept beside kRollbackEn.
+inline constexpr const char* kSelfVoicingEn = "selfVoicingEn";
 
 // The run settings of the play command ("1" or "0").
 inline constexpr const char* kRunAutoplay = "run.autoplay";

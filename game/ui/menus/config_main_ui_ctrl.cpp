@@ -14,7 +14,9 @@
 #include "game/shell/lang_ctrl.h"
 #include "game/shell/shell_peers.h"
 #include "game/ui/menus/screen_mode.h"
+#include "services/speech/speech_service.h"
 #include "toolkit/core/ui_component.h"
+#include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
 #include "toolkit/widgets/ui_list.h"
 #include "toolkit/widgets/ui_slider.h"
@@ -68,10 +70,12 @@ int IndexIn(const std::array<const char*, N>& entries, const std::string& text) 
 
 void ConfigMainUICtrl::Reflect(engine::FieldVisitor& v) { v.Field("fullScreenEn", fullScreenEn); }
 
-// The rollback switch is the key-value store's, not a field a scene file could set.
+// The rollback and self-voicing switches are the key-value store's, not a field a scene file could set.
 void ConfigMainUICtrl::ReportState(engine::FieldVisitor& v) {
   bool rollback = RollbackEn();
   v.Field("rollbackEn", rollback);
+  bool selfVoicing = SelfVoicingEn();
+  v.Field("selfVoicingEn", selfVoicing);
 }
 
 void ConfigMainUICtrl::Start() {
@@ -83,6 +87,7 @@ void ConfigMainUICtrl::Start() {
   InitFullScreenCheck();
   InitRollbackCheck();
   InitLangList();
+  InitSelfVoicingCheck();
   if (btnReset) btnReset->onClick.Add(this, &ConfigMainUICtrl::OnBtnReset);
   ApplyStoredScreenOncePerRun();
 }
@@ -92,6 +97,7 @@ void ConfigMainUICtrl::Update() {
   const bool alt = input.GetKey(engine::Key::kLeftAlt) || input.GetKey(engine::Key::kRightAlt);
   if (input.GetKeyDown(engine::Key::kF11) || (alt && input.GetKeyDown(engine::Key::kReturn)))
     SetFullScreen(!fullScreenEn);
+  if (input.GetKeyDown(engine::Key::kV) && !TypingIntoField()) SetSelfVoicing(!SelfVoicingEn());
 }
 
 void ConfigMainUICtrl::LateUpdate() { StorePendingSliders(true); }
@@ -143,6 +149,8 @@ void ConfigMainUICtrl::FindPanelElements() {
   checkTipFullScreenCtrl = checkTipFullScreen ? checkTipFullScreen->GetController("CheckTipCtrl") : nullptr;
   checkTipRollback = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipRollback");
   checkTipRollbackCtrl = checkTipRollback ? checkTipRollback->GetController("CheckTipCtrl") : nullptr;
+  checkTipSelfVoicing = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipSelfVoicing");
+  checkTipSelfVoicingCtrl = checkTipSelfVoicing ? checkTipSelfVoicing->GetController("CheckTipCtrl") : nullptr;
   dropdownForLang = ChildAs<toolkit::UIComponent>(panelOnDisp, "LangDropdown");
   dropdownCtrlForLang = dropdownForLang ? dropdownForLang->GetController("button") : nullptr;
   langList = ChildAs<toolkit::UIList>(dropdownForLang, "ListDropdown/List");
@@ -304,6 +312,37 @@ void ConfigMainUICtrl::OnCheckTipRollback() {
 
 bool ConfigMainUICtrl::RollbackEn() const { return engine().prefs.GetInt(pref_keys::kRollbackEn, 0) != 0; }
 
+// --- Self-voicing ---
+
+// The speech service speaks in the language of the UI, which a language choice changes by
+// restarting the scene, so each start hands both over.
+void ConfigMainUICtrl::InitSelfVoicingCheck() {
+  if (auto* speech = engine().service<services::speech::SpeechService>()) {
+    const int lang = Stored(pref_keys::kLangIdx);
+    const bool known = lang >= 0 && lang < int(SysLanguageDefine::LangCode.size());
+    speech->SetLanguage(SysLanguageDefine::LangCode[size_t(known ? lang : 2)]);
+    speech->SetVoicing(SelfVoicingEn());
+  }
+  ShowCheck(checkTipSelfVoicingCtrl, SelfVoicingEn());
+  if (checkTipSelfVoicing) checkTipSelfVoicing->onClick.Add(this, &ConfigMainUICtrl::OnCheckTipSelfVoicing);
+}
+
+void ConfigMainUICtrl::OnCheckTipSelfVoicing() { SetSelfVoicing(!SelfVoicingEn()); }
+
+// A V typed into a text field (a page number) is a letter, not the switch.
+bool ConfigMainUICtrl::TypingIntoField() const {
+  const toolkit::UIRoot* ui = toolkit::UIRoot::Of(scene());
+  return ui && ui->focus();
+}
+
+void ConfigMainUICtrl::SetSelfVoicing(bool on) {
+  engine().prefs.SetInt(pref_keys::kSelfVoicingEn, on ? 1 : 0);
+  if (auto* speech = engine().service<services::speech::SpeechService>()) speech->SetVoicing(on);
+  ShowCheck(checkTipSelfVoicingCtrl, on);
+}
+
+bool ConfigMainUICtrl::SelfVoicingEn() const { return engine().prefs.GetInt(pref_keys::kSelfVoicingEn, 0) != 0; }
+
 // The play command leaves the run setting when no window size or mode was asked of it.
 void ConfigMainUICtrl::ApplyStoredScreenOncePerRun() {
   auto& settings = engine().settings;
@@ -368,6 +407,7 @@ void ConfigMainUICtrl::OnResetOk() {
   for (SliderBinding& binding : sliders_) binding.pending = false;
   if (settings_) settings_->ResetSysDB();
   engine().prefs.DeleteKey(pref_keys::kRollbackEn);
+  engine().prefs.DeleteKey(pref_keys::kSelfVoicingEn);
   fullScreenEn = Stored(pref_keys::kFullScreenEn) != 0;
   ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
   if (auto* restart = dataBase ? dataBase->GetComponent<SceneRestart>() : nullptr) restart->RestartScene();

@@ -4,7 +4,10 @@
 // the rollback check box "CheckTipRollback" (off by default: the wheel then does what it always
 // did; on, it rolls the story back and forward), the language list and the reset with its
 // confirmation "ResetPanelMain". The rollback switch lives in the persistent key-value store
-// (pref_keys::kRollbackEn) beside the nine settings of sysinfo.db; the reset removes it.
+// (pref_keys::kRollbackEn) beside the nine settings of sysinfo.db; the reset removes it. The
+// self-voicing check box "CheckTipSelfVoicing" and the key V turn reading aloud on and off
+// (off by default; pref_keys::kSelfVoicingEn, kept and reset the same way); the panel hands the
+// switch and the UI's language to the engine's SpeechService when it starts and when they change.
 //
 // Every change is stored at once in the settings (SysSettingLink on the object tagged
 // "DataBase") under the control's own name; volumes reach the scene's audio sources at once.
@@ -71,6 +74,8 @@ class ConfigMainUICtrl : public engine::Component {
   bool fullScreenEn = false;
   toolkit::UIButton* checkTipRollback = nullptr;
   toolkit::Controller* checkTipRollbackCtrl = nullptr;  // pages "on", "off"
+  toolkit::UIButton* checkTipSelfVoicing = nullptr;
+  toolkit::Controller* checkTipSelfVoicingCtrl = nullptr;  // pages "on", "off"
   // The language list stays on "In", so that every click on an item counts as a choice.
   toolkit::UIComponent* dropdownForLang = nullptr;
   toolkit::Controller* dropdownCtrlForLang = nullptr;
@@ -126,6 +131,12 @@ class ConfigMainUICtrl : public engine::Component {
   void InitRollbackCheck();
   void OnCheckTipRollback();
   bool RollbackEn() const;
+
+  void InitSelfVoicingCheck();
+  void OnCheckTipSelfVoicing();
+  void SetSelfVoicing(bool on);
+  bool TypingIntoField() const;
+  bool SelfVoicingEn() const;
 
   void InitLangList();
   void ShowLangInUse();
