@@ -40,9 +40,15 @@ inline constexpr const char* kRunHeadless = "run.headless";
 // The language index the play command was given (--lang): stored as the setting "langIdx" by
 // the first UI language that starts, then removed.
 inline constexpr const char* kRunLang = "run.lang";
-// Present ("1") when the play command was given no window size or mode: the first config
-// panel that starts applies the stored resolution and full-screen mode, then removes it.
+// Present when the play command was given no window size or mode: the first config panel that
+// starts applies the stored resolution and full-screen mode ("1"), or only a stored full-screen
+// mode ("mode": the window was put back where the last run kept it), then removes it.
 inline constexpr const char* kRunStoredScreen = "run.storedScreen";
+inline constexpr const char* kRunStoredScreenModeOnly = "mode";
+
+// The engine's key-value store: the window a windowed run ended in, not full screen
+// ("X,Y,WIDTHxHEIGHT", its inside in screen pixels), where the next run opens it.
+inline constexpr const char* kWindowPlace = "windowPlace";
 
 // The entries of game.ini the game reads, as the engine's settings name them ("section.key").
 inline constexpr const char* kGameAds = "game.ads";

@@ -348,8 +348,9 @@ void ConfigMainUICtrl::ApplyStoredScreenOncePerRun() {
   auto& settings = engine().settings;
   const auto found = settings.find(pref_keys::kRunStoredScreen);
   if (found == settings.end()) return;
+  const bool modeOnly = found->second == pref_keys::kRunStoredScreenModeOnly;
   settings.erase(found);
-  ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
+  if (!modeOnly || fullScreenEn) ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
 }
 
 // --- Language list ---

@@ -15,7 +15,8 @@
 // sound, once at the end of that frame. A chosen resolution or full-screen mode is stored and
 // applied to the window (fitted to the display); F11 and Alt+Return switch full screen the same
 // way. The stored mode is applied once per run, by the first panel that starts, unless the
-// play command was given a window of its own. A language choice goes to LangCtrl, which
+// play command was given a window of its own; when it opened the window where the last run
+// left it, only a stored full screen is applied. A language choice goes to LangCtrl, which
 // restarts the scene; the reset restores every default and restarts it.
 //
 // It sits on the UI panel's object, after SysSettingLink has started; the scene provides the

@@ -367,6 +367,22 @@ TEST_F(ConfigPanelTest, TheStoredScreenIsAppliedOncePerRunWhenThePlayCommandGave
   EXPECT_EQ(platform->screenSize(), (IntSize{800, 450})) << "a later scene leaves the window alone";
 }
 
+// A window the play command put back where the last run left it keeps its size; only a stored
+// full screen is applied.
+TEST_F(ConfigPanelTest, AWindowPutBackWhereTheLastRunLeftItTakesOnlyAStoredFullScreen) {
+  settings->UpdateSysInfoByName(pref_keys::kResolutionIdx, 3);
+  platform->SetResolution(800, 450, false);
+  engine->settings[pref_keys::kRunStoredScreen] = pref_keys::kRunStoredScreenModeOnly;
+  Load();
+  EXPECT_EQ(platform->screenSize(), (IntSize{800, 450}));
+  EXPECT_FALSE(platform->fullScreen());
+  EXPECT_FALSE(engine->settings.contains(pref_keys::kRunStoredScreen));
+  settings->UpdateSysInfoByName(pref_keys::kFullScreenEn, 1);
+  engine->settings[pref_keys::kRunStoredScreen] = pref_keys::kRunStoredScreenModeOnly;
+  Load();
+  EXPECT_TRUE(platform->fullScreen());
+}
+
 TEST_F(ConfigPanelTest, TheStoredLanguageChangesNothingAnotherIsStoredAndRestarts) {
   Click("LangDropdown/ListDropdown/List/English");
   EXPECT_EQ(restart->restarts, 0);
