@@ -1,6 +1,8 @@
 // The synthesiser on espeak-ng's library. The library keeps one state per process, so every
-// call into it holds one lock, and it is set up by the first synthesiser made and shut down by
-// the last one to go. Samples come back through its callback into the utterance being made.
+// call into it holds one lock; it is set up by the first synthesiser made and stays set up
+// until the process ends: its shut-down can wait for ever on a thread of its own that it
+// starts even when it speaks synchronously. Samples come back through its callback into the
+// utterance being made.
 #include <espeak-ng/speak_lib.h>
 
 #include <mutex>
@@ -12,7 +14,7 @@ namespace koma::services::speech {
 namespace {
 
 std::mutex libraryLock;
-int synthsAlive = 0;                         // under libraryLock
+bool librarySetUp = false;                   // under libraryLock
 int librarySampleRate = 0;                   // under libraryLock; 0 when set-up failed
 std::vector<int16_t>* collecting = nullptr;  // under libraryLock, during espeak_Synth
 
@@ -31,23 +33,19 @@ const char* VoiceFor(std::string_view language) {
 
 class EspeakSpeechSynth : public SpeechSynth {
  public:
-  // Set-up and shut-down are the library's: an instance is made only by Make, which checks it.
+  // Null with the reason when the library cannot be set up.
   static std::unique_ptr<EspeakSpeechSynth> Make(std::string& whyNot) {
     std::lock_guard lock(libraryLock);
-    if (synthsAlive++ == 0) {
+    if (!librarySetUp) {
+      librarySetUp = true;
       librarySampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
       espeak_SetSynthCallback(&CollectSamples);
     }
-    auto synth = std::unique_ptr<EspeakSpeechSynth>(new EspeakSpeechSynth);
     if (librarySampleRate <= 0) {
       whyNot = "espeak-ng cannot load its voice data (is the espeak-ng-data package installed?)";
-      return nullptr;  // the destructor gives the library up again
+      return nullptr;
     }
-    return synth;
-  }
-  ~EspeakSpeechSynth() override {
-    std::lock_guard lock(libraryLock);
-    if (--synthsAlive == 0 && librarySampleRate > 0) espeak_Terminate();
+    return std::unique_ptr<EspeakSpeechSynth>(new EspeakSpeechSynth);
   }
 
   bool Synthesize(const std::string& text, const std::string& language, SpeechSamples& out,
