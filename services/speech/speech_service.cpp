@@ -47,8 +47,7 @@ void SpeechService::Speak(const std::string& text) {
     pending_ = Request{++lastAsked_, text, language_};
   }
   wake_.notify_one();
-  if (engine::AudioDevice* device = engine_.audio(); device && voice_) device->Stop(voice_);
-  voice_ = 0;
+  StopPlaying();
 }
 
 void SpeechService::Stop() {
@@ -57,6 +56,10 @@ void SpeechService::Stop() {
     ++lastAsked_;  // whatever is being made for an earlier request is dropped
     pending_.reset();
   }
+  StopPlaying();
+}
+
+void SpeechService::StopPlaying() {
   if (engine::AudioDevice* device = engine_.audio(); device && voice_) device->Stop(voice_);
   voice_ = 0;
 }

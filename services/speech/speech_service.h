@@ -73,6 +73,7 @@ class SpeechService {
   std::optional<Request> NextRequest();
   void Deliver(uint64_t id, SpeechSamples speech, std::string problem);
   void PlayMade(Made made);
+  void StopPlaying();
 
   engine::Engine& engine_;
   SynthMaker makeSynth_;
