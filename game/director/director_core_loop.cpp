@@ -390,7 +390,8 @@ void DirectorCtrl::AutoModeStep() {
   if (!reading_.autoMode) return;
   reading_.FreshDialogEn = !(typeWriterCtrl && typeWriterCtrl->isEnable());
   reading_.autoModeCDtime += static_cast<float>(engine().time.deltaTime);
-  if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading_.FreshDialogEn || IsVoicePlaying())
+  if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading_.FreshDialogEn || IsVoicePlaying() ||
+      selfVoicing_.busy())
     reading_.autoModeCDtime = 0;
   if (reading_.autoModeCDtime > reading_.autoModeCD) {
     reading_.autoModeCDtime = 0;

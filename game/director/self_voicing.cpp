@@ -29,4 +29,6 @@ void SelfVoicing::Step(bool voicePlaying) {
   due_.clear();
 }
 
+bool SelfVoicing::busy() const { return speech_ && speech_->voicing() && (!due_.empty() || speech_->speaking()); }
+
 }  // namespace koma::game

@@ -2,8 +2,9 @@
 // the text board, with its speaker's name first, in the language of the UI. A voiced line is
 // spoken once its character's voice has ended, so the voice file is heard whole; a line the
 // player leaves before it was spoken is not spoken, and the next line cuts off the speech of
-// the one before. Turned on, it reads the line on the board. Colour markup is not read. A part of the director; it
-// speaks through the engine's SpeechService, and says nothing without one. Main thread only.
+// the one before. Turned on, it reads the line on the board. Colour markup is not read. Auto
+// mode waits for it as for a voice. A part of the director; it speaks through the engine's
+// SpeechService, and says nothing without one. Main thread only.
 #pragma once
 
 #include <string>
@@ -21,6 +22,8 @@ class SelfVoicing {
   void LineShown(const std::string& speaker, const std::string& line);
   // Once per frame: the line shown is spoken once no character's voice plays.
   void Step(bool voicePlaying);
+  // With voicing on, the line shown is still to be spoken or being spoken: auto mode waits.
+  bool busy() const;
 
  private:
   services::speech::SpeechService* speech_ = nullptr;
