@@ -183,9 +183,12 @@ class StorySession {
  public:
   static constexpr double kFrame = 1.0 / 60;
 
-  StorySession(const fs::path& game, const fs::path& dataDir, int handOverCut, bool autoplay)
+  // `beforeStart` sets the engine up further before the scene loads (services of its own).
+  StorySession(const fs::path& game, const fs::path& dataDir, int handOverCut, bool autoplay,
+               const std::function<void(engine::Engine&)>& beforeStart = {})
       : platform_(engine::headless::HeadlessOptions{}) {
     engine_ = HeadlessGameEngine(platform_, game, dataDir);
+    if (beforeStart) beforeStart(*engine_);
     engine_->settings[game::pref_keys::kRunAutoplay] = autoplay ? "1" : "0";
     if (autoplay) engine_->SetService<game::StoryDriver>(std::make_shared<tools::AutoplayDriver>(engine_->app));
     engine_->settings[game::pref_keys::kRunHeadless] = "1";

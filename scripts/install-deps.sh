@@ -26,6 +26,8 @@ packages=(
   # the in-app web view's helper program (koma-webview-host), and the system's browser opener
   # the policy page's links leave by
   libwebkit2gtk-4.1-dev xdg-utils
+  # self-voicing: the speech synthesiser's library and its voices
+  libespeak-ng-dev
   # fonts with Chinese and Japanese glyphs: the toolkit's test fonts, the demo's UI fonts (Noto
   # Sans CJK faces taken out of their collections with fonttools, Smiley Sans for titles)
   fonts-wqy-microhei fonts-dejavu-core fonts-noto-cjk fonts-smiley-sans python3-fonttools

@@ -104,6 +104,7 @@ void Engine::Frame(double realSeconds) {
     scene_->RunTimersAndTasks();
     scene_->LateUpdate();
   }
+  for (const auto& step : serviceFrameSteps) step(*this);
   if (AudioDevice* device = audio()) device->Update(time.unscaledDeltaTime);
   if (platform_ && platform_->ShouldRender(*this) && renderFrame && scene_) renderFrame(*this);
   if (platform_) platform_->AfterFrame(*this);

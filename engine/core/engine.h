@@ -3,9 +3,10 @@
 // that drives them. There is no global instance: tests make as many engines as they like.
 //
 // One frame (Engine::Frame), in order: platform events into input; the clocks advance; pending
-// components start; fixed steps; Update; timers and tasks; LateUpdate; audio positions advance;
-// the frame is drawn if the platform wants it; the platform's after-frame step; destroyed
-// objects are removed; a requested scene switch replaces the whole scene; a quit ends the run.
+// components start; fixed steps; Update; timers and tasks; LateUpdate; the services' frame
+// steps; audio positions advance; the frame is drawn if the platform wants it; the platform's
+// after-frame step; destroyed objects are removed; a requested scene switch replaces the whole
+// scene; a quit ends the run.
 #pragma once
 
 #include <any>
@@ -17,6 +18,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/assets.h"
@@ -88,6 +90,10 @@ class Engine {
   // Finds a UI object by its path of names from the UI root and gives its centre in design
   // units; installed by the UI toolkit (the headless input script clicks through it).
   std::function<std::optional<Vec2>(std::string_view path)> locateUiObject;
+
+  // Per-frame steps of the services, run in the order added after the scene's LateUpdate,
+  // whatever scene is loaded (speech handing what it made to the audio device).
+  std::vector<std::function<void(Engine&)>> serviceFrameSteps;
 
   // Per-engine services that higher layers attach (the UI toolkit's packages, fonts, …).
   template <class T>

@@ -43,6 +43,7 @@
 #include "game/director/type_writer_effect.h"
 #include "game/shell/ads/gg_ad_ctrl.h"
 #include "game/ui/ingame/director_theme_ui_root.h"
+#include "services/speech/speech_service.h"
 #include "toolkit/core/ui_root.h"
 
 namespace koma::game {
@@ -89,6 +90,7 @@ void DirectorCtrl::Start() {
   l2DM_Chara = L2DCharaRoots::Find(s, L2DCharaDefine::Of(engine()));
   ReportCharactersWithoutRoot();
   sound_.Link(s, dataBase, l2DM_Chara);
+  selfVoicing_.Link(engine().service<services::speech::SpeechService>());
   gate_.Link(ComponentOf<GGAdCtrl>(s.FindWithTag("ExtraSystem")));
   driver_ = engine().service<StoryDriver>();
 
@@ -253,6 +255,7 @@ void DirectorCtrl::AutoSaveIfDue() {
 
 void DirectorCtrl::TextDirector(const std::string& charaname, const std::string& dial) {
   if (TextPanel) TextPanel->DirectorTextInput(charaname, dial);
+  selfVoicing_.LineShown(charaname, dial);
   std::string replay;
   // A line without a speaker name is never voiced.
   if (!charaname.empty() && !dial.empty() && dataLink) {
@@ -375,6 +378,7 @@ void DirectorCtrl::QuickLoad() {
 
 void DirectorCtrl::Update() {
   sound_.HoldForVideo(gate_.videoShowing());
+  selfVoicing_.Step(sound_.IsVoicePlaying());
   if (gate_.StepAdPause(DirectorThemeUI)) {
     if (gate_.OfferWhenReady(DirectorThemeUI) && driver_) driver_->AdOffered(*this);
     return;
@@ -437,7 +441,8 @@ void DirectorCtrl::AutoModeStep() {
   if (!reading_.autoMode) return;
   reading_.FreshDialogEn = !(typeWriterCtrl && typeWriterCtrl->isEnable());
   reading_.autoModeCDtime += static_cast<float>(engine().time.deltaTime);
-  if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading_.FreshDialogEn || IsVoicePlaying())
+  if (reading_.passMode || gate_.sceneInfoIn() || isPlayingOP_ || !reading_.FreshDialogEn || IsVoicePlaying() ||
+      selfVoicing_.busy())
     reading_.autoModeCDtime = 0;
   if (reading_.autoModeCDtime > reading_.autoModeCD) {
     reading_.autoModeCDtime = 0;

@@ -6,8 +6,8 @@
 // draw on), FadeTiming (their fade factors), CurrentRecords (the last record of each kind),
 // ReadingCursor (cut and text numbers, skip, auto mode and pass timers), SceneBoardGate (the
 // scene title board and its rewarded video, one phase), StoryEnding (the end board and the
-// hand-over) and DirectorSound (sources, fades, voice). Reflect reports every field of the data
-// model under its own name, whichever part keeps it.
+// hand-over), DirectorSound (sources, fades, voice) and SelfVoicing (the line read aloud).
+// Reflect reports every field of the data model under its own name, whichever part keeps it.
 //
 // Flags kept apart because they can hold at once: a timed pass (`passMode`) runs during the ad
 // pause (the board's dismissal starts a pass that waits for the video) and alongside a movie
@@ -50,6 +50,7 @@
 #include "game/director/reading_cursor.h"
 #include "game/director/rollback_trail.h"
 #include "game/director/scene_board_gate.h"
+#include "game/director/self_voicing.h"
 #include "game/director/stage_layers.h"
 #include "game/director/story_driver.h"
 #include "game/director/story_ending.h"
@@ -272,6 +273,7 @@ class DirectorCtrl : public engine::Component, public DirectorRequests, private 
   SceneBoardGate gate_;
   StoryEnding ending_;
   DirectorSound sound_;
+  SelfVoicing selfVoicing_;
   bool isPlayingOP_ = false;
   bool movCanBeSkiped_ = false;
   bool isCGFin_ = true;

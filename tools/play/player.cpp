@@ -17,6 +17,7 @@
 #include "engine/render/render_pipeline.h"
 #include "game/characters/character_roster.h"
 #include "game/data/player/pref_keys.h"
+#include "services/speech/speech_service.h"
 #include "services/webview/helper_web_view.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/frame_limit.h"
@@ -24,6 +25,7 @@
 #include "tools/play/play_config.h"
 #include "tools/play/play_options.h"
 #include "tools/play/watched_platform.h"
+#include "tools/play/window_size.h"
 #include "tools/story/built_databases.h"
 
 namespace koma::tools {
@@ -118,6 +120,22 @@ std::optional<engine::headless::InputScript> LoadScript(const PlayOptions& optio
   return script;
 }
 
+// The window the last windowed run ended in, from the player's settings (read before the
+// engine opens them: the window opens first).
+std::optional<engine::ScreenRect> KeptWindowPlace(const Setup& setup) {
+  engine::KeyValueStore prefs;
+  prefs.Open(setup.dataDir / "prefs.json");
+  return ParseWindowPlace(prefs.GetString(game::pref_keys::kWindowPlace, ""));
+}
+
+// Without --window or --fullscreen the window opens where the last run left it, or the first
+// time as large as the display holds, up to the design frame.
+void PlaceWindow(engine::SdlPlatformOptions& window, const std::optional<engine::ScreenRect>& kept) {
+  window.placeWindow = [kept](const engine::ScreenRect& usable, const engine::WindowBorders& borders) {
+    return kept ? KeptWindow(*kept, usable, borders) : FirstWindow(usable, borders, {1920, 1080});
+  };
+}
+
 std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, const Setup& setup) {
   if (options.headless) {
     engine::headless::HeadlessOptions headless;
@@ -131,6 +149,7 @@ std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, const
   window.height = options.window.height;
   window.fullscreen = options.fullscreen;
   if (!setup.config.engine.title.empty()) window.title = setup.config.engine.title;
+  if (!options.windowGiven) PlaceWindow(window, KeptWindowPlace(setup));
   std::string error;
   auto platform = engine::CreateSdlPlatform(window, &error);
   if (!platform) throw PlayError{kExitBadSetup, "no window can be opened: " + error};
@@ -156,7 +175,9 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
   engine.settings[game::pref_keys::kRunAutoplay] = options.autoplay ? "1" : "0";
   if (options.autoplay) engine.SetService<game::StoryDriver>(std::make_shared<AutoplayDriver>(engine.app));
   engine.settings[game::pref_keys::kRunHeadless] = options.headless ? "1" : "0";
-  if (!options.windowGiven) engine.settings[game::pref_keys::kRunStoredScreen] = "1";
+  if (!options.windowGiven)
+    engine.settings[game::pref_keys::kRunStoredScreen] =
+        !options.headless && KeptWindowPlace(setup) ? game::pref_keys::kRunStoredScreenModeOnly : "1";
   if (options.lang) {
     engine.prefs.SetInt(game::pref_keys::kLangIdx, *options.lang);
     engine.settings[game::pref_keys::kRunLang] = std::to_string(*options.lang);
@@ -193,6 +214,19 @@ void InstallWebViews(engine::Engine& engine, const engine::Platform& platform, b
       }}));
 }
 
+// Self-voicing's speech; a headless run writes each utterance to speech.jsonl beside its
+// screenshots, where tests and makers' checks read what was said.
+void InstallSpeech(engine::Engine& engine, const Setup& setup, bool headless) {
+  auto& speech = services::speech::SpeechService::Install(engine);
+  if (headless) speech.SetSink(std::make_shared<services::speech::SpeechLogFile>(setup.screenshotDir / "speech.jsonl"));
+}
+
+// The window a windowed run that chose none ends in (unless full screen), for the next run.
+void KeepWindowPlace(engine::Engine& engine, const engine::Platform& platform) {
+  if (const std::optional<engine::ScreenRect> place = engine::SdlWindowPlaceOf(platform))
+    engine.prefs.SetString(game::pref_keys::kWindowPlace, WindowPlaceText(*place));
+}
+
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, FailureReport& failure) {
   Setup setup = Prepare(options);
   failure.SetLogFile(setup.dataDir / "koma.log");
@@ -209,6 +243,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, Failu
   std::optional<engine::headless::InputScript> script = LoadScript(options, engine);
   Configure(engine, options, setup, err);
   InstallWebViews(engine, *platform, headless != nullptr);
+  InstallSpeech(engine, setup, headless != nullptr);
 
   if (!engine.LoadSceneNow(setup.startScene)) throw PlayError{kExitRunFailed, engine.error()};
   if (headless) {
@@ -221,6 +256,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, Failu
   }
   int code = engine.Run();
   if (!engine.error().empty()) failure(engine.error());
+  if (!options.windowGiven) KeepWindowPlace(engine, *platform);
   if (options.report) WriteLastReport(engine, *options.report);
   if (autoplay) {
     if (autoplay->stoppedAtLimit())

@@ -7,7 +7,9 @@
 // (the caller sets SDL_VIDEODRIVER=offscreen before the first SDL call).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_device.h"
@@ -16,10 +18,24 @@
 
 namespace koma::engine {
 
+// A rectangle of the screen in pixels: a display's area, or the inside of a window.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const ScreenRect&) const = default;
+};
+// The sizes of a window's decorations (title bar, frame) around its inside, in pixels.
+struct WindowBorders {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
 struct SdlPlatformOptions {
   int width = 1920, height = 1080;  // window size in pixels
   bool fullscreen = false;
   std::string title = "Koma";
+  // Where a window (not a full-screen one) goes once it is open: given the usable area of the
+  // display it opened on (without the system's panels) and its decorations (0s where the
+  // system cannot tell), the inside of the window. Unset, it stays at width × height, centred.
+  std::function<ScreenRect(const ScreenRect& usable, const WindowBorders& borders)> placeWindow;
 };
 // Null with the reason in `error` when no window or renderer can be made.
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, std::string* error);
@@ -29,6 +45,8 @@ unsigned long SdlX11WindowOf(const Platform& platform);
 // Where the window of a platform made by CreateSdlPlatform lies on the screen, in pixels (its
 // top-left corner); {0, 0} for another platform.
 Vec2 SdlWindowPositionOf(const Platform& platform);
+// The inside of that window on the screen; none for another platform or a full-screen window.
+std::optional<ScreenRect> SdlWindowPlaceOf(const Platform& platform);
 
 enum class SdlRendererChoice {
   kAuto,  // accelerated (OpenGL) when available, else software

@@ -200,6 +200,19 @@ class SdlPlatform : public Platform {
   bool vsync_ = false;
 };
 
+// The window asked where it goes, from the usable area of its display and its decorations,
+// which SDL knows once the window is open (and not always then: 0s).
+void PlaceWindow(SDL_Window* window, const std::function<ScreenRect(const ScreenRect&, const WindowBorders&)>& place) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &usable) != 0) return;
+  WindowBorders borders;
+  if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) borders = {};
+  const ScreenRect inside = place({usable.x, usable.y, usable.w, usable.h}, borders);
+  if (inside.width <= 0 || inside.height <= 0) return;
+  SDL_SetWindowSize(window, inside.width, inside.height);
+  SDL_SetWindowPosition(window, inside.x, inside.y);
+}
+
 }  // namespace
 }  // namespace sdl
 
@@ -212,6 +225,7 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, s
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   auto renderer = sdl::SdlRenderDevice::Create(render, flags, error);
   if (!renderer) return nullptr;
+  if (options.placeWindow && !options.fullscreen) sdl::PlaceWindow(renderer->window(), options.placeWindow);
   auto audio = std::make_unique<DeferredAudioDevice>([]() -> std::unique_ptr<AudioDevice> {
     std::string why;
     auto device = sdl::SdlMixerAudioDevice::Create(&why);
@@ -219,6 +233,15 @@ std::unique_ptr<Platform> CreateSdlPlatform(const SdlPlatformOptions& options, s
     return device;
   });
   return std::make_unique<sdl::SdlPlatform>(std::move(renderer), std::move(audio));
+}
+
+std::optional<ScreenRect> SdlWindowPlaceOf(const Platform& platform) {
+  const auto* sdlPlatform = dynamic_cast<const sdl::SdlPlatform*>(&platform);
+  if (!sdlPlatform || sdlPlatform->fullScreen()) return std::nullopt;
+  ScreenRect place;
+  SDL_GetWindowPosition(sdlPlatform->window(), &place.x, &place.y);
+  SDL_GetWindowSize(sdlPlatform->window(), &place.width, &place.height);
+  return place;
 }
 
 Vec2 SdlWindowPositionOf(const Platform& platform) {

@@ -33,6 +33,9 @@ inline constexpr const char* kRollbackEn = "rollbackEn";
 // The config panel's "skip unread text" switch (1 on): Control and the skip button skip lines
 // not read yet too; off (the default), skipping stops at the first unread line.
 inline constexpr const char* kSkipUnreadEn = "skipUnreadEn";
+// The config panel's self-voicing switch (1 on; V turns it over too): the story's lines, their
+// speakers' names and the buttons the player reaches are read aloud. Kept beside kRollbackEn.
+inline constexpr const char* kSelfVoicingEn = "selfVoicingEn";
 
 // The run settings of the play command ("1" or "0").
 inline constexpr const char* kRunAutoplay = "run.autoplay";
@@ -40,9 +43,15 @@ inline constexpr const char* kRunHeadless = "run.headless";
 // The language index the play command was given (--lang): stored as the setting "langIdx" by
 // the first UI language that starts, then removed.
 inline constexpr const char* kRunLang = "run.lang";
-// Present ("1") when the play command was given no window size or mode: the first config
-// panel that starts applies the stored resolution and full-screen mode, then removes it.
+// Present when the play command was given no window size or mode: the first config panel that
+// starts applies the stored resolution and full-screen mode ("1"), or only a stored full-screen
+// mode ("mode": the window was put back where the last run kept it), then removes it.
 inline constexpr const char* kRunStoredScreen = "run.storedScreen";
+inline constexpr const char* kRunStoredScreenModeOnly = "mode";
+
+// The engine's key-value store: the window a windowed run ended in, not full screen
+// ("X,Y,WIDTHxHEIGHT", its inside in screen pixels), where the next run opens it.
+inline constexpr const char* kWindowPlace = "windowPlace";
 
 // The entries of game.ini the game reads, as the engine's settings name them ("section.key").
 inline constexpr const char* kGameAds = "game.ads";

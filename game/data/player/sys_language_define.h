@@ -11,6 +11,8 @@ namespace koma::game {
 
 struct SysLanguageDefine {
   static constexpr std::array<const char*, 4> LangDefine = {"简体中文", "繁體中文", "English", "Japanese"};
+  // The code of each language, as the game folder's translated files are named ("UILangCont_en").
+  static constexpr std::array<const char*, 4> LangCode = {"zhs", "zht", "en", "jp"};
 
   static int GetDefaultLangIdx(engine::SystemLanguage systemLanguage) {
     switch (systemLanguage) {

@@ -15,7 +15,9 @@
 #include "game/shell/lang_ctrl.h"
 #include "game/shell/shell_peers.h"
 #include "game/ui/menus/screen_mode.h"
+#include "services/speech/speech_service.h"
 #include "toolkit/core/ui_component.h"
+#include "toolkit/core/ui_root.h"
 #include "toolkit/core/ui_toolkit.h"
 #include "toolkit/widgets/ui_list.h"
 #include "toolkit/widgets/ui_slider.h"
@@ -78,12 +80,14 @@ int IndexIn(const std::array<const char*, N>& entries, const std::string& text) 
 
 void ConfigMainUICtrl::Reflect(engine::FieldVisitor& v) { v.Field("fullScreenEn", fullScreenEn); }
 
-// The rollback switch is the key-value store's, not a field a scene file could set.
+// The rollback and self-voicing switches are the key-value store's, not a field a scene file could set.
 void ConfigMainUICtrl::ReportState(engine::FieldVisitor& v) {
   bool rollback = RollbackEn();
   v.Field("rollbackEn", rollback);
   bool skipUnread = SwitchOn(engine().prefs, pref_keys::kSkipUnreadEn);
   v.Field("skipUnreadEn", skipUnread);
+  bool selfVoicing = SelfVoicingEn();
+  v.Field("selfVoicingEn", selfVoicing);
 }
 
 void ConfigMainUICtrl::Start() {
@@ -96,6 +100,7 @@ void ConfigMainUICtrl::Start() {
   InitRollbackCheck();
   InitSkipUnreadCheck();
   InitLangList();
+  InitSelfVoicingCheck();
   if (btnReset) btnReset->onClick.Add(this, &ConfigMainUICtrl::OnBtnReset);
   ApplyStoredScreenOncePerRun();
 }
@@ -105,6 +110,7 @@ void ConfigMainUICtrl::Update() {
   const bool alt = input.GetKey(engine::Key::kLeftAlt) || input.GetKey(engine::Key::kRightAlt);
   if (input.GetKeyDown(engine::Key::kF11) || (alt && input.GetKeyDown(engine::Key::kReturn)))
     SetFullScreen(!fullScreenEn);
+  if (input.GetKeyDown(engine::Key::kV) && !TypingIntoField()) SetSelfVoicing(!SelfVoicingEn());
 }
 
 void ConfigMainUICtrl::LateUpdate() { StorePendingSliders(true); }
@@ -159,6 +165,8 @@ void ConfigMainUICtrl::FindPanelElements() {
   checkTipRollbackCtrl = checkTipRollback ? checkTipRollback->GetController("CheckTipCtrl") : nullptr;
   checkTipSkipUnread = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipSkipUnread");
   checkTipSkipUnreadCtrl = checkTipSkipUnread ? checkTipSkipUnread->GetController("CheckTipCtrl") : nullptr;
+  checkTipSelfVoicing = ChildAs<toolkit::UIButton>(panelOnDisp, "CheckTipSelfVoicing");
+  checkTipSelfVoicingCtrl = checkTipSelfVoicing ? checkTipSelfVoicing->GetController("CheckTipCtrl") : nullptr;
   dropdownForLang = ChildAs<toolkit::UIComponent>(panelOnDisp, "LangDropdown");
   dropdownCtrlForLang = dropdownForLang ? dropdownForLang->GetController("button") : nullptr;
   langList = ChildAs<toolkit::UIList>(dropdownForLang, "ListDropdown/List");
@@ -334,13 +342,45 @@ void ConfigMainUICtrl::OnCheckTipSkipUnread() {
   FlipSwitch(engine().prefs, pref_keys::kSkipUnreadEn, checkTipSkipUnreadCtrl);
 }
 
+// --- Self-voicing ---
+
+// The speech service speaks in the language of the UI, which a language choice changes by
+// restarting the scene, so each start hands both over.
+void ConfigMainUICtrl::InitSelfVoicingCheck() {
+  if (auto* speech = engine().service<services::speech::SpeechService>()) {
+    const int lang = Stored(pref_keys::kLangIdx);
+    const bool known = lang >= 0 && lang < int(SysLanguageDefine::LangCode.size());
+    speech->SetLanguage(SysLanguageDefine::LangCode[size_t(known ? lang : 2)]);
+    speech->SetVoicing(SelfVoicingEn());
+  }
+  ShowCheck(checkTipSelfVoicingCtrl, SelfVoicingEn());
+  if (checkTipSelfVoicing) checkTipSelfVoicing->onClick.Add(this, &ConfigMainUICtrl::OnCheckTipSelfVoicing);
+}
+
+void ConfigMainUICtrl::OnCheckTipSelfVoicing() { SetSelfVoicing(!SelfVoicingEn()); }
+
+// A V typed into a text field (a page number) is a letter, not the switch.
+bool ConfigMainUICtrl::TypingIntoField() const {
+  const toolkit::UIRoot* ui = toolkit::UIRoot::Of(scene());
+  return ui && ui->focus();
+}
+
+void ConfigMainUICtrl::SetSelfVoicing(bool on) {
+  engine().prefs.SetInt(pref_keys::kSelfVoicingEn, on ? 1 : 0);
+  if (auto* speech = engine().service<services::speech::SpeechService>()) speech->SetVoicing(on);
+  ShowCheck(checkTipSelfVoicingCtrl, on);
+}
+
+bool ConfigMainUICtrl::SelfVoicingEn() const { return engine().prefs.GetInt(pref_keys::kSelfVoicingEn, 0) != 0; }
+
 // The play command leaves the run setting when no window size or mode was asked of it.
 void ConfigMainUICtrl::ApplyStoredScreenOncePerRun() {
   auto& settings = engine().settings;
   const auto found = settings.find(pref_keys::kRunStoredScreen);
   if (found == settings.end()) return;
+  const bool modeOnly = found->second == pref_keys::kRunStoredScreenModeOnly;
   settings.erase(found);
-  ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
+  if (!modeOnly || fullScreenEn) ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
 }
 
 // --- Language list ---
@@ -399,6 +439,7 @@ void ConfigMainUICtrl::OnResetOk() {
   if (settings_) settings_->ResetSysDB();
   engine().prefs.DeleteKey(pref_keys::kRollbackEn);
   engine().prefs.DeleteKey(pref_keys::kSkipUnreadEn);
+  engine().prefs.DeleteKey(pref_keys::kSelfVoicingEn);
   fullScreenEn = Stored(pref_keys::kFullScreenEn) != 0;
   ApplyScreenMode(engine().app, Stored(pref_keys::kResolutionIdx), fullScreenEn);
   if (auto* restart = dataBase ? dataBase->GetComponent<SceneRestart>() : nullptr) restart->RestartScene();

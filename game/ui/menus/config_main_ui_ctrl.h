@@ -5,9 +5,11 @@
 // did; on, it rolls the story back and forward), the language list and the reset with its
 // confirmation "ResetPanelMain". Beside the rollback box, "CheckTipSkipUnread" ("skip unread
 // text", off by default: Control and the skip button stop at the first line not read yet; on,
-// they skip those too). The rollback and skip switches live in the persistent key-value store
-// (pref_keys::kRollbackEn, kSkipUnreadEn) beside the nine settings of sysinfo.db; the reset
-// removes them.
+// they skip those too). The self-voicing check box "CheckTipSelfVoicing" and the key V turn
+// reading aloud on and off (off by default); the panel hands the switch and the UI's language
+// to the engine's SpeechService when it starts and when they change. The rollback, skip and
+// self-voicing switches live in the persistent key-value store (pref_keys::kRollbackEn,
+// kSkipUnreadEn, kSelfVoicingEn) beside the nine settings of sysinfo.db; the reset removes them.
 //
 // Every change is stored at once in the settings (SysSettingLink on the object tagged
 // "DataBase") under the control's own name; volumes reach the scene's audio sources at once.
@@ -15,7 +17,8 @@
 // sound, once at the end of that frame. A chosen resolution or full-screen mode is stored and
 // applied to the window (fitted to the display); F11 and Alt+Return switch full screen the same
 // way. The stored mode is applied once per run, by the first panel that starts, unless the
-// play command was given a window of its own. A language choice goes to LangCtrl, which
+// play command was given a window of its own; when it opened the window where the last run
+// left it, only a stored full screen is applied. A language choice goes to LangCtrl, which
 // restarts the scene; the reset restores every default and restarts it.
 //
 // It sits on the UI panel's object, after SysSettingLink has started; the scene provides the
@@ -75,6 +78,8 @@ class ConfigMainUICtrl : public engine::Component {
   toolkit::Controller* checkTipRollbackCtrl = nullptr;  // pages "on", "off"
   toolkit::UIButton* checkTipSkipUnread = nullptr;
   toolkit::Controller* checkTipSkipUnreadCtrl = nullptr;  // pages "on", "off"
+  toolkit::UIButton* checkTipSelfVoicing = nullptr;
+  toolkit::Controller* checkTipSelfVoicingCtrl = nullptr;  // pages "on", "off"
   // The language list stays on "In", so that every click on an item counts as a choice.
   toolkit::UIComponent* dropdownForLang = nullptr;
   toolkit::Controller* dropdownCtrlForLang = nullptr;
@@ -133,6 +138,11 @@ class ConfigMainUICtrl : public engine::Component {
 
   void InitSkipUnreadCheck();
   void OnCheckTipSkipUnread();
+  void InitSelfVoicingCheck();
+  void OnCheckTipSelfVoicing();
+  void SetSelfVoicing(bool on);
+  bool TypingIntoField() const;
+  bool SelfVoicingEn() const;
 
   void InitLangList();
   void ShowLangInUse();

@@ -21,14 +21,18 @@ std::optional<engine::IntSize> ParseResolution(std::string_view text) {
   return size;
 }
 
+// Whole steps of the ratio's smallest size (16 by 9 for every table entry) keep it exact.
+engine::IntSize LargestOfRatio(engine::IntSize ratio, engine::IntSize display) {
+  const int divisor = std::gcd(ratio.width, ratio.height);
+  const engine::IntSize step{ratio.width / divisor, ratio.height / divisor};
+  const int steps = std::max(std::min(display.width / step.width, display.height / step.height), 1);
+  return {step.width * steps, step.height * steps};
+}
+
 engine::IntSize FitToDisplay(engine::IntSize wanted, engine::IntSize display) {
   if (wanted.width <= 0 || wanted.height <= 0) return wanted;
   if (wanted.width <= display.width && wanted.height <= display.height) return wanted;
-  // Whole steps of the ratio's smallest size (16 by 9 for every table entry) keep it exact.
-  const int divisor = std::gcd(wanted.width, wanted.height);
-  const engine::IntSize step{wanted.width / divisor, wanted.height / divisor};
-  const int steps = std::max(std::min(display.width / step.width, display.height / step.height), 1);
-  return {step.width * steps, step.height * steps};
+  return LargestOfRatio(wanted, display);
 }
 
 void ApplyScreenMode(engine::Application& app, int resolutionIdx, bool fullScreen) {

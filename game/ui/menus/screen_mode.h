@@ -14,6 +14,10 @@ namespace koma::game {
 // "1280x720" as 1280 by 720; none for a text that is not WIDTHxHEIGHT in positive decimals.
 std::optional<engine::IntSize> ParseResolution(std::string_view text);
 
+// The largest size of exactly the aspect ratio of `ratio` (positive) that `display` shows
+// whole; the ratio's smallest whole size when the display is smaller still.
+engine::IntSize LargestOfRatio(engine::IntSize ratio, engine::IntSize display);
+
 // `wanted`, or the largest size of exactly its aspect ratio that `display` shows whole.
 engine::IntSize FitToDisplay(engine::IntSize wanted, engine::IntSize display);
 

@@ -20,10 +20,12 @@
 #include "game/register_game_components.h"
 #include "game/shell/shell_peers.h"
 #include "game/ui/menus/config_main_ui_ctrl.h"
+#include "services/speech/speech_service.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_root.h"
 #include "toolkit/register_toolkit_components.h"
+#include "toolkit/widgets/ui_input_field.h"
 #include "toolkit/widgets/ui_list.h"
 #include "toolkit/widgets/ui_slider.h"
 
@@ -322,6 +324,44 @@ TEST_F(ConfigPanelTest, TheSkipUnreadBoxIsOffAtFirstTickedOnItsOwnAndClearedByAR
   EXPECT_FALSE(engine->prefs.HasKey(pref_keys::kSkipUnreadEn));
 }
 
+// The self-voicing switch: off at first; the box and V turn it over, store it and hand it to
+// the speech service with the UI's language; a V typed into a text field is a letter; a reset
+// clears it.
+TEST_F(ConfigPanelTest, TheSelfVoicingBoxAndVTurnSpeechOnAndOffInTheUiLanguage) {
+  auto& speech = services::speech::SpeechService::Install(
+      *engine, [](std::string& whyNot) -> std::unique_ptr<services::speech::SpeechSynth> {
+        whyNot = "none in this test";
+        return nullptr;
+      });
+  settings->UpdateSysInfoByName(pref_keys::kLangIdx, 3);
+  Load();
+  EXPECT_EQ(speech.language(), "jp");
+  EXPECT_FALSE(speech.voicing());
+  EXPECT_EQ(Page(ctrl->checkTipSelfVoicing, "CheckTipCtrl"), "off");
+  Click("CheckTipSelfVoicing");
+  EXPECT_TRUE(speech.voicing());
+  EXPECT_EQ(engine->prefs.GetInt(pref_keys::kSelfVoicingEn), 1);
+  EXPECT_EQ(Page(ctrl->checkTipSelfVoicing, "CheckTipCtrl"), "on");
+  Press(Key::kV);
+  EXPECT_FALSE(speech.voicing());
+  EXPECT_EQ(engine->prefs.GetInt(pref_keys::kSelfVoicingEn, 1), 0);
+  EXPECT_EQ(Page(ctrl->checkTipSelfVoicing, "CheckTipCtrl"), "off");
+  Press(Key::kV);
+  Load();
+  EXPECT_TRUE(speech.voicing()) << "kept for the next start";
+  EXPECT_EQ(Page(ctrl->checkTipSelfVoicing, "CheckTipCtrl"), "on");
+
+  auto field = std::make_shared<toolkit::UIInputField>();
+  ctrl->panelOnDisp->AddChild(field);
+  toolkit::UIRoot::Of(*engine->scene())->SetFocus(field.get());
+  Press(Key::kV);
+  EXPECT_TRUE(speech.voicing()) << "a V typed into a field";
+  toolkit::UIRoot::Of(*engine->scene())->SetFocus(nullptr);
+  Click("BtnReset");
+  Click("ResetPanelMain/PanelStruct/BtnOk");
+  EXPECT_FALSE(engine->prefs.HasKey(pref_keys::kSelfVoicingEn));
+}
+
 TEST_F(ConfigPanelTest, F11AndAltReturnSwitchFullScreenLikeTheBox) {
   Press(Key::kF11);
   EXPECT_TRUE(platform->fullScreen());
@@ -348,6 +388,22 @@ TEST_F(ConfigPanelTest, TheStoredScreenIsAppliedOncePerRunWhenThePlayCommandGave
   platform->SetResolution(800, 450, false);  // the player resized the window
   Load();
   EXPECT_EQ(platform->screenSize(), (IntSize{800, 450})) << "a later scene leaves the window alone";
+}
+
+// A window the play command put back where the last run left it keeps its size; only a stored
+// full screen is applied.
+TEST_F(ConfigPanelTest, AWindowPutBackWhereTheLastRunLeftItTakesOnlyAStoredFullScreen) {
+  settings->UpdateSysInfoByName(pref_keys::kResolutionIdx, 3);
+  platform->SetResolution(800, 450, false);
+  engine->settings[pref_keys::kRunStoredScreen] = pref_keys::kRunStoredScreenModeOnly;
+  Load();
+  EXPECT_EQ(platform->screenSize(), (IntSize{800, 450}));
+  EXPECT_FALSE(platform->fullScreen());
+  EXPECT_FALSE(engine->settings.contains(pref_keys::kRunStoredScreen));
+  settings->UpdateSysInfoByName(pref_keys::kFullScreenEn, 1);
+  engine->settings[pref_keys::kRunStoredScreen] = pref_keys::kRunStoredScreenModeOnly;
+  Load();
+  EXPECT_TRUE(platform->fullScreen());
 }
 
 TEST_F(ConfigPanelTest, TheStoredLanguageChangesNothingAnotherIsStoredAndRestarts) {
