@@ -6,34 +6,20 @@
 #pragma once
 
 #include "engine/core/engine.h"
-#include "engine/core/platform.h"
+#include "tools/play/platform_wrapper.h"
 
 namespace koma::tools {
 
-class FrameLimit : public engine::Platform {
+class FrameLimit : public PlatformWrapper {
  public:
-  FrameLimit(engine::Platform& inner, long maxFrames) : inner_(inner), maxFrames_(maxFrames) {}
+  FrameLimit(engine::Platform& inner, long maxFrames) : PlatformWrapper(inner), maxFrames_(maxFrames) {}
 
-  void PollEvents(engine::Engine& e) override { inner_.PollEvents(e); }
-  double NextFrameDelta(engine::Engine& e) override { return inner_.NextFrameDelta(e); }
-  bool ShouldRender(engine::Engine& e) override { return inner_.ShouldRender(e); }
   void AfterFrame(engine::Engine& e) override {
     inner_.AfterFrame(e);
     if (maxFrames_ > 0 && e.time.frameCount >= maxFrames_) e.app.Quit(0);
   }
-  engine::RenderDevice& renderer() override { return inner_.renderer(); }
-  engine::AudioDevice& audio() override { return inner_.audio(); }
-  engine::IntSize screenSize() const override { return inner_.screenSize(); }
-  engine::IntSize displaySize() const override { return inner_.displaySize(); }
-  bool fullScreen() const override { return inner_.fullScreen(); }
-  void SetResolution(int width, int height, bool fullScreen) override {
-    inner_.SetResolution(width, height, fullScreen);
-  }
-  void OpenURL(const std::string& url) override { inner_.OpenURL(url); }
-  engine::SystemLanguage systemLanguage() const override { return inner_.systemLanguage(); }
 
  private:
-  engine::Platform& inner_;
   long maxFrames_;  // 0: no limit
 };
 

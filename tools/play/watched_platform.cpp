@@ -9,7 +9,7 @@ namespace koma::tools {
 
 WatchedPlatform::WatchedPlatform(engine::Platform& inner, const std::filesystem::path& gameFolder, bool pace,
                                  std::ostream& out, std::ostream& err)
-    : inner_(inner), gameFolder_(gameFolder), pace_(pace), out_(out), err_(err), watch_(gameFolder) {
+    : PlatformWrapper(inner), gameFolder_(gameFolder), pace_(pace), out_(out), err_(err), watch_(gameFolder) {
   if (watch_.truncated())
     err_ << "koma play: warning: --watch watches only the first " << SourceWatch::kMaxFiles << " files of "
          << (gameFolder_ / "story").string() << " and " << (gameFolder_ / "pictures").string() << "\n";

@@ -28,33 +28,21 @@
 #include <thread>
 
 #include "engine/core/engine.h"
-#include "engine/core/platform.h"
 #include "tools/play/build_error_overlay.h"
+#include "tools/play/platform_wrapper.h"
 #include "tools/play/source_rebuild.h"
 #include "tools/play/source_watch.h"
 
 namespace koma::tools {
 
-class WatchedPlatform : public engine::Platform {
+class WatchedPlatform : public PlatformWrapper {
  public:
   // `pace`: keep game time from running ahead of the wall clock (headless runs).
   WatchedPlatform(engine::Platform& inner, const std::filesystem::path& gameFolder, bool pace, std::ostream& out,
                   std::ostream& err);
 
-  void PollEvents(engine::Engine& e) override { inner_.PollEvents(e); }
   double NextFrameDelta(engine::Engine& e) override;
-  bool ShouldRender(engine::Engine& e) override { return inner_.ShouldRender(e); }
   void AfterFrame(engine::Engine& e) override;
-  engine::RenderDevice& renderer() override { return inner_.renderer(); }
-  engine::AudioDevice& audio() override { return inner_.audio(); }
-  engine::IntSize screenSize() const override { return inner_.screenSize(); }
-  engine::IntSize displaySize() const override { return inner_.displaySize(); }
-  bool fullScreen() const override { return inner_.fullScreen(); }
-  void SetResolution(int width, int height, bool fullScreen) override {
-    inner_.SetResolution(width, height, fullScreen);
-  }
-  void OpenURL(const std::string& url) override { inner_.OpenURL(url); }
-  engine::SystemLanguage systemLanguage() const override { return inner_.systemLanguage(); }
 
  private:
   // What the watcher thread reports: a build started (nothing), or a build's result.
@@ -66,7 +54,6 @@ class WatchedPlatform : public engine::Platform {
   void Post(Report report);
   void Apply(engine::Engine& e, const RebuildReport& report);
 
-  engine::Platform& inner_;
   std::filesystem::path gameFolder_;
   bool pace_;
   std::ostream& out_;
