@@ -408,9 +408,11 @@ void DirectorCtrl::PassStep() {
 void DirectorCtrl::InputStep(bool reading) {
   const engine::Input& in = engine().input;
   // Space advances as Return does, and a click on the stage where no UI lies as a click on the
-  // board does. During a movie a key or click only skips it (the movie step).
-  const bool advanceKey = in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter) ||
-                          in.GetKeyDown(engine::Key::kSpace);
+  // board does; not while the player has moved keyboard focus onto a button, which they press.
+  // During a movie a key or click only skips it (the movie step).
+  const bool advanceKey = (in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter) ||
+                           in.GetKeyDown(engine::Key::kSpace)) &&
+                          !toolkit::UIRoot::KeysTakenByFocus(scene());
   if (advanceKey && !gate_.sceneInfoIn() && reading && !isPlayingOP_) onClickForRefresh();
   if (in.GetMouseButtonDown(engine::MouseButton::kLeft) && reading && !isPlayingOP_ && PointerOnStage())
     onClickForRefresh();

@@ -1,0 +1,160 @@
+// Keyboard and pad focus: which buttons can take it, its moves, its press and its ring.
+#include "toolkit/core/key_focus.h"
+
+#include <algorithm>
+
+#include "toolkit/core/ui_component.h"
+#include "toolkit/core/ui_draw.h"
+#include "toolkit/core/ui_root.h"
+
+namespace koma::toolkit {
+namespace {
+
+using engine::Key;
+
+constexpr float kRingGap = 6, kRingWidth = 4;  // design units around the button
+constexpr Color kRingColor{0.95f, 0.76f, 0.49f, 1};
+
+// Buttons of `o`'s branch in tree order that a pointer could press, as far as their own
+// flags and their ancestors' say.
+void CollectPressable(UIObject& o, std::vector<UIButton*>& out) {
+  if (!o.shown() || !o.touchable() || o.greyed() || o.alpha() <= 0) return;
+  if (auto* button = dynamic_cast<UIButton*>(&o); button && !o.children().empty()) out.push_back(button);
+  for (auto& child : o.children()) CollectPressable(*child, out);
+}
+
+Rect RootRectOf(const UIObject& o) { return BoundsInRoot(o.LocalToRoot(), o.LocalRect()); }
+
+Vec2 CentreOf(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+bool Holds(const std::vector<UIButton*>& candidates, const UIObject* o) {
+  return std::find(candidates.begin(), candidates.end(), o) != candidates.end();
+}
+
+}  // namespace
+
+KeyFocus::~KeyFocus() = default;
+
+UIButton* KeyFocus::focused() const { return dynamic_cast<UIButton*>(focus_.lock().get()); }
+
+std::string KeyFocus::focusedPath() const {
+  const UIButton* button = focused();
+  if (!button) return {};
+  std::string path = button->name;
+  for (const UIObject* p = button->parent(); p && p->parent(); p = p->parent()) path = p->name + "/" + path;
+  return path;
+}
+
+std::vector<UIButton*> KeyFocus::Candidates() {
+  std::vector<UIButton*> pressable;
+  CollectPressable(root_.root(), pressable);
+  std::erase_if(pressable, [&](UIButton* b) {
+    const Vec2 centre = CentreOf(RootRectOf(*b));
+    if (centre.x < 0 || centre.y < 0 || centre.x >= UIRoot::kDesignWidth || centre.y >= UIRoot::kDesignHeight)
+      return true;
+    UIObject* hit = root_.HitTest(centre);
+    return !hit || (hit != b && !b->IsAncestorOf(hit));
+  });
+  return pressable;
+}
+
+UIButton* KeyFocus::StartButton(const std::vector<UIButton*>& candidates) const {
+  if (candidates.empty()) return nullptr;
+  const std::string& escape = root_.escapeButton;
+  const auto isEscape = [&](const UIButton* b) { return b->name == escape; };
+  const auto safe = std::find_if(candidates.begin(), candidates.end(), isEscape);
+  if (safe == candidates.end()) return candidates.front();
+  const UIObject* group = (*safe)->parent();
+  const bool question =
+      std::all_of(candidates.begin(), candidates.end(), [&](const UIButton* b) { return b->parent() == group; });
+  if (question) return *safe;
+  // Elsewhere the way back is the last place to start from.
+  const auto first = std::find_if_not(candidates.begin(), candidates.end(), isEscape);
+  return first != candidates.end() ? *first : *safe;
+}
+
+void KeyFocus::Step(const engine::Input& input) {
+  const bool pointerMoved = pointerKnown_ && input.pointer() != lastPointer_;
+  lastPointer_ = input.pointer();
+  pointerKnown_ = true;
+  const bool mouse = input.GetMouseButtonDown(engine::MouseButton::kLeft) ||
+                     input.GetMouseButtonDown(engine::MouseButton::kRight) || input.wheelDelta() != 0;
+  if (pointerMoved || mouse) {
+    follow_ = false;
+    SetFocus(nullptr);
+    return;
+  }
+  const bool shift = input.GetKey(Key::kLeftShift) || input.GetKey(Key::kRightShift);
+  const bool alt = input.GetKey(Key::kLeftAlt) || input.GetKey(Key::kRightAlt);
+  const bool tab = input.GetKeyDown(Key::kTab);
+  const bool pressKey =
+      !alt && (input.GetKeyDown(Key::kReturn) || input.GetKeyDown(Key::kKeypadEnter) || input.GetKeyDown(Key::kSpace));
+  std::optional<FocusMove> move;
+  if (input.GetKeyDown(Key::kUp)) move = FocusMove::kUp;
+  else if (input.GetKeyDown(Key::kDown)) move = FocusMove::kDown;
+  else if (input.GetKeyDown(Key::kLeft)) move = FocusMove::kLeft;
+  else if (input.GetKeyDown(Key::kRight)) move = FocusMove::kRight;
+  if (!move && !tab && !pressKey && focus_.expired() && !follow_) return;  // nothing to look at
+
+  const std::vector<UIButton*> candidates = Candidates();
+  FollowOrDrop(candidates);
+  if (move || tab) {
+    follow_ = false;
+    UIButton* current = focused();
+    if (!current) SetFocus(StartButton(candidates));
+    else if (move) Move(candidates, *move);
+    else {
+      const auto at = std::find(candidates.begin(), candidates.end(), current);
+      SetFocus(candidates[NextInOrder(size_t(at - candidates.begin()), candidates.size(), shift)]);
+    }
+  } else if (pressKey) {
+    Press();
+  }
+}
+
+void KeyFocus::FollowOrDrop(const std::vector<UIButton*>& candidates) {
+  UIButton* current = focused();
+  if (current && Holds(candidates, current)) return;
+  if (!follow_) return SetFocus(nullptr);
+  SetFocus(StartButton(candidates));
+  if (focused()) follow_ = false;  // landed; until then it waits for what the press brings up
+}
+
+void KeyFocus::Move(const std::vector<UIButton*>& candidates, FocusMove move) {
+  std::vector<Rect> rects;
+  rects.reserve(candidates.size());
+  for (UIButton* b : candidates) rects.push_back(RootRectOf(*b));
+  if (auto next = NearestInDirection(RootRectOf(*focused()), rects, move)) SetFocus(candidates[*next]);
+}
+
+void KeyFocus::Press() {
+  UIButton* button = focused();
+  if (!button) return;
+  follow_ = true;
+  root_.ClickByKey(*button);
+}
+
+void KeyFocus::SetFocus(UIButton* button) {
+  UIButton* old = focused();
+  if (old == button) return;
+  if (old) old->SetKeyFocused(false);
+  focus_ = button ? button->weak_from_this() : std::weak_ptr<UIObject>();
+  if (button) button->SetKeyFocused(true);
+}
+
+void KeyFocus::Draw(UIDrawContext& context) const {
+  const UIButton* button = focused();
+  if (!button) return;
+  const Rect r = RootRectOf(*button);
+  const Rect outer{r.x - kRingGap - kRingWidth, r.y - kRingGap - kRingWidth, r.width + 2 * (kRingGap + kRingWidth),
+                   r.height + 2 * (kRingGap + kRingWidth)};
+  const Rect sides[] = {
+      {outer.x, outer.y, outer.width, kRingWidth},
+      {outer.x, outer.y + outer.height - kRingWidth, outer.width, kRingWidth},
+      {outer.x, outer.y + kRingWidth, kRingWidth, outer.height - 2 * kRingWidth},
+      {outer.x + outer.width - kRingWidth, outer.y + kRingWidth, kRingWidth, outer.height - 2 * kRingWidth},
+  };
+  for (const Rect& side : sides) context.DrawQuad(nullptr, Affine2D{}, side, Rect{0, 0, 1, 1}, kRingColor);
+}
+
+}  // namespace koma::toolkit

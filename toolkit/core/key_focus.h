@@ -1,0 +1,62 @@
+// KeyFocus: the button that keyboard or pad focus is on, in one UI root.
+//
+// A mouse player never sees it: focus appears at the first arrow key or Tab, and goes away
+// when the pointer moves or a mouse button goes down. The first press shows it on the screen's
+// start button without moving: on a question whose only buttons are the escape button and its
+// siblings (a confirmation), the escape button, which is its safe answer; elsewhere the first
+// button in tree order that is not the escape button (the way back is no place to start). The arrows then move it to the nearest button that way, Tab and Shift+Tab
+// through the tree order (focus_moves.h); Return, Keypad Enter and Space press it as a click
+// does (Alt+Return stays the full-screen key).
+//
+// Focus only lands on a button the pointer could click: shown, touchable and not greyed (its
+// ancestors too), not faded out, with something drawn (an invisible click area is no button
+// to the player), and on top at its centre, so a dialog over a panel keeps focus to itself.
+// When the focused button stops being one (its panel closed, a dialog covers it), focus goes:
+// after the player pressed it by key, onto the start button of what is on the screen now (the
+// panel or dialog it opened, as soon as that can be pressed); otherwise it is hidden.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "toolkit/core/focus_moves.h"
+
+namespace koma::toolkit {
+
+class UIButton;
+class UIDrawContext;
+class UIObject;
+class UIRoot;
+
+class KeyFocus {
+ public:
+  explicit KeyFocus(UIRoot& root) : root_(root) {}
+  ~KeyFocus();
+
+  // One frame: the pointer, a mouse button or the wheel hides focus; the keys move and press it.
+  void Step(const engine::Input& input);
+  // The ring around the focused button, over the whole tree.
+  void Draw(UIDrawContext& context) const;
+
+  // The button focus is shown on, or null.
+  UIButton* focused() const;
+  // The name of the focused button's path for reports ("" when none is shown).
+  std::string focusedPath() const;
+
+ private:
+  std::vector<UIButton*> Candidates();
+  UIButton* StartButton(const std::vector<UIButton*>& candidates) const;
+  void FollowOrDrop(const std::vector<UIButton*>& candidates);
+  void Move(const std::vector<UIButton*>& candidates, FocusMove move);
+  void Press();
+  void SetFocus(UIButton* button);
+
+  UIRoot& root_;
+  std::weak_ptr<UIObject> focus_;
+  bool follow_ = false;  // pressed by key: focus follows onto what the press brought up
+  bool pointerKnown_ = false;
+  engine::Vec2 lastPointer_{};
+};
+
+}  // namespace koma::toolkit
