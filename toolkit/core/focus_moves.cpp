@@ -32,8 +32,10 @@ std::optional<size_t> NearestInDirection(Rect from, const std::vector<Rect>& can
   float bestScore = std::numeric_limits<float>::infinity(), bestDistance = bestScore;
   for (size_t i = 0; i < candidates.size(); ++i) {
     const Span axis = Along(candidates[i], horizontal), cross = Along(candidates[i], !horizontal);
+    // Past the edge it leaves by: a button beside it on its row (or column) is not ahead.
+    const float edge = sign > 0 ? axisFrom.to : axisFrom.from;
+    if ((axis.centre() - edge) * sign <= 0) continue;
     const float ahead = (axis.centre() - axisFrom.centre()) * sign;
-    if (ahead <= 0.5f) continue;
     const float score = Gap(axisFrom, axis) + kCrossWeight * Gap(crossFrom, cross);
     const float distance = std::hypot(ahead, cross.centre() - crossFrom.centre());
     if (score < bestScore || (score == bestScore && distance < bestDistance)) {

@@ -64,8 +64,11 @@ UIButton* KeyFocus::StartButton(const std::vector<UIButton*>& candidates) const 
   const auto isEscape = [&](const UIButton* b) { return b->name == escape; };
   const auto safe = std::find_if(candidates.begin(), candidates.end(), isEscape);
   if (safe == candidates.end()) return candidates.front();
+  // A question: a box smaller than half the frame holding every button that can be pressed.
   const UIObject* group = (*safe)->parent();
+  const Rect box = RootRectOf(*group);
   const bool question =
+      box.width * box.height < UIRoot::kDesignWidth * UIRoot::kDesignHeight / 2 &&
       std::all_of(candidates.begin(), candidates.end(), [&](const UIButton* b) { return b->parent() == group; });
   if (question) return *safe;
   // Elsewhere the way back is the last place to start from.

@@ -2,8 +2,9 @@
 //
 // A mouse player never sees it: focus appears at the first arrow key or Tab, and goes away
 // when the pointer moves or a mouse button goes down. The first press shows it on the screen's
-// start button without moving: on a question whose only buttons are the escape button and its
-// siblings (a confirmation), the escape button, which is its safe answer; elsewhere the first
+// start button without moving: on a question (every button that can be pressed sits beside the
+// escape button in a box smaller than half the frame: a confirmation), the escape button, which
+// is its safe answer; elsewhere the first
 // button in tree order that is not the escape button (the way back is no place to start). The arrows then move it to the nearest button that way, Tab and Shift+Tab
 // through the tree order (focus_moves.h); Return, Keypad Enter and Space press it as a click
 // does (Alt+Return stays the full-screen key).
