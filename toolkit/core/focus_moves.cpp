@@ -20,6 +20,11 @@ struct Span {
 
 Span Along(const Rect& r, bool horizontal) { return horizontal ? Span{r.x, r.x + r.width} : Span{r.y, r.y + r.height}; }
 
+bool Within(float v, Span s) { return v >= s.from && v <= s.to; }
+
+// Each centre within the other's span: side by side on one row (or column), not one ahead.
+bool SameLine(Span a, Span b) { return Within(a.centre(), b) && Within(b.centre(), a); }
+
 float Gap(Span a, Span b) { return std::max({0.f, b.from - a.to, a.from - b.to}); }
 
 }  // namespace
@@ -32,10 +37,8 @@ std::optional<size_t> NearestInDirection(Rect from, const std::vector<Rect>& can
   float bestScore = std::numeric_limits<float>::infinity(), bestDistance = bestScore;
   for (size_t i = 0; i < candidates.size(); ++i) {
     const Span axis = Along(candidates[i], horizontal), cross = Along(candidates[i], !horizontal);
-    // Past the edge it leaves by: a button beside it on its row (or column) is not ahead.
-    const float edge = sign > 0 ? axisFrom.to : axisFrom.from;
-    if ((axis.centre() - edge) * sign <= 0) continue;
     const float ahead = (axis.centre() - axisFrom.centre()) * sign;
+    if (ahead <= 0 || SameLine(axisFrom, axis)) continue;
     const float score = Gap(axisFrom, axis) + kCrossWeight * Gap(crossFrom, cross);
     const float distance = std::hypot(ahead, cross.centre() - crossFrom.centre());
     if (score < bestScore || (score == bestScore && distance < bestDistance)) {

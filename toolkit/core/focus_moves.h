@@ -2,11 +2,13 @@
 // an arrow moves to the nearest button that lies in its direction, Tab to the next one in the
 // order of the tree.
 //
-// "In the direction" means the candidate's centre lies beyond the current button's edge on that
-// side, so a neighbour on the same row is not "above" for lying a little higher. Of those, the nearest wins: the gap along the axis plus three times the gap
-// across it (zero when the two overlap across the axis), so a button straight ahead beats one
-// slightly nearer but off to the side, and a row or column is walked in its order. Equal scores
-// go to the smaller distance between centres, then to the earlier candidate.
+// "In the direction" means the candidate's centre lies beyond the current centre along the
+// arrow's axis, and the two are not on one line (each centre within the other's extent along
+// that axis), so a neighbour on the same row is not "above" for lying a little higher while a
+// bar sitting on a board's top edge is above it. Of those, the nearest wins: the gap along the axis plus three times
+// the gap across it (zero when the two overlap across the axis), so a button straight ahead beats one slightly nearer
+// but off to the side, and a row or column is walked in its order. Equal scores go to the smaller distance between
+// centres, then to the earlier candidate.
 #pragma once
 
 #include <cstddef>
