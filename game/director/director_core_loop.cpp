@@ -7,8 +7,9 @@
 // Jump markers are followed within one restore until a cut is reached a second time: that
 // cut's line is then shown and the restore ends, so a cycle of jumps cannot hang the story.
 // The ending's progress record, hand-over and scene request are made once, and once the end
-// marker is reached nothing advances the story. Space advances as Return does, a click on the
-// stage outside the UI as a click on the board, and the bar's skip button skips as a held
+// marker is reached nothing advances the story. Space advances as Return does (neither while
+// the player has moved keyboard focus onto a button), a click on the stage outside the UI as a
+// click on the board, and the bar's skip button skips as a held
 // Control key does. While a rewarded video shows, the story's sound is paused. The wheel's
 // thresholds apply to the engine's wheel delta of the frame, one notch being 1. F5 quick-saves
 // and F9 quick-loads whenever the story could be read on; a scene marker reached in the story
