@@ -1,13 +1,16 @@
 // Keyboard focus: the spatial and ordered moves on rectangles alone, and the focus of a UI root
 // over buttons made in code: it shows only once a key is used, starts on a sensible button,
 // never lands on a hidden, greyed or covered one, presses with Return, goes with the pointer,
-// and keeps to a dialog over a panel.
+// keeps to a dialog over a panel, steps a slider sideways and scrolls a list to reach the
+// items below its edge.
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/core/focus_moves.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_elements.h"
+#include "toolkit/widgets/ui_list.h"
+#include "toolkit/widgets/ui_slider.h"
 
 namespace koma::toolkit {
 namespace {
@@ -95,7 +98,7 @@ class KeyFocusTest : public testing::UITest {
     });
   }
   std::string Focused() const {
-    const UIButton* b = root->keyFocus().focused();
+    const UIComponent* b = root->keyFocus().focused();
     return b ? b->name : "";
   }
   std::vector<std::string> clicks;
@@ -169,6 +172,42 @@ TEST_F(KeyFocusTest, ADialogKeepsFocusToItselfStartingOnItsSafeAnswerAndGivesItB
   EXPECT_EQ(Focused(), "") << "focus goes hidden rather than jumping under the player's keys";
   Press(Key::kUp);
   EXPECT_EQ(Focused(), "Start");
+}
+
+TEST_F(KeyFocusTest, ASliderStepsSidewaysAndAListScrollsToItsHiddenItems) {
+  auto panel = AddPanel(0);
+  auto slider = std::make_shared<UISlider>();
+  slider->name = "Volume";
+  slider->SetPosition({100, 100});
+  slider->SetSize({400, 40});
+  slider->wholeNumbers = true;
+  slider->SetValue(50);
+  int changes = 0;
+  slider->onChanged.Add(HandlerKey(static_cast<const void*>(this), std::string_view("volume")),
+                        [&](UIEvent&) { ++changes; });
+  panel->AddChild(slider);
+  auto list = std::make_shared<UIList>();
+  list->SetPosition({100, 300});
+  list->SetSize({400, 200});  // shows two rows of 100
+  list->scrollStep = 100;
+  panel->AddChild(list);
+  for (int i = 0; i < 5; ++i) AddButton(*list, "Row" + std::to_string(i), {0, 0, 400, 90});
+
+  Press(Key::kDown);
+  ASSERT_EQ(Focused(), "Volume");
+  Press(Key::kRight);
+  EXPECT_EQ(slider->value(), 55) << "a twentieth of the range";
+  Press(Key::kLeft);
+  Press(Key::kLeft);
+  EXPECT_EQ(slider->value(), 45);
+  EXPECT_EQ(changes, 3) << "as the player's own changes";
+  EXPECT_EQ(Focused(), "Volume") << "sideways on a slider moves its value, not the focus";
+
+  for (int i = 0; i < 5; ++i) Press(Key::kDown);
+  EXPECT_EQ(Focused(), "Row4") << "the list scrolled to show its last rows";
+  EXPECT_GT(list->scrollPosition(), 0);
+  Press(Key::kDown);
+  EXPECT_EQ(Focused(), "Row4") << "at the end it stays";
 }
 
 TEST(PadInput, APadButtonHoldsItsKeyTogetherWithTheKeyboard) {

@@ -6,6 +6,8 @@
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_draw.h"
 #include "toolkit/core/ui_root.h"
+#include "toolkit/widgets/ui_list.h"
+#include "toolkit/widgets/ui_slider.h"
 
 namespace koma::toolkit {
 namespace {
@@ -15,19 +17,33 @@ using engine::Key;
 constexpr float kRingGap = 6, kRingWidth = 4;  // design units around the button
 constexpr Color kRingColor{0.95f, 0.76f, 0.49f, 1};
 
-// Buttons of `o`'s branch in tree order that a pointer could press, as far as their own
+// What focus can take: a button with something drawn, or a slider.
+UIComponent* Focusable(UIObject& o) {
+  if (dynamic_cast<UISlider*>(&o)) return static_cast<UIComponent*>(&o);
+  auto* button = dynamic_cast<UIButton*>(&o);
+  return button && !o.children().empty() ? button : nullptr;
+}
+
+// The controls of `o`'s branch in tree order that a pointer could press, as far as their own
 // flags and their ancestors' say.
-void CollectPressable(UIObject& o, std::vector<UIButton*>& out) {
+void CollectPressable(UIObject& o, std::vector<UIComponent*>& out) {
   if (!o.shown() || !o.touchable() || o.greyed() || o.alpha() <= 0) return;
-  if (auto* button = dynamic_cast<UIButton*>(&o); button && !o.children().empty()) out.push_back(button);
+  if (UIComponent* control = Focusable(o)) out.push_back(control);
   for (auto& child : o.children()) CollectPressable(*child, out);
+}
+
+// The scrolling list `o` lies in, or null.
+UIList* ListOf(UIObject& o) {
+  for (UIObject* p = o.parent(); p; p = p->parent())
+    if (auto* list = dynamic_cast<UIList*>(p); list && list->clip) return list;
+  return nullptr;
 }
 
 Rect RootRectOf(const UIObject& o) { return BoundsInRoot(o.LocalToRoot(), o.LocalRect()); }
 
 Vec2 CentreOf(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-bool Holds(const std::vector<UIButton*>& candidates, const UIObject* o) {
+bool Holds(const std::vector<UIComponent*>& candidates, const UIObject* o) {
   return std::find(candidates.begin(), candidates.end(), o) != candidates.end();
 }
 
@@ -35,20 +51,20 @@ bool Holds(const std::vector<UIButton*>& candidates, const UIObject* o) {
 
 KeyFocus::~KeyFocus() = default;
 
-UIButton* KeyFocus::focused() const { return dynamic_cast<UIButton*>(focus_.lock().get()); }
+UIComponent* KeyFocus::focused() const { return dynamic_cast<UIComponent*>(focus_.lock().get()); }
 
 std::string KeyFocus::focusedPath() const {
-  const UIButton* button = focused();
+  const UIComponent* button = focused();
   if (!button) return {};
   std::string path = button->name;
   for (const UIObject* p = button->parent(); p && p->parent(); p = p->parent()) path = p->name + "/" + path;
   return path;
 }
 
-std::vector<UIButton*> KeyFocus::Candidates() {
-  std::vector<UIButton*> pressable;
+std::vector<UIComponent*> KeyFocus::Candidates() {
+  std::vector<UIComponent*> pressable;
   CollectPressable(root_.root(), pressable);
-  std::erase_if(pressable, [&](UIButton* b) {
+  std::erase_if(pressable, [&](UIComponent* b) {
     const Vec2 centre = CentreOf(RootRectOf(*b));
     if (centre.x < 0 || centre.y < 0 || centre.x >= UIRoot::kDesignWidth || centre.y >= UIRoot::kDesignHeight)
       return true;
@@ -58,10 +74,10 @@ std::vector<UIButton*> KeyFocus::Candidates() {
   return pressable;
 }
 
-UIButton* KeyFocus::StartButton(const std::vector<UIButton*>& candidates) const {
+UIComponent* KeyFocus::StartButton(const std::vector<UIComponent*>& candidates) const {
   if (candidates.empty()) return nullptr;
   const std::string& escape = root_.escapeButton;
-  const auto isEscape = [&](const UIButton* b) { return b->name == escape; };
+  const auto isEscape = [&](const UIComponent* b) { return b->name == escape; };
   const auto safe = std::find_if(candidates.begin(), candidates.end(), isEscape);
   if (safe == candidates.end()) return candidates.front();
   // A question: a box smaller than half the frame holding every button that can be pressed.
@@ -69,7 +85,7 @@ UIButton* KeyFocus::StartButton(const std::vector<UIButton*>& candidates) const 
   const Rect box = RootRectOf(*group);
   const bool question =
       box.width * box.height < UIRoot::kDesignWidth * UIRoot::kDesignHeight / 2 &&
-      std::all_of(candidates.begin(), candidates.end(), [&](const UIButton* b) { return b->parent() == group; });
+      std::all_of(candidates.begin(), candidates.end(), [&](const UIComponent* b) { return b->parent() == group; });
   if (question) return *safe;
   // Elsewhere the way back is the last place to start from.
   const auto first = std::find_if_not(candidates.begin(), candidates.end(), isEscape);
@@ -99,12 +115,15 @@ void KeyFocus::Step(const engine::Input& input) {
   else if (input.GetKeyDown(Key::kRight)) move = FocusMove::kRight;
   if (!move && !tab && !pressKey && focus_.expired() && !follow_) return;  // nothing to look at
 
-  const std::vector<UIButton*> candidates = Candidates();
+  const std::vector<UIComponent*> candidates = Candidates();
   FollowOrDrop(candidates);
   if (move || tab) {
     follow_ = false;
-    UIButton* current = focused();
+    UIComponent* current = focused();
+    auto* slider = dynamic_cast<UISlider*>(current);
+    const bool sideways = move == FocusMove::kLeft || move == FocusMove::kRight;
     if (!current) SetFocus(StartButton(candidates));
+    else if (slider && sideways) slider->StepByKey(move == FocusMove::kRight ? 1 : -1);
     else if (move) Move(candidates, *move);
     else {
       const auto at = std::find(candidates.begin(), candidates.end(), current);
@@ -115,38 +134,50 @@ void KeyFocus::Step(const engine::Input& input) {
   }
 }
 
-void KeyFocus::FollowOrDrop(const std::vector<UIButton*>& candidates) {
-  UIButton* current = focused();
+void KeyFocus::FollowOrDrop(const std::vector<UIComponent*>& candidates) {
+  UIComponent* current = focused();
   if (current && Holds(candidates, current)) return;
   if (!follow_) return SetFocus(nullptr);
   SetFocus(StartButton(candidates));
   if (focused()) follow_ = false;  // landed; until then it waits for what the press brings up
 }
 
-void KeyFocus::Move(const std::vector<UIButton*>& candidates, FocusMove move) {
+void KeyFocus::Move(const std::vector<UIComponent*>& candidates, FocusMove move) {
+  if (MoveAmong(candidates, move)) return;
+  // Nothing more that way on the screen: a list holding the focus shows its next items.
+  UIList* list = ListOf(*focused());
+  if (!list || move == FocusMove::kLeft || move == FocusMove::kRight) return;
+  const float before = list->scrollPosition();
+  move == FocusMove::kDown ? list->ScrollDown() : list->ScrollUp();
+  if (list->scrollPosition() != before) MoveAmong(Candidates(), move);
+}
+
+bool KeyFocus::MoveAmong(const std::vector<UIComponent*>& candidates, FocusMove move) {
   std::vector<Rect> rects;
   rects.reserve(candidates.size());
-  for (UIButton* b : candidates) rects.push_back(RootRectOf(*b));
-  if (auto next = NearestInDirection(RootRectOf(*focused()), rects, move)) SetFocus(candidates[*next]);
+  for (UIComponent* b : candidates) rects.push_back(RootRectOf(*b));
+  const auto next = NearestInDirection(RootRectOf(*focused()), rects, move);
+  if (next) SetFocus(candidates[*next]);
+  return next.has_value();
 }
 
 void KeyFocus::Press() {
-  UIButton* button = focused();
+  auto* button = dynamic_cast<UIButton*>(focused());
   if (!button) return;
   follow_ = true;
   root_.ClickByKey(*button);
 }
 
-void KeyFocus::SetFocus(UIButton* button) {
-  UIButton* old = focused();
-  if (old == button) return;
-  if (old) old->SetKeyFocused(false);
-  focus_ = button ? button->weak_from_this() : std::weak_ptr<UIObject>();
-  if (button) button->SetKeyFocused(true);
+void KeyFocus::SetFocus(UIComponent* control) {
+  UIComponent* old = focused();
+  if (old == control) return;
+  if (auto* button = dynamic_cast<UIButton*>(old)) button->SetKeyFocused(false);
+  focus_ = control ? control->weak_from_this() : std::weak_ptr<UIObject>();
+  if (auto* button = dynamic_cast<UIButton*>(control)) button->SetKeyFocused(true);
 }
 
 void KeyFocus::Draw(UIDrawContext& context) const {
-  const UIButton* button = focused();
+  const UIComponent* button = focused();
   if (!button) return;
   const Rect r = RootRectOf(*button);
   const Rect outer{r.x - kRingGap - kRingWidth, r.y - kRingGap - kRingWidth, r.width + 2 * (kRingGap + kRingWidth),

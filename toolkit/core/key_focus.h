@@ -5,11 +5,13 @@
 // start button without moving: on a question (every button that can be pressed sits beside the
 // escape button in a box smaller than half the frame: a confirmation), the escape button, which
 // is its safe answer; elsewhere the first
-// button in tree order that is not the escape button (the way back is no place to start). The arrows then move it to the nearest button that way, Tab and Shift+Tab
-// through the tree order (focus_moves.h); Return, Keypad Enter and Space press it as a click
-// does (Alt+Return stays the full-screen key).
+// button in tree order that is not the escape button (the way back is no place to start). The arrows then move it to
+// the nearest button that way, Tab and Shift+Tab through the tree order (focus_moves.h); Return, Keypad Enter and Space
+// press it as a click does (Alt+Return stays the full-screen key). A slider takes focus too: Left and Right then move
+// its value a step, as the player's own change. An arrow that finds nothing more that way inside a scrolling list
+// scrolls the list a step and looks again, so every slot of a long grid can be reached.
 //
-// Focus only lands on a button the pointer could click: shown, touchable and not greyed (its
+// Focus only lands on a control the pointer could click: shown, touchable and not greyed (its
 // ancestors too), not faded out, with something drawn (an invisible click area is no button
 // to the player), and on top at its centre, so a dialog over a panel keeps focus to itself.
 // When the focused button stops being one (its panel closed, a dialog covers it), focus goes:
@@ -25,7 +27,7 @@
 
 namespace koma::toolkit {
 
-class UIButton;
+class UIComponent;
 class UIDrawContext;
 class UIObject;
 class UIRoot;
@@ -40,18 +42,19 @@ class KeyFocus {
   // The ring around the focused button, over the whole tree.
   void Draw(UIDrawContext& context) const;
 
-  // The button focus is shown on, or null.
-  UIButton* focused() const;
+  // The button or slider focus is shown on, or null.
+  UIComponent* focused() const;
   // The name of the focused button's path for reports ("" when none is shown).
   std::string focusedPath() const;
 
  private:
-  std::vector<UIButton*> Candidates();
-  UIButton* StartButton(const std::vector<UIButton*>& candidates) const;
-  void FollowOrDrop(const std::vector<UIButton*>& candidates);
-  void Move(const std::vector<UIButton*>& candidates, FocusMove move);
+  std::vector<UIComponent*> Candidates();
+  UIComponent* StartButton(const std::vector<UIComponent*>& candidates) const;
+  void FollowOrDrop(const std::vector<UIComponent*>& candidates);
+  void Move(const std::vector<UIComponent*>& candidates, FocusMove move);
+  bool MoveAmong(const std::vector<UIComponent*>& candidates, FocusMove move);
   void Press();
-  void SetFocus(UIButton* button);
+  void SetFocus(UIComponent* control);
 
   UIRoot& root_;
   std::weak_ptr<UIObject> focus_;
