@@ -22,6 +22,10 @@ constexpr auto kNames = MakeEnumNames<PadButton>(
         {PadButton::kDpadDown, "Pad Down"},
         {PadButton::kDpadLeft, "Pad Left"},
         {PadButton::kDpadRight, "Pad Right"},
+        {PadButton::kStickUp, "Pad Stick Up"},
+        {PadButton::kStickDown, "Pad Stick Down"},
+        {PadButton::kStickLeft, "Pad Stick Left"},
+        {PadButton::kStickRight, "Pad Stick Right"},
     },
     NameCase::kIgnore);
 
@@ -42,10 +46,14 @@ Key KeyOfPadButton(PadButton button) {
     case PadButton::kRightTrigger: return Key::kLeftCtrl;
     case PadButton::kLeftShoulder: return Key::kPageUp;
     case PadButton::kLeftTrigger: return Key::kPageDown;
-    case PadButton::kDpadUp: return Key::kUp;
-    case PadButton::kDpadDown: return Key::kDown;
-    case PadButton::kDpadLeft: return Key::kLeft;
-    case PadButton::kDpadRight: return Key::kRight;
+    case PadButton::kDpadUp:
+    case PadButton::kStickUp: return Key::kUp;
+    case PadButton::kDpadDown:
+    case PadButton::kStickDown: return Key::kDown;
+    case PadButton::kDpadLeft:
+    case PadButton::kStickLeft: return Key::kLeft;
+    case PadButton::kDpadRight:
+    case PadButton::kStickRight: return Key::kRight;
     default: return Key::kUnknown;
   }
 }

@@ -29,6 +29,10 @@ enum class PadButton {
   kDpadDown,
   kDpadLeft,
   kDpadRight,
+  kStickUp,  // the left stick pushed that way, as the d-pad
+  kStickDown,
+  kStickLeft,
+  kStickRight,
   kCount
 };
 

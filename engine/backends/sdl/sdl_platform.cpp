@@ -26,8 +26,8 @@ namespace {
 constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
 constexpr double kLongestFrame = 0.1;     // seconds; a stall (a drag of the window) counts as this
 constexpr int kFallbackRefreshRate = 60;  // frames per second, when the display does not say
-// A trigger counts as pressed past the first of these (of 32767) and released below the second,
-// so that a trigger resting near the threshold does not flicker.
+// A trigger or the stick counts as pressed past the first of these (of 32767) and released below
+// the second, so that one resting near the threshold does not flicker.
 constexpr Sint16 kTriggerDown = 16000, kTriggerUp = 8000;
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
@@ -200,14 +200,24 @@ class SdlPlatform : public Platform {
     }
   }
 
-  // The triggers are axes; each presses its pad button as a button would.
+  // The triggers and the left stick are axes; each presses its pad button as a button would:
+  // a trigger pulled, the stick pushed one way or the other.
   static void Trigger(Input& input, const SDL_ControllerAxisEvent& axis) {
-    PadButton button;
-    if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) button = PadButton::kLeftTrigger;
-    else if (axis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) button = PadButton::kRightTrigger;
-    else return;
-    if (axis.value > kTriggerDown) input.PadDown(button);
-    else if (axis.value < kTriggerUp) input.PadUp(button);
+    switch (axis.axis) {
+      case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PressPast(input, PadButton::kLeftTrigger, axis.value);
+      case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PressPast(input, PadButton::kRightTrigger, axis.value);
+      case SDL_CONTROLLER_AXIS_LEFTX:
+        PressPast(input, PadButton::kStickLeft, -axis.value);
+        return PressPast(input, PadButton::kStickRight, axis.value);
+      case SDL_CONTROLLER_AXIS_LEFTY:  // down is positive
+        PressPast(input, PadButton::kStickUp, -axis.value);
+        return PressPast(input, PadButton::kStickDown, axis.value);
+      default: return;
+    }
+  }
+  static void PressPast(Input& input, PadButton button, int value) {
+    if (value > kTriggerDown) input.PadDown(button);
+    else if (value < kTriggerUp) input.PadUp(button);
   }
 
   // Full screen on the window's display. The window first takes the display's bounds: in an X

@@ -1,6 +1,7 @@
 // Game controllers on the SDL platform, through SDL's virtual joystick: a pad plugged in while
 // the game runs is opened, its A reads on as Return does and its Start goes to the menu as
-// Escape does, its right trigger holds the skip key, and unplugging it lets go of all it held.
+// Escape does, its d-pad and left stick move as the arrows, its right trigger holds the skip key, and unplugging it
+// lets go of all it held.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,11 @@ TEST_F(SdlGamepadTest, APadPluggedInPlaysThroughTheKeysAndLetsGoWhenUnplugged) {
   Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   EXPECT_TRUE(engine->input.GetKeyDown(Key::kDown));
   Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
+  EXPECT_TRUE(engine->input.GetKeyDown(Key::kUp)) << "the stick pushed up moves as the d-pad";
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_FALSE(engine->input.GetKey(Key::kUp));
 
   Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
   EXPECT_TRUE(engine->input.GetKey(Key::kLeftCtrl)) << "the right trigger held skips";
