@@ -1,6 +1,7 @@
 // Input state of the current frame: keys, pad buttons and mouse buttons held, pressed and
-// released this frame, the wheel delta of this frame, the pointer in design units (origin top left, x to the
-// right, y down, 1920 x 1080 for the whole design frame) and text typed this frame. Backends
+// released this frame, the wheel delta of this frame, the pointer in design units (origin top
+// left, x to the right, y down, 1920 x 1080 for the whole design frame) and text typed this
+// frame. Backends
 // feed events between frames; BeginFrame clears what lasts only one frame. A pad button also
 // holds the key it stands for (pad_buttons.h): the key is held while the keyboard or any pad
 // button holds it, and goes down and up once however many of them do.

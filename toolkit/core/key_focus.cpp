@@ -10,6 +10,14 @@
 #include "toolkit/widgets/ui_slider.h"
 
 namespace koma::toolkit {
+
+// The keys of a frame that move or press the focus.
+struct FocusKeys {
+  std::optional<FocusMove> move;  // an arrow
+  bool tab = false, shift = false;
+  bool press = false;  // Return, Keypad Enter or Space, but not Alt+Return (full screen)
+};
+
 namespace {
 
 using engine::Key;
@@ -30,6 +38,20 @@ void CollectPressable(UIObject& o, std::vector<UIComponent*>& out) {
   if (!o.shown() || !o.touchable() || o.greyed() || o.alpha() <= 0) return;
   if (UIComponent* control = Focusable(o)) out.push_back(control);
   for (auto& child : o.children()) CollectPressable(*child, out);
+}
+
+FocusKeys FocusKeysOf(const engine::Input& input) {
+  FocusKeys keys;
+  keys.shift = input.GetKey(Key::kLeftShift) || input.GetKey(Key::kRightShift);
+  keys.tab = input.GetKeyDown(Key::kTab);
+  const bool alt = input.GetKey(Key::kLeftAlt) || input.GetKey(Key::kRightAlt);
+  keys.press =
+      !alt && (input.GetKeyDown(Key::kReturn) || input.GetKeyDown(Key::kKeypadEnter) || input.GetKeyDown(Key::kSpace));
+  if (input.GetKeyDown(Key::kUp)) keys.move = FocusMove::kUp;
+  else if (input.GetKeyDown(Key::kDown)) keys.move = FocusMove::kDown;
+  else if (input.GetKeyDown(Key::kLeft)) keys.move = FocusMove::kLeft;
+  else if (input.GetKeyDown(Key::kRight)) keys.move = FocusMove::kRight;
+  return keys;
 }
 
 // The scrolling list `o` lies in, or null.
@@ -103,35 +125,26 @@ void KeyFocus::Step(const engine::Input& input) {
     SetFocus(nullptr);
     return;
   }
-  const bool shift = input.GetKey(Key::kLeftShift) || input.GetKey(Key::kRightShift);
-  const bool alt = input.GetKey(Key::kLeftAlt) || input.GetKey(Key::kRightAlt);
-  const bool tab = input.GetKeyDown(Key::kTab);
-  const bool pressKey =
-      !alt && (input.GetKeyDown(Key::kReturn) || input.GetKeyDown(Key::kKeypadEnter) || input.GetKeyDown(Key::kSpace));
-  std::optional<FocusMove> move;
-  if (input.GetKeyDown(Key::kUp)) move = FocusMove::kUp;
-  else if (input.GetKeyDown(Key::kDown)) move = FocusMove::kDown;
-  else if (input.GetKeyDown(Key::kLeft)) move = FocusMove::kLeft;
-  else if (input.GetKeyDown(Key::kRight)) move = FocusMove::kRight;
-  if (!move && !tab && !pressKey && focus_.expired() && !follow_) return;  // nothing to look at
-
+  const FocusKeys keys = FocusKeysOf(input);
+  if (!keys.move && !keys.tab && !keys.press && focus_.expired() && !follow_) return;  // nothing to look at
   const std::vector<UIComponent*> candidates = Candidates();
   FollowOrDrop(candidates);
-  if (move || tab) {
-    follow_ = false;
-    UIComponent* current = focused();
-    auto* slider = dynamic_cast<UISlider*>(current);
-    const bool sideways = move == FocusMove::kLeft || move == FocusMove::kRight;
-    if (!current) SetFocus(StartButton(candidates));
-    else if (slider && sideways) slider->StepByKey(move == FocusMove::kRight ? 1 : -1);
-    else if (move) Move(candidates, *move);
-    else {
-      const auto at = std::find(candidates.begin(), candidates.end(), current);
-      SetFocus(candidates[NextInOrder(size_t(at - candidates.begin()), candidates.size(), shift)]);
-    }
-  } else if (pressKey) {
-    Press();
+  if (keys.move || keys.tab) Navigate(candidates, keys);
+  else if (keys.press) Press();
+}
+
+void KeyFocus::Navigate(const std::vector<UIComponent*>& candidates, const FocusKeys& keys) {
+  follow_ = false;
+  UIComponent* current = focused();
+  if (!current) return SetFocus(StartButton(candidates));
+  if (!keys.move) {
+    const auto at = std::find(candidates.begin(), candidates.end(), current);
+    return SetFocus(candidates[NextInOrder(size_t(at - candidates.begin()), candidates.size(), keys.shift)]);
   }
+  const bool sideways = keys.move == FocusMove::kLeft || keys.move == FocusMove::kRight;
+  if (auto* slider = dynamic_cast<UISlider*>(current); slider && sideways)
+    return slider->StepByKey(keys.move == FocusMove::kRight ? 1 : -1);
+  Move(candidates, *keys.move);
 }
 
 void KeyFocus::FollowOrDrop(const std::vector<UIComponent*>& candidates) {

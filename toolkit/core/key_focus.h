@@ -31,6 +31,7 @@ class UIComponent;
 class UIDrawContext;
 class UIObject;
 class UIRoot;
+struct FocusKeys;
 
 class KeyFocus {
  public:
@@ -51,6 +52,7 @@ class KeyFocus {
   std::vector<UIComponent*> Candidates();
   UIComponent* StartButton(const std::vector<UIComponent*>& candidates) const;
   void FollowOrDrop(const std::vector<UIComponent*>& candidates);
+  void Navigate(const std::vector<UIComponent*>& candidates, const FocusKeys& keys);
   void Move(const std::vector<UIComponent*>& candidates, FocusMove move);
   bool MoveAmong(const std::vector<UIComponent*>& candidates, FocusMove move);
   void Press();
