@@ -7,8 +7,9 @@
 // Jump markers are followed within one restore until a cut is reached a second time: that
 // cut's line is then shown and the restore ends, so a cycle of jumps cannot hang the story.
 // The ending's progress record, hand-over and scene request are made once, and once the end
-// marker is reached nothing advances the story. Space advances as Return does, a click on the
-// stage outside the UI as a click on the board, and the bar's skip button skips as a held
+// marker is reached nothing advances the story. Space advances as Return does (neither while
+// the player has moved keyboard focus onto a button), a click on the stage outside the UI as a
+// click on the board, and the bar's skip button skips as a held
 // Control key does. While a rewarded video shows, the story's sound is paused. The wheel's
 // thresholds apply to the engine's wheel delta of the frame, one notch being 1. F5 quick-saves
 // and F9 quick-loads whenever the story could be read on; a scene marker reached in the story
@@ -464,9 +465,11 @@ void DirectorCtrl::PassStep() {
 void DirectorCtrl::InputStep(bool reading) {
   const engine::Input& in = engine().input;
   // Space advances as Return does, and a click on the stage where no UI lies as a click on the
-  // board does. During a movie a key or click only skips it (the movie step).
-  const bool advanceKey = in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter) ||
-                          in.GetKeyDown(engine::Key::kSpace);
+  // board does; not while the player has moved keyboard focus onto a button, which they press.
+  // During a movie a key or click only skips it (the movie step).
+  const bool advanceKey = (in.GetKeyDown(engine::Key::kReturn) || in.GetKeyDown(engine::Key::kKeypadEnter) ||
+                           in.GetKeyDown(engine::Key::kSpace)) &&
+                          !toolkit::UIRoot::KeysTakenByFocus(scene());
   if (advanceKey && !gate_.sceneInfoIn() && reading && !isPlayingOP_) onClickForRefresh();
   if (in.GetMouseButtonDown(engine::MouseButton::kLeft) && reading && !isPlayingOP_ && PointerOnStage())
     onClickForRefresh();

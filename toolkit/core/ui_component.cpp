@@ -66,6 +66,11 @@ void UIButton::OnRollOut() {
   ShowState();
 }
 
+void UIButton::SetKeyFocused(bool on) {
+  keyFocused_ = on;
+  ShowState();
+}
+
 void UIButton::OnPointerDown(UIRoot&, Vec2) {
   down_ = true;
   ShowState();
@@ -88,7 +93,7 @@ void UIButton::ShowState() {
   if (greyed()) return;
   Controller* look = GetController("button");
   if (!look) return;
-  std::string_view page = down_ ? "down" : selected_ ? "selected" : hovered_ ? "over" : "up";
+  std::string_view page = down_ ? "down" : selected_ ? "selected" : hovered_ || keyFocused_ ? "over" : "up";
   if (page == "selected" && look->PageIndex(page) < 0) page = "down";  // looks without a page of their own
   look->SetSelectedPage(page);
 }

@@ -2,8 +2,8 @@
 // named transitions; and UIButton, the component that reacts to the pointer.
 //
 // A button shows its state through its own controller "button" when that controller has
-// pages of these names: "up", "over" (pointer on it), "down" (pressed), "selected" (a check
-// button that is on). A check button toggles `selected` on each click; a greyed button
+// pages of these names: "up", "over" (pointer on it, or keyboard focus), "down" (pressed),
+// "selected" (a check button that is on). A check button toggles `selected` on each click; a greyed button
 // neither changes its look nor reports clicks.
 #pragma once
 
@@ -63,6 +63,9 @@ class UIButton : public UIComponent {
   void SetSelected(bool on);
   bool hovered() const { return hovered_; }
   bool pressed() const { return down_; }
+  // Keyboard or pad focus is on it (key_focus.h): it looks as it does under the pointer.
+  void SetKeyFocused(bool on);
+  bool keyFocused() const { return keyFocused_; }
 
   void OnRollOver() override;
   void OnRollOut() override;
@@ -72,7 +75,7 @@ class UIButton : public UIComponent {
 
  private:
   void ShowState();
-  bool selected_ = false, hovered_ = false, down_ = false;
+  bool selected_ = false, hovered_ = false, down_ = false, keyFocused_ = false;
 };
 
 }  // namespace koma::toolkit

@@ -67,6 +67,8 @@ UIObject* TopmostPressable(UIObject& o, const std::string& name) {
   return o.name == name ? &o : nullptr;
 }
 
+Vec2 CentreOfObject(const UIObject& o) { return o.LocalToRoot().Apply({o.width() / 2, o.height() / 2}); }
+
 void MarkTexts(UIObject& o) {
   if (auto* text = dynamic_cast<UIText*>(&o)) text->FontsChanged();
   for (auto& child : o.children()) MarkTexts(*child);
@@ -128,6 +130,8 @@ void UIRoot::Reflect(engine::FieldVisitor& v) {
 
 void UIRoot::ReportState(engine::FieldVisitor& v) {
   RefreshTranslations();
+  std::string keyFocus = keyFocus_.focusedPath();
+  v.Field("keyFocus", keyFocus);
   ReportNode(*root_, v);
 }
 
@@ -232,8 +236,7 @@ std::optional<Vec2> UIRoot::Locate(std::string_view path) {
   EnsureLayout();
   UIObject* o = FindByPath(path);
   if (!o) return std::nullopt;
-  const Vec2 centre = o->LocalToRoot().Apply({o->width() / 2, o->height() / 2});
-  return DesignToInput(centre);
+  return DesignToInput(CentreOfObject(*o));
 }
 
 UIInputField* UIRoot::focus() const { return dynamic_cast<UIInputField*>(focus_.lock().get()); }
@@ -273,6 +276,7 @@ void UIRoot::Dispatch(float deltaTime) {
     if (field->shownInHierarchy()) field->HandleInput(input, deltaTime);
     else SetFocus(nullptr);
   }
+  if (!focus()) keyFocus_.Step(input);
   toolkit_->animator().Advance(deltaTime);
 }
 
@@ -338,6 +342,16 @@ void UIRoot::Click(const Chain& chain, bool right) {
   }
 }
 
+void UIRoot::ClickByKey(UIObject& target) {
+  pointer_ = CentreOfObject(target);
+  Click(ChainOf(&target), false);
+}
+
+bool UIRoot::KeysTakenByFocus(const engine::Scene& scene) {
+  const UIRoot* root = Of(scene);
+  return root && root->keyFocus_.focused();
+}
+
 void UIRoot::PressEscapeButton() {
   if (escapeButton.empty()) return;
   UIObject* topmost = TopmostPressable(*root_, escapeButton);
@@ -373,6 +387,7 @@ void UIRoot::Draw(engine::DrawContext& context) {
   UIDrawContext ui(context, designToWorld);
   const int before = context.drawCount();
   DrawNode(*root_, Affine2D{}, ui);
+  keyFocus_.Draw(ui);
   ui.Flush();
   lastDraws_ = context.drawCount() - before;
 }

@@ -20,6 +20,11 @@
 // ancestors too, as a pointer click on it would (its click hooks and onClick, bubbling up);
 // nothing when none is shown.
 //
+// Keyboard and pad focus (key_focus.h) moves over the buttons with the arrows and Tab and
+// presses them with Return, unless an input field has the typing focus; a state report gives
+// the focused button's path as "keyFocus". KeysTakenByFocus tells the story whether Return and
+// Space went to a focused button rather than to its lines.
+//
 // Scene-file fields: cameraDepth (100), layer ("UI"), windowSize ("1920 1080": the window
 // assumed when the engine has no screen, as in unit tests), escapeButton ("BtnReturn"; empty
 // turns Escape off), sortingOrder.
@@ -33,6 +38,7 @@
 #include <vector>
 
 #include "engine/render/renderable.h"
+#include "toolkit/core/key_focus.h"
 #include "toolkit/core/ui_object.h"
 
 namespace koma::engine {
@@ -89,6 +95,12 @@ class UIRoot : public engine::Renderable {
   UIInputField* focus() const;
   void SetFocus(UIInputField* field);
 
+  const KeyFocus& keyFocus() const { return keyFocus_; }
+  // A click on `target` made by a key, as a pointer click on it would be (bubbling up).
+  void ClickByKey(UIObject& target);
+  // Whether the scene's UI shows keyboard focus on a button, so that Return and Space are its.
+  static bool KeysTakenByFocus(const engine::Scene& scene);
+
   // Lays out what changed; hit tests and drawing call it first.
   void EnsureLayout();
   int lastDrawCount() const { return lastDraws_; }
@@ -119,6 +131,7 @@ class UIRoot : public engine::Renderable {
   std::weak_ptr<UIObject> underPointer_;
   Chain hovered_, pressed_[2];
   std::weak_ptr<UIObject> focus_;
+  KeyFocus keyFocus_{*this};
   uint64_t fontsVersion_ = 0;
   uint64_t translationsVersion_ = 0;
   int lastDraws_ = 0;

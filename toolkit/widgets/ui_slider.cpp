@@ -46,8 +46,19 @@ void UISlider::SetFromPointer(Vec2 local) {
   const float x0 = bar ? bar->position().x : 0;
   const float full = barFull_ > 0 ? barFull_ : width();
   if (full <= 0) return;
+  SetByPlayer(min_ + (local.x - x0) / full * (max_ - min_));
+}
+
+void UISlider::StepByKey(int steps) {
+  constexpr float kStepsInRange = 20;
+  float step = (max_ - min_) / kStepsInRange;
+  if (wholeNumbers) step = std::max(1.f, std::round(step));
+  SetByPlayer(value_ + step * static_cast<float>(steps));
+}
+
+void UISlider::SetByPlayer(float v) {
   const float before = value_;
-  SetValue(min_ + (local.x - x0) / full * (max_ - min_));
+  SetValue(v);
   if (value_ == before) return;
   UIEvent event;
   event.sender = event.target = this;

@@ -1,7 +1,8 @@
 // UISlider: a value between min and max shown by the width of its child "bar" (the bar's
 // designed width is the full range) and the place of its child "grip". Pressing anywhere on
 // the slider sets the value under the pointer, dragging follows it; onChanged runs when the
-// player changes the value, not when code sets it.
+// player changes the value (with the pointer, or by key on a focused slider), not when code
+// sets it.
 #pragma once
 
 #include "toolkit/core/ui_component.h"
@@ -22,6 +23,10 @@ class UISlider : public UIComponent {
 
   EventListeners onChanged;
 
+  // A key's step of the value, `steps` twentieths of the range (at least 1 for whole numbers)
+  // up or down, as the player's change.
+  void StepByKey(int steps);
+
   void OnPointerDown(UIRoot& root, Vec2 local) override;
   void OnPointerDrag(UIRoot& root, Vec2 local) override;
 
@@ -31,6 +36,7 @@ class UISlider : public UIComponent {
  private:
   float Clamp(float v) const;
   void SetFromPointer(Vec2 local);
+  void SetByPlayer(float v);  // sets and tells onChanged when the value changed
   float value_ = 0, min_ = 0, max_ = 100;
   float barFull_ = -1;  // the bar's designed width, found at the first layout
 };

@@ -1,6 +1,8 @@
 // Parsing and checking input scripts, line by line.
 #include "engine/backends/headless/input_script.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -78,11 +80,23 @@ std::string Text(const Json& value, std::string_view usage, bool allowEmpty = fa
   return value.get<std::string>();
 }
 
-Key ParseKey(const Json& value, std::string_view step) {
-  const std::string name = Text(value, Quoted(step) + " takes a key name such as \"Return\"");
-  auto key = KeyFromName(name);
-  if (!key) throw LineError{"unknown key " + Quoted(name)};
-  return *key;
+// A key name, or a pad button's ("Pad A"): the pad's names all start so.
+void ParseKey(const Json& value, std::string_view stepName, ScriptStep& step) {
+  const std::string name = Text(value, Quoted(stepName) + " takes a key name such as \"Return\"");
+  if (auto key = KeyFromName(name)) {
+    step.key = *key;
+    return;
+  }
+  if (auto pad = PadButtonFromName(name)) {
+    step.pad = *pad;
+    return;
+  }
+  constexpr std::string_view kPadPrefix = "pad ";
+  const bool padLike = name.size() > kPadPrefix.size() &&
+                       std::equal(kPadPrefix.begin(), kPadPrefix.end(), name.begin(),
+                                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  if (padLike) throw LineError{"unknown pad button " + Quoted(name) + " (" + PadButtonNames() + ")"};
+  throw LineError{"unknown key " + Quoted(name)};
 }
 
 // Screenshots and reports are written into one folder: a name may not lead out of it.
@@ -188,9 +202,9 @@ void ParseArguments(ScriptStep& step, const Json& arg, const Json* modifier, con
     case StepKind::kWait: step.seconds = Seconds(arg, "\"wait\""); break;
     case StepKind::kKey:
     case StepKind::kDown:
-    case StepKind::kUp: step.key = ParseKey(arg, name); break;
+    case StepKind::kUp: ParseKey(arg, name, step); break;
     case StepKind::kHold:
-      step.key = ParseKey(arg, name);
+      ParseKey(arg, name, step);
       if (!modifier) throw LineError{"\"hold\" needs \"seconds\""};
       step.seconds = Seconds(*modifier, "\"seconds\"");
       break;

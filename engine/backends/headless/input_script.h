@@ -5,6 +5,7 @@
 //   {"key": NAME}                 press a key for one frame ("Return", "Left Ctrl", ...)
 //   {"down": NAME}, {"up": NAME}  press or release a key (one frame)
 //   {"hold": NAME, "seconds": S}  hold a key down for S seconds
+//                                 (each of these four takes a pad button too: "Pad A", ...)
 //   {"click": PATH}, {"right_click": PATH}   click the UI object at that path of names
 //   {"click_xy": [X, Y]}          click a point in design units
 //   {"wheel": DY}                 turn the wheel for one frame
@@ -28,6 +29,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,6 +38,7 @@
 #include "engine/backends/headless/condition_aliases.h"
 #include "engine/core/keys.h"
 #include "engine/core/math.h"
+#include "engine/core/pad_buttons.h"
 #include "engine/core/source_error.h"
 
 namespace koma::engine::headless {
@@ -83,8 +86,9 @@ struct ScriptStep {
   int count = 0;       // frames; the exit code
   double seconds = 0;  // wait; hold; the until timeout
   Key key = Key::kUnknown;
-  std::string text;  // UI path; typed text; screenshot or report name
-  Vec2 point;        // click_xy
+  std::optional<PadButton> pad;  // a pad button instead of the key
+  std::string text;              // UI path; typed text; screenshot or report name
+  Vec2 point;                    // click_xy
   float wheel = 0;
   Condition condition;  // until
 };

@@ -101,6 +101,12 @@ bool IsPress(StepKind kind) {
          kind == StepKind::kRightClick || kind == StepKind::kClickXY;
 }
 
+// A key step's key or pad button goes down or up.
+void PressKey(Engine& engine, const ScriptStep& s, bool press) {
+  if (s.pad) press ? engine.input.PadDown(*s.pad) : engine.input.PadUp(*s.pad);
+  else press ? engine.input.KeyDown(s.key) : engine.input.KeyUp(s.key);
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(InputScript script, std::filesystem::path outputFolder, ScreenshotWriter writeScreenshot)
@@ -159,10 +165,7 @@ bool ScriptRunner::Enter(Engine& engine) {
 
 void ScriptRunner::PressOrRelease(Engine& engine, bool press) {
   const ScriptStep& s = step();
-  if (s.kind == StepKind::kKey || s.kind == StepKind::kHold) {
-    press ? engine.input.KeyDown(s.key) : engine.input.KeyUp(s.key);
-    return;
-  }
+  if (s.kind == StepKind::kKey || s.kind == StepKind::kHold) return PressKey(engine, s, press);
   const MouseButton button = s.kind == StepKind::kRightClick ? MouseButton::kRight : MouseButton::kLeft;
   if (press) {
     if (s.kind == StepKind::kClickXY) {
@@ -190,8 +193,8 @@ void ScriptRunner::BeginFrame(Engine& engine) {
     return;
   }
   switch (s.kind) {
-    case StepKind::kDown: engine.input.KeyDown(s.key); break;
-    case StepKind::kUp: engine.input.KeyUp(s.key); break;
+    case StepKind::kDown: PressKey(engine, s, true); break;
+    case StepKind::kUp: PressKey(engine, s, false); break;
     case StepKind::kWheel: engine.input.Wheel(s.wheel); break;
     case StepKind::kType: engine.input.Text(s.text); break;
     default: break;

@@ -1,13 +1,15 @@
 // The desktop platform on SDL: a resizable window, its renderer behind a frame recorder (a
 // frame that shows nothing new is neither drawn nor presented), SDL_mixer audio opened once
-// the first frame is on the screen, events into the engine's input, and frame pacing to the
-// target frame rate by precise sleeps.
+// the first frame is on the screen, events into the engine's input (game controllers too, opened
+// as they are plugged in and closed as they go), and frame pacing to the target frame rate by
+// precise sleeps.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 #include "engine/audio/deferred_audio_device.h"
 #include "engine/backends/sdl/frame_pacer.h"
@@ -24,6 +26,9 @@ namespace {
 constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
 constexpr double kLongestFrame = 0.1;     // seconds; a stall (a drag of the window) counts as this
 constexpr int kFallbackRefreshRate = 60;  // frames per second, when the display does not say
+// A trigger or the stick counts as pressed past the first of these (of 32767) and released below
+// the second, so that one resting near the threshold does not flicker.
+constexpr Sint16 kTriggerDown = 16000, kTriggerUp = 8000;
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -33,6 +38,53 @@ std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
     default: return std::nullopt;
   }
 }
+
+std::optional<PadButton> PadButtonOf(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::kA;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::kB;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::kX;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::kY;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::kBack;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::kStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::kLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::kRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::kDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::kDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::kDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::kDpadRight;
+    default: return std::nullopt;
+  }
+}
+
+// The game controllers plugged in, by joystick instance id.
+class PadSet {
+ public:
+  PadSet() : initialised_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+  ~PadSet() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  PadSet(const PadSet&) = delete;
+  PadSet& operator=(const PadSet&) = delete;
+
+  void Added(int deviceIndex) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex))
+      pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+  }
+  // False when the id was not one of ours.
+  bool Removed(SDL_JoystickID id) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return false;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+    return true;
+  }
+
+ private:
+  bool initialised_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+};
 
 class SdlPlatform : public Platform {
  public:
@@ -123,6 +175,20 @@ class SdlPlatform : public Platform {
         input.Wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -dy : dy);
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED: pads_.Added(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        // What the pad held goes up with it, or a skip would go on with no pad to stop it.
+        if (pads_.Removed(e.cdevice.which))
+          for (int b = 0; b < static_cast<int>(PadButton::kCount); ++b) input.PadUp(static_cast<PadButton>(b));
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (auto button = PadButtonOf(e.cbutton.button)) {
+          if (e.type == SDL_CONTROLLERBUTTONDOWN) input.PadDown(*button);
+          else input.PadUp(*button);
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION: Trigger(input, e.caxis); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine.app.RequestQuit();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
@@ -132,6 +198,26 @@ class SdlPlatform : public Platform {
       case SDL_RENDER_DEVICE_RESET: recorder_.Invalidate(); break;
       default: break;
     }
+  }
+
+  // The triggers and the left stick are axes; each presses its pad button as a button would:
+  // a trigger pulled, the stick pushed one way or the other.
+  static void Trigger(Input& input, const SDL_ControllerAxisEvent& axis) {
+    switch (axis.axis) {
+      case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PressPast(input, PadButton::kLeftTrigger, axis.value);
+      case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PressPast(input, PadButton::kRightTrigger, axis.value);
+      case SDL_CONTROLLER_AXIS_LEFTX:
+        PressPast(input, PadButton::kStickLeft, -axis.value);
+        return PressPast(input, PadButton::kStickRight, axis.value);
+      case SDL_CONTROLLER_AXIS_LEFTY:  // down is positive
+        PressPast(input, PadButton::kStickUp, -axis.value);
+        return PressPast(input, PadButton::kStickDown, axis.value);
+      default: return;
+    }
+  }
+  static void PressPast(Input& input, PadButton button, int value) {
+    if (value > kTriggerDown) input.PadDown(button);
+    else if (value < kTriggerUp) input.PadUp(button);
   }
 
   // Full screen on the window's display. The window first takes the display's bounds: in an X
@@ -198,6 +284,7 @@ class SdlPlatform : public Platform {
   FramePacer::Clock::time_point lastFrame_;
   bool screenSaverOff_ = false;
   bool vsync_ = false;
+  PadSet pads_;
 };
 
 // The window asked where it goes, from the usable area of its display and its decorations,

@@ -37,6 +37,13 @@ TEST(InputScript, EveryStepParses) {
       {R"({"key": "Return"})", StepKind::kKey, [](const ScriptStep& s) { EXPECT_EQ(s.key, Key::kReturn); }},
       {R"({"down": "Left Ctrl"})", StepKind::kDown, [](const ScriptStep& s) { EXPECT_EQ(s.key, Key::kLeftCtrl); }},
       {R"({"up": "escape"})", StepKind::kUp, [](const ScriptStep& s) { EXPECT_EQ(s.key, Key::kEscape); }},
+      {R"({"key": "Pad A"})", StepKind::kKey,
+       [](const ScriptStep& s) {
+         EXPECT_EQ(s.pad, PadButton::kA);
+         EXPECT_EQ(s.key, Key::kUnknown);
+       }},
+      {R"({"hold": "pad right trigger", "seconds": 2})", StepKind::kHold,
+       [](const ScriptStep& s) { EXPECT_EQ(s.pad, PadButton::kRightTrigger); }},
       {R"({"hold": "Space", "seconds": 0.5})", StepKind::kHold,
        [](const ScriptStep& s) {
          EXPECT_EQ(s.key, Key::kSpace);
@@ -169,6 +176,7 @@ TEST(InputScript, BadLinesAreRefusedWithTheirLine) {
       {R"({"wait": 1e400})", "a number on this line is too large"},
       {R"({"click_xy": [-1e999, 0]})", "a number on this line is too large"},
       {R"({"key": "Hyper"})", "unknown key \"Hyper\""},
+      {R"({"key": "Pad Z"})", "unknown pad button \"Pad Z\" (Pad A, Pad B, "},
       {R"({"key": 13})", "\"key\" takes a key name such as \"Return\""},
       {R"({"down": ""})", "\"down\" takes a key name such as \"Return\""},
       {R"({"hold": "A"})", "\"hold\" needs \"seconds\""},
