@@ -31,6 +31,7 @@ class FrameLimit : public engine::Platform {
   }
   void OpenURL(const std::string& url) override { inner_.OpenURL(url); }
   engine::SystemLanguage systemLanguage() const override { return inner_.systemLanguage(); }
+  std::optional<engine::PresentationState> presentation() const override { return inner_.presentation(); }
 
  private:
   engine::Platform& inner_;

@@ -1,5 +1,7 @@
 // The desktop platform on SDL: a resizable window, its renderer behind a frame recorder (a
-// frame that shows nothing new is neither drawn nor presented), SDL_mixer audio opened once
+// frame that shows nothing new is neither drawn nor presented, one that changed in places is
+// redrawn in those places, and one whose only change is slow idle motion waits for the idle
+// frame rate), SDL_mixer audio opened once
 // the first frame is on the screen, events into the engine's input, and frame pacing to the
 // target frame rate by precise sleeps.
 #include <SDL.h>
@@ -40,7 +42,9 @@ class SdlPlatform : public Platform {
       : renderer_(std::move(renderer)),
         recorder_(*renderer_),
         audio_(std::move(audio)),
-        lastFrame_(FramePacer::Clock::now()) {}
+        lastFrame_(FramePacer::Clock::now()) {
+    recorder_.SetPartialRedraw(true);
+  }
 
   void PollEvents(Engine& engine) override {
     SDL_Event e;
@@ -63,7 +67,9 @@ class SdlPlatform : public Platform {
     return std::min(delta, kLongestFrame);
   }
 
-  bool ShouldRender(Engine&) override {
+  bool ShouldRender(Engine& engine) override {
+    recorder_.SetIdleRate(engine.time.idleFrameRate);
+    recorder_.BeginFrame(std::chrono::duration<double>(FramePacer::Clock::now().time_since_epoch()).count());
     return (SDL_GetWindowFlags(renderer_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
   }
   void AfterFrame(Engine&) override { firstFrameDone_ = true; }
@@ -93,6 +99,7 @@ class SdlPlatform : public Platform {
   }
   void OpenURL(const std::string& url) override { SDL_OpenURL(url.c_str()); }
   SystemLanguage systemLanguage() const override { return SystemLanguageFromEnvironment(); }
+  std::optional<PresentationState> presentation() const override { return recorder_.presentation(); }
 
  private:
   void Handle(Engine& engine, const SDL_Event& e) {
