@@ -23,7 +23,9 @@
 // it is.
 //
 // Call moments: Start (finds the display object and the pose models, hides them); Update
-// (steps a pose cross-fade). The fade component calls SetL2DActive as the opacity crosses its
+// (steps a pose cross-fade); LateUpdate (marks the pose models' drawing as slow idle motion
+// while the character only breathes, sways and blinks: shown, not fading, not changing pose,
+// not moving, and playing its idle motion). The fade component calls SetL2DActive as the opacity crosses its
 // thresholds.
 #pragma once
 
@@ -77,6 +79,7 @@ class L2DModelCtrl : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;  // steps a pose cross-fade
+  void LateUpdate() override;
   void Reflect(engine::FieldVisitor& v) override;
   void ReportState(engine::FieldVisitor& v) override;
 
@@ -116,7 +119,12 @@ class L2DModelCtrl : public engine::Component {
   // The group steps of a command in order: an empty or unchanged value leaves the group as it is.
   void ApplyExpressions(const directorL2DModel& info);
 
-  bool poseFading_ = false;         // a pose cross-fade is under way
+  // Whether the character changes this frame by its idle motion alone.
+  bool OnlyIdleMotion();
+
+  bool poseFading_ = false;  // a pose cross-fade is under way
+  // The display object's local placement at the last LateUpdate: a change is a move.
+  engine::Vec3 placedAt_, placedScale_, placedTurn_;
   std::vector<float> poseWeights_;  // per pose model: its share of the cross-fade, 0 to 1
 };
 

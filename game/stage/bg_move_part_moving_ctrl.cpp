@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/picture_layer.h"
 #include "game/stage/resolution_defines.h"
 
 namespace koma::game {
@@ -37,6 +39,15 @@ void BGMovePartMovingCtrl::Update() {
   if (!isPlay) return;
   engine::GameObject& o = gameObject();
   if (std::abs(o.localPosition.x) > borderPos) o.localPosition = {isDirectRight ? -borderPos : borderPos, 0, 0};
+  MarkSlowDrift();
+}
+
+void BGMovePartMovingCtrl::MarkSlowDrift() {
+  const float x = gameObject().localPosition.x;
+  const double dt = engine().time.deltaTime;
+  const bool slow = dt > 0 && std::abs(x - lastX_) <= kSlowDrift * dt;
+  lastX_ = x;
+  if (auto* picture = gameObject().GetComponentInChildren<engine::PictureLayer>()) picture->slowIdleMotion = slow;
 }
 
 }  // namespace koma::game
