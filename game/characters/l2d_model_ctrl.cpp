@@ -213,7 +213,7 @@ bool L2DModelCtrl::OnlyIdleMotion() {
   engine::Animator* animator = ShownAnimator();
   if (!still || poseFading_ || !fade || fade->IsFading() || !animator) return false;
   const auto* idle = animator->GetBehaviour<L2DIdleCtrl>();
-  return idle && !animator->IsInTransition(0) && animator->CurrentStateName(0) == "mtn_" + idle->currIdle;
+  return idle && idle->idleFrame == engine().time.frameCount && !animator->IsInTransition(0);
 }
 
 size_t L2DModelCtrl::IndexOf(const engine::GameObject* model) const {
