@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/picture_layer.h"
@@ -43,11 +42,13 @@ void BGMovePartMovingCtrl::Update() {
 }
 
 void BGMovePartMovingCtrl::MarkSlowDrift() {
-  const float x = gameObject().localPosition.x;
-  const double dt = engine().time.deltaTime;
-  const bool slow = dt > 0 && std::abs(x - lastX_) <= kSlowDrift * dt;
-  lastX_ = x;
-  if (auto* picture = gameObject().GetComponentInChildren<engine::PictureLayer>()) picture->slowIdleMotion = slow;
+  engine::GameObject& o = gameObject();
+  const auto* body = o.GetComponent<engine::Rigidbody2D>();
+  // The body's velocity is in world units; the parent's scale gives local (design) units.
+  const float worldPerLocal = o.parent() ? std::abs(o.parent()->LocalToWorld().a) : 1.0f;
+  const bool slow =
+      body && worldPerLocal > 0 && std::abs(body->velocity.x) <= kSlowDrift * worldPerLocal && body->velocity.y == 0;
+  if (auto* picture = o.GetComponentInChildren<engine::PictureLayer>()) picture->slowIdleMotion = slow;
 }
 
 }  // namespace koma::game

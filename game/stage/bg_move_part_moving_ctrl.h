@@ -39,8 +39,6 @@ class BGMovePartMovingCtrl : public engine::Component {
   void SetVelocity(float x);
   // Marks the part's picture as slow idle motion while it drifts slowly.
   void MarkSlowDrift();
-
-  float lastX_ = 0;  // the local x at the last Update
 };
 
 }  // namespace koma::game
