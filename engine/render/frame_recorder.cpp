@@ -265,28 +265,30 @@ void FrameRecorder::DrawRegions(const std::vector<IntRect>& rects) {
     if (c.op == Op::kTarget) target = c.texture;
     if (target != 0) Send(c);
   }
-  // Then the screen's commands on the canvas, each within every rectangle it reaches, on one
-  // target: a change of target costs the rasteriser a flush.
+  // Then the screen's commands on the canvas, each rectangle redrawn whole in turn (rectangles
+  // may overlap: each one starts again from the frame's clear), all on one target: a change of
+  // target costs the rasteriser a flush.
   device_.SetTarget(canvas_);
   const IntRect whole{0, 0, canvasSize_.width, canvasSize_.height};
-  IntRect viewport = whole, clip{};
-  target = 0;
-  for (const Command& c : frame_.commands) {
-    if (c.op == Op::kTarget) {
-      target = c.texture;
-      viewport = whole;
-      continue;
-    }
-    if (target != 0) continue;
-    if (c.op == Op::kViewport) {
-      viewport = c.rect;
-      continue;
-    }
-    const bool draw = c.op == Op::kDraw;
-    const IntRect bounds = draw ? VertexBounds(&frame_.vertices[c.firstVertex], c.vertexCount) : IntRect{};
-    for (const IntRect& rect : rects) {
+  IntRect clip{};
+  for (const IntRect& rect : rects) {
+    IntRect viewport = whole;
+    target = 0;
+    for (const Command& c : frame_.commands) {
+      if (c.op == Op::kTarget) {
+        target = c.texture;
+        viewport = whole;
+        continue;
+      }
+      if (target != 0) continue;
+      if (c.op == Op::kViewport) {
+        viewport = c.rect;
+        continue;
+      }
       IntRect part, overlap;
-      if (!Intersect(viewport, rect, part) || (draw && !Intersect(bounds, part, overlap))) continue;
+      if (!Intersect(viewport, rect, part)) continue;
+      if (c.op == Op::kDraw && !Intersect(VertexBounds(&frame_.vertices[c.firstVertex], c.vertexCount), part, overlap))
+        continue;
       if (!(part == clip)) {
         clip = part;
         device_.SetViewport(clip);

@@ -134,8 +134,7 @@ TEST_F(RecorderRegionsTest, TwoChangesFarApartAreRedrawnAsTwoRectangles) {
   EXPECT_EQ(recorder.lastPath(), FramePath::kRegions);
   std::vector<IntRect> clips = Viewports();
   clips.erase(std::unique(clips.begin(), clips.end()), clips.end());
-  // The clear reaches both, then each quad its own.
-  EXPECT_EQ(clips, (std::vector<IntRect>{{5, 4, 13, 12}, {199, 99, 13, 12}, {5, 4, 13, 12}, {199, 99, 13, 12}}));
+  EXPECT_EQ(clips, (std::vector<IntRect>{{5, 4, 13, 12}, {199, 99, 13, 12}}));
   EXPECT_EQ(DrawnTextures(), (std::vector<GpuTexture>{3, 4, Canvas()})) << "each within its own rectangle";
 }
 
@@ -353,6 +352,13 @@ TEST(FrameRecorderRegionsOnSdl, FramesComposedFromRectanglesAreTheFramesDrawnWho
       {"a fade", [](GoldenStage& s, int k) { s.shade->tintColor.a = 1 - 0.15f * static_cast<float>(k); }, true},
       {"a mover", [](GoldenStage& s, int k) { s.mover->localPosition.x = 50 - 2.5f * static_cast<float>(k); }, true},
       {"a character's motion", [](GoldenStage& s, int k) { s.Pose(0.7f * static_cast<float>(k)); }, true},
+      // Two changes whose rectangles overlap a little, each redrawn on its own.
+      {"a mover over a character's motion",
+       [](GoldenStage& s, int k) {
+         s.mover->localPosition = {35 - static_cast<float>(k), -45, 0};
+         s.Pose(0.7f * static_cast<float>(k + 4));
+       },
+       true},
       {"a line being typed",
        [](GoldenStage& s, int k) { s.line->SetText(std::string("A line being typed").substr(0, 2 + k)); }, false},
   };
