@@ -3,11 +3,14 @@
 // is fully shown, the state report's presentation rate falls to the idle rate (game.ini's
 // idle_frame_rate, 30 by default) and as many frames are presented in a second; the frame of
 // a key press that goes on to the next line is presented at once, at 60 again, as the next
-// line is typed. A still line after a stage that has settled presents nothing. The cut comes
-// from the story sources: a line with both characters on stage.
+// line is typed. The frames it presents are the frames drawn whole: screenshots of the same
+// moments with and without --draw-every-frame are the same pictures, while the characters idle,
+// as the next line is typed and as the stage changes for it. The cuts come from the story
+// sources: a line with both characters on stage, one with a character alone.
 #include <string>
 #include <vector>
 
+#include "engine/render/image_codec.h"
 #include "tests/e2e/demo_story.h"
 
 namespace koma::e2e {
@@ -15,11 +18,12 @@ namespace {
 
 using nlohmann::json;
 
-// The first line of the story with both characters on stage, followed by another line.
-int BothCharactersIdling(const StoryOutline& story, const std::vector<CastAtCut>& cast) {
+// The first line of the story with mori on stage and ruri shown or not as asked, followed by
+// another line.
+int LineWith(const StoryOutline& story, const std::vector<CastAtCut>& cast, bool ruri) {
   for (int c = 0; c + 1 < story.count(); ++c)
     if (StaysOnItsLine(story.at(c)) && StaysOnItsLine(story.at(c + 1)) && Shown(cast[size_t(c)], "mori") &&
-        Shown(cast[size_t(c)], "ruri"))
+        Shown(cast[size_t(c)], "ruri") == ruri)
       return c;
   return -1;
 }
@@ -27,7 +31,7 @@ int BothCharactersIdling(const StoryOutline& story, const std::vector<CastAtCut>
 TEST(PlayPresentation, IdleCharactersArePresentedAtTheIdleRateAndAKeyBringsSixtyAtOnce) {
   const StoryOutline story = ReadStoryOutline();
   const std::vector<CastAtCut> cast = ReadCast();
-  const int cut = BothCharactersIdling(story, cast);
+  const int cut = LineWith(story, cast, true);
   ASSERT_GE(cut, 0);
   DemoFixture fx;
   // The stage is rebuilt and the line typed within the first seconds.
@@ -58,6 +62,48 @@ TEST(PlayPresentation, IdleCharactersArePresentedAtTheIdleRateAndAKeyBringsSixty
   EXPECT_EQ(typing["rate"], 60);
   EXPECT_EQ(typing["presented"], pressed["presented"].get<int>() + 2) << "every frame of the typed line";
   EXPECT_EQ(Director(r.Report("typing"), "cutNoNow"), cut + 1);
+}
+
+engine::DecodedImage Shot(const DemoFixture& fx, const std::string& name) {
+  engine::DecodedImage image;
+  const auto bytes = engine::ReadFileBytes(fx.out() / (name + ".png"));
+  std::string error;
+  if (!bytes || !engine::DecodePng(bytes->data(), bytes->size(), image, &error)) ADD_FAILURE() << name << error;
+  return image;
+}
+
+TEST(PlayPresentation, TheFramesPresentedAreTheFramesDrawnWhole) {
+  const StoryOutline story = ReadStoryOutline();
+  // One character: her rectangles and the drifting clouds cover less than half the screen.
+  const int cut = LineWith(story, ReadCast(), false);
+  ASSERT_GE(cut, 0);
+  const std::vector<std::string> moments = {"idling", "next line typed", "a moment later"};
+  const Playthrough playthrough = Playthrough()
+                                      .Wait(3)
+                                      .Screenshot(moments[0])
+                                      .Report("idling")
+                                      .Key("Return")
+                                      .Frames(3)
+                                      .Screenshot(moments[1])
+                                      .Wait(0.5)
+                                      .Screenshot(moments[2]);
+  for (const std::string window : {"1920x1080", "1280x720"}) {
+    SCOPED_TRACE(window);
+    DemoFixture whole, presented;
+    const std::vector<std::string> options = {"--scene", "gamestart", "--cut", std::to_string(cut), "--window", window};
+    std::vector<std::string> everyFrame = options;
+    everyFrame.push_back("--draw-every-frame");
+    const PlaythroughResult a = whole.Run(playthrough, options);
+    const PlaythroughResult b = presented.Run(playthrough, everyFrame);
+    ASSERT_EQ(a.exitCode, 0) << Describe(a);
+    ASSERT_EQ(b.exitCode, 0) << Describe(b);
+    EXPECT_EQ(b.Report("idling")["presentation"]["path"], "regions") << "the idling frame is redrawn in places";
+    for (const std::string& moment : moments) {
+      const engine::DecodedImage drawnWhole = Shot(whole, moment), drawnInPlaces = Shot(presented, moment);
+      ASSERT_FALSE(drawnWhole.rgba.empty()) << moment;
+      EXPECT_TRUE(drawnWhole.rgba == drawnInPlaces.rgba) << moment;
+    }
+  }
 }
 
 TEST(PlayPresentation, WithoutDrawingEveryFrameTheReportSaysNothingOfIt) {
