@@ -4,7 +4,8 @@
 // Frames are drawn offscreen at the window size (OffscreenRenderDevice), through a frame
 // recorder, when the input script's current step is a screenshot or DrawNextFrame asked for
 // one; or every frame, as a window draws them (only what changed, slow idle motion at the idle
-// frame rate, the state report saying how), when `drawEveryFrame`;
+// frame rate, the state report saying how), when `drawEveryFrame`: frames that changed in
+// places are then redrawn in those places whatever the renderer, so that the path is checked;
 // sound goes to a silent device that advances each voice by the frame time. Web pages are
 // recorded, never opened. The system language comes from the locale variables (LC_ALL,
 // LC_MESSAGES, LANG). Two runs with the same script and frame time give the same frames.

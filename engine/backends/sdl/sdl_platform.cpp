@@ -1,7 +1,7 @@
 // The desktop platform on SDL: a resizable window, its renderer behind a frame recorder (a
 // frame that shows nothing new is neither drawn nor presented, one that changed in places is
-// redrawn in those places, and one whose only change is slow idle motion waits for the idle
-// frame rate), SDL_mixer audio opened once
+// redrawn in those places on SDL's software renderer, and one whose only change is slow idle
+// motion waits for the idle frame rate), SDL_mixer audio opened once
 // the first frame is on the screen, events into the engine's input, and frame pacing to the
 // target frame rate by precise sleeps.
 #include <SDL.h>
@@ -24,8 +24,9 @@ namespace sdl {
 namespace {
 
 constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
-constexpr double kLongestFrame = 0.1;     // seconds; a stall (a drag of the window) counts as this
-constexpr int kFallbackRefreshRate = 60;  // frames per second, when the display does not say
+constexpr double kLongestFrame = 0.1;                      // seconds; a stall (a drag of the window) counts as this
+constexpr int kFallbackRefreshRate = 60;                   // frames per second, when the display does not say
+constexpr const char* kSoftwareRendererName = "software";  // SDL's own, drawing on the CPU
 
 std::optional<MouseButton> ButtonOf(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -43,7 +44,11 @@ class SdlPlatform : public Platform {
         recorder_(*renderer_),
         audio_(std::move(audio)),
         lastFrame_(FramePacer::Clock::now()) {
-    recorder_.SetPartialRedraw(true);
+    // Redrawing in places goes through a canvas of the window's size. On a GL renderer
+    // (measured on a software GL driver, bench_redraw's BM_PlateChange) drawing into it and
+    // copying it to the window costs more than drawing the frame whole; SDL's software
+    // renderer gains by it.
+    recorder_.SetPartialRedraw(renderer_->name() == kSoftwareRendererName);
   }
 
   void PollEvents(Engine& engine) override {
