@@ -211,8 +211,9 @@ FrameRecorder::Change FrameRecorder::Compare() const {
     if (a.op == Op::kTarget) {
       if (a.texture != b.texture) return whole;
       target = a.texture;
-      // A target drawn after the screen began may be read by the screen draws before it.
-      if (target != 0 && screenBegun) return whole;
+      // A target drawn after the screen began may be read by the screen draws before it: such
+      // a frame is drawn whole, though its changes may still be only slow idle motion.
+      if (target != 0 && screenBegun) change.whole = true;
       continue;
     }
     screenBegun = screenBegun || target == 0;
@@ -237,7 +238,7 @@ FrameRecorder::Change FrameRecorder::Compare() const {
     if (target != 0) {
       markTarget(target, fast);
     } else if (a.op != Op::kDraw) {
-      return whole;
+      change.whole = true;  // a viewport or clear of the screen: not a matter of rectangles
     } else {
       IntRect clipped;
       for (const IntRect& r : {VertexBounds(&frame_.vertices[a.firstVertex], a.vertexCount),

@@ -50,6 +50,7 @@ struct Scenery {
   float stillX = 5, movingX = 200, bigX = 0;
   float bigSize = 0;  // a third quad this large when above 0
   bool movingIsIdle = false;
+  bool throughTarget = false;  // the moving quad is drawn into target 9 in mid-screen, then shown
 };
 
 void Draw(RenderDevice& device, const Scenery& s) {
@@ -58,7 +59,16 @@ void Draw(RenderDevice& device, const Scenery& s) {
   device.Clear({0, 0, 0, 1});
   device.DrawTriangles(3, Quad(s.stillX, 5).data(), 4, kQuadIndices, 6);
   device.SetSlowIdleMotion(s.movingIsIdle);
-  device.DrawTriangles(4, Quad(s.movingX, 100).data(), 4, kQuadIndices, 6);
+  if (s.throughTarget) {
+    // As a model faded as a whole draws itself into a target of its own, then that target.
+    device.SetTarget(9);
+    device.Clear({0, 0, 0, 0});
+    device.DrawTriangles(4, Quad(s.movingX, 100).data(), 4, kQuadIndices, 6);
+    device.SetTarget(0);
+    device.DrawTriangles(9, Quad(0, 0, 320).data(), 4, kQuadIndices, 6);
+  } else {
+    device.DrawTriangles(4, Quad(s.movingX, 100).data(), 4, kQuadIndices, 6);
+  }
   device.SetSlowIdleMotion(false);
   if (s.bigSize > 0) device.DrawTriangles(5, Quad(s.bigX, 0, s.bigSize).data(), 4, kQuadIndices, 6);
 }
@@ -165,6 +175,7 @@ struct PacingCase {
 };
 
 Scenery Idle(float x) { return {.movingX = x, .movingIsIdle = true}; }
+Scenery IdleThroughTarget(float x) { return {.movingX = x, .movingIsIdle = true, .throughTarget = true}; }
 Scenery Moved(float x) { return {.movingX = x}; }
 
 class RecorderPacing : public RecorderRegionsTest, public ::testing::WithParamInterface<PacingCase> {};
@@ -204,6 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
                    30,
                    {Moved(200), Moved(201), Idle(202), Idle(203), Idle(204)},
                    {W, R, R, D, R},
+                   30},
+        // Drawn whole (the target comes in mid-screen), but still at the idle rate.
+        PacingCase{"idle motion through a target of its own",
+                   30,
+                   {IdleThroughTarget(200), IdleThroughTarget(201), IdleThroughTarget(202), IdleThroughTarget(203)},
+                   {W, D, W, D},
                    30},
         PacingCase{"no idle rate: at once", 0, {Idle(200), Idle(201), Idle(202)}, {W, R, R}, 60},
         // A change put off is still to be shown when its turn comes.
