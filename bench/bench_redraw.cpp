@@ -1,6 +1,7 @@
 // A still frame in a window: what a story frame (an opaque 1920 x 1080 background, a translucent
 // shade, a text board and a name plate) costs on the SDL device when it is drawn and presented
-// every frame, and when the frame recorder finds it unchanged and skips it; and the window's
+// every frame, and when the frame recorder finds it unchanged and skips it; when only its name
+// plate changes, drawn whole or redrawn in the plate's rectangle alone; and the window's
 // frame pacing at 60 frames per second: the CPU a paced frame spends waiting, and how far the
 // frame intervals stray from 1/60 s (a loaded machine wakes sleepers late: compare runs made
 // at the same load). Process CPU time (the GL driver draws on its own threads)
@@ -108,6 +109,23 @@ void BM_StillFrame(benchmark::State& state) {
   frame.Label(state);
 }
 
+// A frame whose name plate alone changes every frame (its tint flips), drawn whole or, with
+// state.range(1) 1, redrawn within the plate's rectangle on the recorder's canvas and copied to
+// the screen.
+void BM_PlateChange(benchmark::State& state) {
+  StoryFrame frame;
+  if (!frame.Build(state)) return;
+  frame.recorder->SetPartialRedraw(state.range(1) != 0);
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    frame.plate->tintColor = flip ? Color{1, 0.98f, 0.98f, 1} : Color{1, 1, 1, 1};
+    RenderFrame(*frame.recorder, *frame.scene);
+  }
+  frame.Label(state);
+  state.counters["regions"] = frame.recorder->lastPath() == FramePath::kRegions ? 1 : 0;
+}
+
 // Frame intervals in microseconds: their mean, and the median, 99th percentile and largest
 // distance from 1/60 s.
 void ReportIntervals(benchmark::State& state, std::vector<double> intervals) {
@@ -160,6 +178,15 @@ BENCHMARK(BM_StillFrame)
     ->Args({kAccelerated, 0})
     ->Args({kSoftware, 1})
     ->Args({kSoftware, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_PlateChange)
+    ->ArgNames({"renderer", "partial"})
+    ->Args({kAccelerated, 0})
+    ->Args({kAccelerated, 1})
+    ->Args({kSoftware, 0})
+    ->Args({kSoftware, 1})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

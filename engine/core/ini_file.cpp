@@ -2,6 +2,7 @@
 #include "engine/core/ini_file.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/assets.h"
 #include "engine/core/source_error.h"
@@ -143,6 +144,17 @@ bool GameConfig::Load(const std::filesystem::path& gameFolder, GameConfig& out, 
   if (config.startScene.empty() && config.file.Get(kSection, "start_scene")) {
     error = FormatSourceError({file.string(), config.file.LineOf(kSection, "start_scene")}, "start_scene is empty");
     return false;
+  }
+  if (const auto rate = config.file.Get(kSection, "idle_frame_rate")) {
+    constexpr int kMostFrames = 240;
+    const char* end = rate->data() + rate->size();
+    const auto [stop, failure] = std::from_chars(rate->data(), end, config.idleFrameRate);
+    if (failure != std::errc() || stop != end || config.idleFrameRate < 0 || config.idleFrameRate > kMostFrames) {
+      error = FormatSourceError(
+          {file.string(), config.file.LineOf(kSection, "idle_frame_rate")},
+          "idle_frame_rate \"" + *rate + "\" is not a whole number from 0 to " + std::to_string(kMostFrames));
+      return false;
+    }
   }
   out = std::move(config);
   return true;

@@ -54,10 +54,14 @@ struct GameConfig {
   std::string id;  // names the persistent data directory; letters, digits, '.', '-', '_'
   std::string title;
   std::string startScene;  // start_scene; empty when game.ini names none (the player picks one)
-  IniFile file;            // the whole file, for keys not named here
+  // idle_frame_rate: frames per second while only slow idle motion changes (Time::idleFrameRate),
+  // a whole number from 0 (no lower rate) to 240.
+  int idleFrameRate = 30;
+  IniFile file;  // the whole file, for keys not named here
 
   // Reads DIR/game.ini; false with `error` naming the file (and line) when it is missing,
-  // malformed, has no [game] section, an unusable id or a start_scene left empty.
+  // malformed, has no [game] section, an unusable id, a start_scene left empty or an
+  // idle_frame_rate that is not a whole number from 0 to 240.
   static bool Load(const std::filesystem::path& gameFolder, GameConfig& out, std::string& error);
 };
 

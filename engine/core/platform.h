@@ -4,6 +4,8 @@
 // which one runs; only engine/backends/sdl includes SDL headers.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/application.h"
@@ -14,6 +16,13 @@ namespace koma::engine {
 class Engine;
 class RenderDevice;
 class AudioDevice;
+
+// How the platform presents frames now, for state reports.
+struct PresentationState {
+  int rate = 0;            // frames per second at which what changes is presented now
+  std::string path;        // how the last frame reached the screen ("whole", "regions", ...)
+  uint64_t presented = 0;  // frames presented so far
+};
 
 class Platform {
  public:
@@ -41,6 +50,8 @@ class Platform {
   virtual void SetResolution(int width, int height, bool fullScreen) = 0;
   virtual void OpenURL(const std::string& url) = 0;
   virtual SystemLanguage systemLanguage() const = 0;
+  // Nothing where frames are not drawn as a window draws them.
+  virtual std::optional<PresentationState> presentation() const { return std::nullopt; }
 };
 
 }  // namespace koma::engine

@@ -101,11 +101,15 @@ Json StateReport(Engine& engine) {
   if (Scene* scene = engine.scene())
     for (auto& root : scene->roots())
       if (!root->destroyed()) objects.push_back(ObjectReport(*root));
-  return {{"scene", engine.scene() ? Json(engine.scene()->name()) : Json(nullptr)},
-          {"frame", engine.time.frameCount},
-          {"time", engine.time.time},
-          {"window", WindowReport(engine.app)},
-          {"objects", std::move(objects)}};
+  Json report = {{"scene", engine.scene() ? Json(engine.scene()->name()) : Json(nullptr)},
+                 {"frame", engine.time.frameCount},
+                 {"time", engine.time.time},
+                 {"window", WindowReport(engine.app)}};
+  if (const auto presentation = engine.platform() ? engine.platform()->presentation() : std::nullopt)
+    report["presentation"] = {
+        {"rate", presentation->rate}, {"path", presentation->path}, {"presented", presentation->presented}};
+  report["objects"] = std::move(objects);
+  return report;
 }
 
 std::string StateReportText(Engine& engine) {

@@ -16,6 +16,10 @@ struct Time {
   int targetFrameRate = 60;  // 0 or less: as fast as possible
   int vSyncCount = 0;
   bool neverSleep = false;  // keep the screen from dimming while the game runs
+  // Frames per second presented while nothing changes on the screen but slow idle motion
+  // (Renderable::slowIdleMotion); every other change is presented at once. 0 or less: no
+  // lower rate. Input and updates still run every frame.
+  int idleFrameRate = 30;
 
   // Moves the clocks by one frame of `realSeconds`; returns the number of fixed steps due.
   int Advance(double realSeconds);

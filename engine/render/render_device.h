@@ -48,6 +48,10 @@ class RenderDevice {
   // Reads the current target's pixels (RGBA8, rows top to bottom).
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, IntSize& size) = 0;
   virtual void Present() = 0;
+  // Whether the draws that follow change from frame to frame only by slow idle motion
+  // (breathing, swaying, blinking): a device that paces what it presents may show such changes
+  // at a lower rate. Devices that draw at once have no use for it.
+  virtual void SetSlowIdleMotion(bool) {}
 
   // Lives exactly as long as the device: textures that keep a handle of this device check it
   // before releasing the handle, so a texture may outlive its device safely.

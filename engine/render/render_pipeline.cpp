@@ -72,7 +72,11 @@ RenderStats DrawPass(RenderDevice& device, const CameraPass& pass) {
   device.SetViewport(pass.viewport);
   DrawContext context(device, *pass.camera, pass.worldToTarget, pass.viewport);
   if (!pass.occluded && pass.camera->clear() == ClearMode::kColor) device.Clear(pass.camera->backgroundColor);
-  for (size_t i = pass.first; i < pass.list.size(); ++i) pass.list[i]->Draw(context);
+  for (size_t i = pass.first; i < pass.list.size(); ++i) {
+    device.SetSlowIdleMotion(pass.list[i]->slowIdleMotion);
+    pass.list[i]->Draw(context);
+  }
+  device.SetSlowIdleMotion(false);
   return {1, context.drawCount()};
 }
 

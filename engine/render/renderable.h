@@ -19,6 +19,10 @@ class Texture;
 class Renderable : public Component {
  public:
   int sortingOrder = 0;  // draw order within a camera: lower first
+  // Set by whatever animates the renderable: what changes in its drawing now is slow idle
+  // motion alone (breathing, swaying, blinking), which may be presented at the idle frame rate
+  // (Time::idleFrameRate). Anything else that changes (a fade, a move) must clear it.
+  bool slowIdleMotion = false;
 
   Renderable* AsRenderable() override { return this; }
   void Reflect(FieldVisitor& v) override { v.Field("sortingOrder", sortingOrder); }

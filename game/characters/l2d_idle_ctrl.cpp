@@ -2,6 +2,7 @@
 #include "game/characters/l2d_idle_ctrl.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 
 namespace koma::game {
 
@@ -13,6 +14,7 @@ void L2DIdleCtrl::SetIdle(const std::string& idleType, bool isInitIn) {
 void L2DIdleCtrl::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&) { isNewEntry = true; }
 
 void L2DIdleCtrl::OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& info) {
+  idleFrame = animator.engine().time.frameCount;
   if (!isNewEntry && !isInit && currIdle == nextIdle) return;
   const std::string state = "mtn_" + nextIdle;
   if (isInit) {

@@ -24,6 +24,9 @@ class L2DIdleCtrl : public engine::StateBehaviour {
   bool isInit = false;      // switch the next idle motion at once instead of blending
   std::string currIdle = "idle";
   std::string nextIdle = "idle";
+  // The engine frame in which an idle state last played (its OnStateUpdate ran): the model
+  // plays its idle motion in the frames where this is the current one.
+  long idleFrame = -1;
 
   void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info) override;
   void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& info) override;

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/characters/l2d_fade_ctrl.h"
 #include "game/characters/l2d_idle_ctrl.h"
 #include "game/characters/l2d_params_ctrl.h"
@@ -74,6 +75,11 @@ void L2DModelCtrl::Start() {
 }
 
 void L2DModelCtrl::LateUpdate() {
+  StepFace();
+  MarkSlowIdleMotion();
+}
+
+void L2DModelCtrl::StepFace() {
   if (!face_) return;
   const double seconds = engine().time.deltaTime;
   const auto* voice = gameObject().GetComponent<engine::AudioSource>();
@@ -217,6 +223,28 @@ void L2DModelCtrl::Update() {
   }
   poseFading_ = fading;
   ShowPoseWeights();
+}
+
+void L2DModelCtrl::MarkSlowIdleMotion() {
+  const bool idle = OnlyIdleMotion();
+  for (engine::GameObject* model : L2DModel_List)
+    if (auto* rig = model->GetComponent<rig::RigModel>()) rig->slowIdleMotion = idle;
+  if (auto* display = L2DD_Chara ? L2DD_Chara->GetComponent<engine::MeshRenderer>() : nullptr)
+    display->slowIdleMotion = idle;
+}
+
+bool L2DModelCtrl::OnlyIdleMotion() {
+  if (!L2DD_Chara) return false;
+  const bool still = L2DD_Chara->localPosition == placedAt_ && L2DD_Chara->localScale == placedScale_ &&
+                     L2DD_Chara->localEulerAngles == placedTurn_;
+  placedAt_ = L2DD_Chara->localPosition;
+  placedScale_ = L2DD_Chara->localScale;
+  placedTurn_ = L2DD_Chara->localEulerAngles;
+  const L2DFadeCtrl* fade = Fade();
+  engine::Animator* animator = ShownAnimator();
+  if (!still || poseFading_ || !fade || fade->IsFading() || !animator) return false;
+  const auto* idle = animator->GetBehaviour<L2DIdleCtrl>();
+  return idle && idle->idleFrame == engine().time.frameCount && !animator->IsInTransition(0);
 }
 
 size_t L2DModelCtrl::IndexOf(const engine::GameObject* model) const {

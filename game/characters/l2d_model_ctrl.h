@@ -28,7 +28,9 @@
 // the shown models' animation after it has played, the story's eye and face settings winning.
 //
 // Call moments: Start (finds the display object and the pose models, hides them); Update
-// (steps a pose cross-fade); LateUpdate (the face's life). The fade component calls
+// (steps a pose cross-fade); LateUpdate (the face's life, then marks the pose models' drawing
+// as slow idle motion while the character only breathes, sways and blinks: shown, not fading,
+// not changing pose, not moving, and playing its idle motion). The fade component calls
 // SetL2DActive as the opacity crosses its thresholds.
 #pragma once
 
@@ -132,7 +134,16 @@ class L2DModelCtrl : public engine::Component {
   // The group steps of a command in order: an empty or unchanged value leaves the group as it is.
   void ApplyExpressions(const directorL2DModel& info);
 
-  bool poseFading_ = false;         // a pose cross-fade is under way
+  // The face's life (blinks, glances, lip sync) over the shown models' animated parameters.
+  void StepFace();
+  // Marks the pose models' and the display's drawing as slow idle motion, or not.
+  void MarkSlowIdleMotion();
+  // Whether the character changes this frame by its idle motion alone.
+  bool OnlyIdleMotion();
+
+  bool poseFading_ = false;  // a pose cross-fade is under way
+  // The display object's local placement at the last LateUpdate: a change is a move.
+  engine::Vec3 placedAt_, placedScale_, placedTurn_;
   std::vector<float> poseWeights_;  // per pose model: its share of the cross-fade, 0 to 1
   std::optional<rig::FaceLife> face_;
   std::vector<rig::FaceMemory> faceMemory_;  // per pose model

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/render/picture_layer.h"
 #include "game/stage/resolution_defines.h"
 
 namespace koma::game {
@@ -37,6 +38,17 @@ void BGMovePartMovingCtrl::Update() {
   if (!isPlay) return;
   engine::GameObject& o = gameObject();
   if (std::abs(o.localPosition.x) > borderPos) o.localPosition = {isDirectRight ? -borderPos : borderPos, 0, 0};
+  MarkSlowDrift();
+}
+
+void BGMovePartMovingCtrl::MarkSlowDrift() {
+  engine::GameObject& o = gameObject();
+  const auto* body = o.GetComponent<engine::Rigidbody2D>();
+  // The body's velocity is in world units; the parent's scale gives local (design) units.
+  const float worldPerLocal = o.parent() ? std::abs(o.parent()->LocalToWorld().a) : 1.0f;
+  const bool slow =
+      body && worldPerLocal > 0 && std::abs(body->velocity.x) <= kSlowDrift * worldPerLocal && body->velocity.y == 0;
+  if (auto* picture = o.GetComponentInChildren<engine::PictureLayer>()) picture->slowIdleMotion = slow;
 }
 
 }  // namespace koma::game

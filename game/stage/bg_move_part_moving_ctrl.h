@@ -8,6 +8,10 @@
 // gravityScale 0): its velocity is set here in world units per second, so a speed of 2 under
 // the stage canvas (scaled 1/72) crosses 144 design units a second. Every SetBGMovePart puts
 // the part back at the local origin.
+//
+// A slow scroll (at most kSlowDrift design units a second) is ambient motion like a
+// character's breathing: the part's picture is marked as slow idle motion, which the window
+// may present at its idle frame rate.
 #pragma once
 
 #include "engine/core/component.h"
@@ -18,6 +22,8 @@ class BGMovePartMovingCtrl : public engine::Component {
   KOMA_COMPONENT(BGMovePartMovingCtrl)
 
  public:
+  static constexpr float kSlowDrift = 48;  // design units a second: under one a frame at 60
+
   float borderPos = 1920;
   float defaultVelo = 2;
   bool isDirectRight = true;
@@ -31,6 +37,8 @@ class BGMovePartMovingCtrl : public engine::Component {
 
  private:
   void SetVelocity(float x);
+  // Marks the part's picture as slow idle motion while it drifts slowly.
+  void MarkSlowDrift();
 };
 
 }  // namespace koma::game

@@ -144,6 +144,11 @@ const BadCase kCases[] = {
                                        fx.Write("in.jsonl", Playthrough().Frames(1).Script()).string()};
      },
      2, [](const PlayFixture&) { return std::string("--input, --fixed-dt and --screenshot-dir need --headless"); }},
+    {"drawing every frame without --headless",
+     [](const PlayFixture& fx) {
+       return std::vector<std::string>{"play", "--game", fx.game().string(), "--draw-every-frame"};
+     },
+     2, [](const PlayFixture&) { return std::string("--draw-every-frame needs --headless (a window always does)"); }},
     {"autoplay with a script",
      [](const PlayFixture& fx) {
        return std::vector<std::string>{

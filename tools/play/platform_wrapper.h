@@ -2,6 +2,7 @@
 // a running one (the frame limit, the source watch), which override only what they add.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/platform.h"
@@ -26,6 +27,7 @@ class PlatformWrapper : public engine::Platform {
   }
   void OpenURL(const std::string& url) override { inner_.OpenURL(url); }
   engine::SystemLanguage systemLanguage() const override { return inner_.systemLanguage(); }
+  std::optional<engine::PresentationState> presentation() const override { return inner_.presentation(); }
 
  protected:
   engine::Platform& inner_;

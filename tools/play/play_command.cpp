@@ -37,6 +37,7 @@ std::string CheckCombination(const PlayOptions& o, const CLI::App& cmd) {
   if (o.autoplay && cmd.count("--input")) return "--autoplay plays on its own and takes no --input";
   if (headlessOnly && !o.headless) return "--input, --fixed-dt and --screenshot-dir need --headless";
   if (o.fullscreen && o.headless) return "--fullscreen needs a window, not --headless";
+  if (o.drawEveryFrame && !o.headless) return "--draw-every-frame needs --headless (a window always does)";
   return {};
 }
 
@@ -76,6 +77,8 @@ void AddPlayCommand(CLI::App& app) {
       ->type_name("DIR");
   cmd->add_flag("--headless", o.headless,
                 "No window: draw offscreen only the frames that are captured, silent audio, a fixed frame time");
+  cmd->add_flag("--draw-every-frame", o.drawEveryFrame,
+                "Headless: draw every frame offscreen as a window does (the report's presentation says how)");
   cmd->add_option("--fixed-dt", o.fixedDt, "Headless frame time in seconds (default 1/60)")
       ->type_name("SEC")
       ->check(CLI::Range(1e-6, 1.0));

@@ -15,6 +15,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> dataDir;  // default: the game id's data directory
   bool headless = false;
   double fixedDt = 1.0 / 60;                           // headless frame time
+  bool drawEveryFrame = false;                         // headless: draw and present as a window does
   std::optional<std::filesystem::path> input;          // headless input script
   std::optional<std::filesystem::path> report;         // last state report
   std::optional<std::filesystem::path> screenshotDir;  // default: data dir / "screenshots"

@@ -142,6 +142,7 @@ std::unique_ptr<engine::Platform> MakePlatform(const PlayOptions& options, const
     headless.fixedDt = options.fixedDt;
     headless.window = options.window;
     headless.outputFolder = setup.screenshotDir;
+    headless.drawEveryFrame = options.drawEveryFrame;
     return std::make_unique<HeadlessPlatform>(std::move(headless));
   }
   engine::SdlPlatformOptions window;
@@ -167,6 +168,7 @@ void Configure(engine::Engine& engine, const PlayOptions& options, const Setup& 
     engine.log.SetVerbose(true);
   }
   engine.prefs.Open(setup.dataDir / "prefs.json");
+  engine.time.idleFrameRate = setup.config.engine.idleFrameRate;
   const engine::IniFile& ini = setup.config.engine.file;
   for (const std::string& section : ini.Sections())
     for (const std::string& key : ini.Keys(section)) engine.settings[section + "." + key] = *ini.Get(section, key);

@@ -10,7 +10,9 @@
 namespace koma::engine::headless {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
-    : options_(std::move(options)), renderer_(options_.window), screenSize_(options_.window) {}
+    : options_(std::move(options)), renderer_(options_.window), screenSize_(options_.window) {
+  recorder_.SetPartialRedraw(options_.drawEveryFrame);
+}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
@@ -29,11 +31,22 @@ void HeadlessPlatform::PollEvents(Engine& engine) {
 
 double HeadlessPlatform::NextFrameDelta(Engine&) { return options_.fixedDt; }
 
-bool HeadlessPlatform::ShouldRender(Engine&) {
+bool HeadlessPlatform::ShouldRender(Engine& engine) {
   const bool capture = (runner_ && runner_->capturing()) || drawNextFrame_;
   drawNextFrame_ = false;
-  if (capture) renderer_.ArmCapture();
-  return capture;
+  if (capture) {
+    renderer_.ArmCapture();
+    recorder_.PresentNextFrame();
+  }
+  if (!options_.drawEveryFrame) return capture;
+  recorder_.SetIdleRate(engine.time.idleFrameRate);
+  recorder_.BeginFrame(engine.time.unscaledTime);
+  return true;
+}
+
+std::optional<PresentationState> HeadlessPlatform::presentation() const {
+  if (!options_.drawEveryFrame) return std::nullopt;
+  return recorder_.presentation();
 }
 
 void HeadlessPlatform::AfterFrame(Engine& engine) {

@@ -1,8 +1,11 @@
 // The headless platform: no window and no sound card, a fixed frame time returned at once,
 // input from a script, and drawing only of the frames that something captures.
 //
-// Frames are drawn offscreen at the window size (OffscreenRenderDevice) when the input
-// script's current step is a screenshot or DrawNextFrame asked for one;
+// Frames are drawn offscreen at the window size (OffscreenRenderDevice), through a frame
+// recorder, when the input script's current step is a screenshot or DrawNextFrame asked for
+// one; or every frame, as a window draws them (only what changed, slow idle motion at the idle
+// frame rate, the state report saying how), when `drawEveryFrame`: frames that changed in
+// places are then redrawn in those places whatever the renderer, so that the path is checked;
 // sound goes to a silent device that advances each voice by the frame time. Web pages are
 // recorded, never opened. The system language comes from the locale variables (LC_ALL,
 // LC_MESSAGES, LANG). Two runs with the same script and frame time give the same frames.
@@ -19,6 +22,7 @@
 #include "engine/backends/headless/offscreen_render_device.h"
 #include "engine/backends/headless/script_runner.h"
 #include "engine/core/platform.h"
+#include "engine/render/frame_recorder.h"
 
 namespace koma::engine::headless {
 
@@ -26,6 +30,7 @@ struct HeadlessOptions {
   double fixedDt = 1.0 / 60;
   IntSize window{1920, 1080};          // the offscreen frame in pixels
   std::filesystem::path outputFolder;  // screenshots and the script's reports
+  bool drawEveryFrame = false;         // draw and present as a window does
 };
 
 class HeadlessPlatform : public Platform {
@@ -44,7 +49,7 @@ class HeadlessPlatform : public Platform {
   bool ShouldRender(Engine& engine) override;
   void AfterFrame(Engine& engine) override;
 
-  RenderDevice& renderer() override { return renderer_; }
+  RenderDevice& renderer() override { return recorder_; }
   AudioDevice& audio() override { return audio_; }
 
   // The size the game last asked for; the offscreen frame keeps the window size.
@@ -55,6 +60,7 @@ class HeadlessPlatform : public Platform {
   void SetResolution(int width, int height, bool fullScreen) override;
   void OpenURL(const std::string& url) override { openedUrls_.push_back(url); }
   SystemLanguage systemLanguage() const override;
+  std::optional<PresentationState> presentation() const override;
 
   // Draws and keeps the next frame; the frame observer may then write it with WriteCapturedFrame.
   void DrawNextFrame() { drawNextFrame_ = true; }
@@ -74,6 +80,7 @@ class HeadlessPlatform : public Platform {
  private:
   HeadlessOptions options_;
   OffscreenRenderDevice renderer_;
+  FrameRecorder recorder_{renderer_};  // what the engine draws on; goes before the device
   SilentAudioDevice audio_;
   std::optional<ScriptRunner> runner_;
   bool drawNextFrame_ = false;

@@ -1,8 +1,9 @@
 // The desktop platform on SDL: a resizable window, its renderer behind a frame recorder (a
-// frame that shows nothing new is neither drawn nor presented), SDL_mixer audio opened once
-// the first frame is on the screen, events into the engine's input (game controllers too, opened
-// as they are plugged in and closed as they go), and frame pacing to the target frame rate by
-// precise sleeps.
+// frame that shows nothing new is neither drawn nor presented, one that changed in places is
+// redrawn in those places on SDL's software renderer, and one whose only change is slow idle
+// motion waits for the idle frame rate), SDL_mixer audio opened once the first frame is on the
+// screen, events into the engine's input (game controllers too, opened as they are plugged in
+// and closed as they go), and frame pacing to the target frame rate by precise sleeps.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -24,8 +25,9 @@ namespace sdl {
 namespace {
 
 constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
-constexpr double kLongestFrame = 0.1;     // seconds; a stall (a drag of the window) counts as this
-constexpr int kFallbackRefreshRate = 60;  // frames per second, when the display does not say
+constexpr double kLongestFrame = 0.1;                      // seconds; a stall (a drag of the window) counts as this
+constexpr int kFallbackRefreshRate = 60;                   // frames per second, when the display does not say
+constexpr const char* kSoftwareRendererName = "software";  // SDL's own, drawing on the CPU
 // A trigger or the stick counts as pressed past the first of these (of 32767) and released below
 // the second, so that one resting near the threshold does not flicker.
 constexpr Sint16 kTriggerDown = 16000, kTriggerUp = 8000;
@@ -92,7 +94,13 @@ class SdlPlatform : public Platform {
       : renderer_(std::move(renderer)),
         recorder_(*renderer_),
         audio_(std::move(audio)),
-        lastFrame_(FramePacer::Clock::now()) {}
+        lastFrame_(FramePacer::Clock::now()) {
+    // Redrawing in places goes through a canvas of the window's size. On a GL renderer
+    // (measured on a software GL driver, bench_redraw's BM_PlateChange) drawing into it and
+    // copying it to the window costs more than drawing the frame whole; SDL's software
+    // renderer gains by it.
+    recorder_.SetPartialRedraw(renderer_->name() == kSoftwareRendererName);
+  }
 
   void PollEvents(Engine& engine) override {
     SDL_Event e;
@@ -115,7 +123,9 @@ class SdlPlatform : public Platform {
     return std::min(delta, kLongestFrame);
   }
 
-  bool ShouldRender(Engine&) override {
+  bool ShouldRender(Engine& engine) override {
+    recorder_.SetIdleRate(engine.time.idleFrameRate);
+    recorder_.BeginFrame(std::chrono::duration<double>(FramePacer::Clock::now().time_since_epoch()).count());
     return (SDL_GetWindowFlags(renderer_->window()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
   }
   void AfterFrame(Engine&) override { firstFrameDone_ = true; }
@@ -145,6 +155,7 @@ class SdlPlatform : public Platform {
   }
   void OpenURL(const std::string& url) override { SDL_OpenURL(url.c_str()); }
   SystemLanguage systemLanguage() const override { return SystemLanguageFromEnvironment(); }
+  std::optional<PresentationState> presentation() const override { return recorder_.presentation(); }
 
  private:
   void Handle(Engine& engine, const SDL_Event& e) {

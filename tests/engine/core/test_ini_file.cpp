@@ -62,12 +62,14 @@ TEST(GameConfig, ReadsTheEnginesKeysAndKeepsTheGamesForItsOwnReaders) {
   EXPECT_EQ(config.id, "my-game_1.0");
   EXPECT_EQ(config.title, "My Game");
   EXPECT_EQ(config.startScene, "");  // none named: the player picks the start scene
+  EXPECT_EQ(config.idleFrameRate, 30);
   EXPECT_EQ(config.file.Get("game", "db_key"), "secret");
   EXPECT_EQ(config.file.Get("game", "future_key"), "7");
 
-  dir.Write("g/game.ini", "[game]\nid = g\nstart_scene = intro\n");
+  dir.Write("g/game.ini", "[game]\nid = g\nstart_scene = intro\nidle_frame_rate = 0\n");
   ASSERT_TRUE(GameConfig::Load(dir.path() / "g", config, error)) << error;
   EXPECT_EQ(config.startScene, "intro");
+  EXPECT_EQ(config.idleFrameRate, 0);
 }
 
 TEST(GameConfig, RefusesMissingFilesSectionsAndUnsafeIds) {
@@ -85,6 +87,11 @@ TEST(GameConfig, RefusesMissingFilesSectionsAndUnsafeIds) {
       {"[game]\nid = a b\n", "/game.ini:2: the id \"a b\" may hold only"},
       {"[game]\nid = ok\nstart_scene =\n", "/game.ini:3: start_scene is empty"},
       {"[game]\nid = ok\nbroken\n", "/game.ini:3: expected"},
+      {"[game]\nid = ok\nidle_frame_rate = fast\n",
+       "/game.ini:3: idle_frame_rate \"fast\" is not a whole number from 0 to 240"},
+      {"[game]\nid = ok\nidle_frame_rate = 241\n", "/game.ini:3: idle_frame_rate \"241\" is not"},
+      {"[game]\nid = ok\nidle_frame_rate = -1\n", "/game.ini:3: idle_frame_rate \"-1\" is not"},
+      {"[game]\nid = ok\nidle_frame_rate = 30fps\n", "/game.ini:3: idle_frame_rate \"30fps\" is not"},
   };
   for (const auto& c : cases) {
     TempDir dir;

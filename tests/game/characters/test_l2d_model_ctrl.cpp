@@ -501,5 +501,45 @@ TEST_F(ModelCtrlTest, ExpressionsOfAHiddenCharacterAreStoredAndAppliedAtTheShow)
   EXPECT_EQ(Value(0, "ParamSweat"), 1);
 }
 
+TEST_F(ModelCtrlTest, MarksTheCharacterAsSlowIdleMotionOnlyWhileItJustIdles) {
+  const auto idleMarks = [&] {
+    auto* rig = models[0]->GetComponent<rig::RigModel>();
+    auto* mesh = display->GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(rig->slowIdleMotion, mesh->slowIdleMotion) << "the pose and its display object alike";
+    return rig->slowIdleMotion;
+  };
+  ctrl->SetL2DData(Show());
+  Step();
+  EXPECT_FALSE(idleMarks()) << "fading in";
+  Step(90);
+  EXPECT_TRUE(idleMarks()) << "shown, playing its idle motion";
+
+  directorL2DModel move = Show();
+  move.posX = 100;
+  move.fintime = 0.5f;
+  ctrl->SetL2DData(move);
+  Step(5);
+  EXPECT_FALSE(idleMarks()) << "moving";
+  Step(120);
+  EXPECT_TRUE(idleMarks()) << "the move is over";
+
+  directorL2DModel nod = move;
+  nod.mtn = "nod";
+  nod.mtnLoop = "idle";
+  ctrl->SetL2DData(nod);
+  Step(2);
+  EXPECT_FALSE(idleMarks()) << "a motion other than idle";
+  Step(int(1.0 / kDt));
+  ASSERT_EQ(State(0, "Base Layer"), "mtn_idle");
+  Step(30);
+  EXPECT_TRUE(idleMarks()) << "back in its idle motion";
+
+  directorL2DModel hide = move;
+  hide.opaValue = 0.5f;
+  ctrl->SetL2DData(hide);
+  Step();
+  EXPECT_FALSE(idleMarks()) << "fading to another opacity";
+}
+
 }  // namespace
 }  // namespace koma::game::testing

@@ -193,6 +193,19 @@ TEST_F(ScrollingPart, WrapsFromBeyondOneBorderToTheOther) {
   EXPECT_EQ(part->localPosition, (Vec3{0, 0, 0}));
 }
 
+TEST_F(ScrollingPart, ASlowScrollIsMarkedAsSlowIdleMotionAndAFastOneIsNot) {
+  auto* picture = part->AddComponent<engine::PictureLayer>();
+  struct Case {
+    float velo;  // world units a second: 72 design units each
+    bool slow;
+  };
+  for (const Case c : {Case{0.25f, true}, Case{0.66f, true}, Case{0.7f, false}, Case{2, false}}) {
+    mover->SetBGMovePart(true, c.velo > 0.5f, c.velo);
+    Frames(1);
+    EXPECT_EQ(picture->slowIdleMotion, c.slow) << c.velo;
+  }
+}
+
 class FrameAnimations : public StageTest {
  protected:
   void WriteFrames(const std::string& folder, int count) {
