@@ -1,7 +1,8 @@
 // End-to-end runs of self-voicing on the demo: V turns it on and the line on the board is read
 // with its speaker's name, in the language of the UI, once the line's own voice has ended; off,
 // nothing is read; V again turns it off, and on once more it reads the line then on the board.
-// What was said comes from the headless run's speech log; the lines and the length of their
+// With it on, the button keyboard focus lands on is read too. What was said comes from the
+// headless run's speech log; the lines and the length of their
 // voices from the story sources and the built game.
 #include <sstream>
 #include <string>
@@ -108,4 +109,18 @@ TEST_F(SelfVoicing, VTurnsReadingOffAndOnAgainWithTheLineOnTheBoard) {
 }
 
 }  // namespace
+// The title's first button, reached by key with self-voicing on, is read with its own title.
+TEST_F(SelfVoicing, TheButtonKeyFocusLandsOnIsRead) {
+  const PlaythroughResult r =
+      fx.Run(Playthrough().UntilScene("opentheme", 30).Wait(1).Key("V").Key("Down").Wait(1).Report("title"),
+             {"--lang", std::to_string(kEnglish)});
+  ASSERT_EQ(r.exitCode, 0) << Describe(r);
+  const json& ui = Field(r.Report("title"), "UIRoot", "UIRoot", "keyFocus");
+  ASSERT_EQ(ui, "MainThemeMain/Menu/BtnStart");
+  const std::vector<json> said = SpeechLog(fx);
+  ASSERT_EQ(said.size(), 1u) << ReadText(fx.out() / "speech.jsonl");
+  EXPECT_EQ(said[0]["text"], Field(r.Report("title"), "UIRoot", "UIRoot", "MainThemeMain/Menu/BtnStart/title.text"));
+  EXPECT_EQ(said[0]["language"], "en");
+}
+
 }  // namespace koma::e2e

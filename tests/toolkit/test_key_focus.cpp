@@ -174,6 +174,26 @@ TEST_F(KeyFocusTest, ADialogKeepsFocusToItselfStartingOnItsSafeAnswerAndGivesItB
   EXPECT_EQ(Focused(), "Start");
 }
 
+// Whoever reads focus out is told the text of each control focus lands on, once per landing.
+TEST_F(KeyFocusTest, TheListenerHearsTheTextOfEachControlFocusLandsOn) {
+  std::vector<std::string> heard;
+  engine->SetService(std::make_shared<KeyFocusListener>(
+      KeyFocusListener{[&heard](const std::string& text) { heard.push_back(text); }}));
+  auto panel = AddPanel(0);
+  for (const char* name : {"Start", "Quit"}) {
+    UIButton* button = AddButton(*panel, name, {100, name[0] == 'S' ? 100.0f : 300.0f, 300, 60});
+    auto title = std::make_shared<UIText>();
+    title->name = "title";
+    title->SetText(std::string(name) + " the game");
+    button->AddChild(title);
+  }
+  Frame();
+  Press(Key::kDown);
+  Press(Key::kDown);
+  Press(Key::kDown);  // nothing further down: focus stays, and nothing is told again
+  EXPECT_EQ(heard, (std::vector<std::string>{"Start the game", "Quit the game"}));
+}
+
 TEST_F(KeyFocusTest, ASliderStepsSidewaysAndAListScrollsToItsHiddenItems) {
   auto panel = AddPanel(0);
   auto slider = std::make_shared<UISlider>();

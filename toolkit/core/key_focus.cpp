@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "toolkit/core/ui_component.h"
 #include "toolkit/core/ui_draw.h"
 #include "toolkit/core/ui_root.h"
@@ -187,6 +188,9 @@ void KeyFocus::SetFocus(UIComponent* control) {
   if (auto* button = dynamic_cast<UIButton*>(old)) button->SetKeyFocused(false);
   focus_ = control ? control->weak_from_this() : std::weak_ptr<UIObject>();
   if (auto* button = dynamic_cast<UIButton*>(control)) button->SetKeyFocused(true);
+  if (const auto* listener = control ? root_.engine().service<KeyFocusListener>() : nullptr;
+      listener && listener->onFocus)
+    listener->onFocus(control->text());
 }
 
 void KeyFocus::Draw(UIDrawContext& context) const {

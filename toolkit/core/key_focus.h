@@ -17,9 +17,14 @@
 // When the focused button stops being one (its panel closed, a dialog covers it), focus goes:
 // after the player pressed it by key, onto the start button of what is on the screen now (the
 // panel or dialog it opened, as soon as that can be pressed); otherwise it is hidden.
+//
+// Each time focus lands on a control, the engine's KeyFocusListener, if one is set, is told the
+// control's text, so that whoever reads focus out (self-voicing) needs no hook in every panel.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -32,6 +37,12 @@ class UIDrawContext;
 class UIObject;
 class UIRoot;
 struct FocusKeys;
+
+// An engine service: told the text of each control keyboard or pad focus lands on ("" for a
+// control without one).
+struct KeyFocusListener {
+  std::function<void(const std::string& text)> onFocus;
+};
 
 class KeyFocus {
  public:

@@ -19,6 +19,7 @@
 #include "game/data/player/pref_keys.h"
 #include "services/speech/speech_service.h"
 #include "services/webview/helper_web_view.h"
+#include "toolkit/core/key_focus.h"
 #include "tools/play/autoplay.h"
 #include "tools/play/frame_limit.h"
 #include "tools/play/game_layer.h"
@@ -216,11 +217,16 @@ void InstallWebViews(engine::Engine& engine, const engine::Platform& platform, b
       }}));
 }
 
-// Self-voicing's speech; a headless run writes each utterance to speech.jsonl beside its
-// screenshots, where tests and makers' checks read what was said.
+// Self-voicing's speech, which also reads out each button keyboard or pad focus lands on; a
+// headless run writes each utterance to speech.jsonl beside its screenshots, where tests and
+// makers' checks read what was said.
 void InstallSpeech(engine::Engine& engine, const Setup& setup, bool headless) {
   auto& speech = services::speech::SpeechService::Install(engine);
   if (headless) speech.SetSink(std::make_shared<services::speech::SpeechLogFile>(setup.screenshotDir / "speech.jsonl"));
+  engine.SetService(
+      std::make_shared<toolkit::KeyFocusListener>(toolkit::KeyFocusListener{[&speech](const std::string& text) {
+        if (!text.empty()) speech.Speak(text);
+      }}));
 }
 
 // The window a windowed run that chose none ends in (unless full screen), for the next run.
