@@ -88,6 +88,58 @@ std::string WithoutLineBreaks(std::string_view text) {
   return out;
 }
 
+namespace {
+
+bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// The code point of the UTF-8 character that starts at `at` (0 for a malformed one).
+char32_t CodePointAt(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+  if (length == 0 || at + size_t(length) > text.size()) return 0;
+  if (length == 1) return lead;
+  char32_t cp = lead & (0x7F >> (length + 1));
+  for (int i = 1; i < length; ++i) cp = cp << 6 | (static_cast<unsigned char>(text[at + size_t(i)]) & 0x3F);
+  return cp;
+}
+
+// The code point of the UTF-8 character that ends just before `end`.
+char32_t CodePointBefore(std::string_view text, size_t end) {
+  size_t at = end - 1;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return CodePointAt(text, at);
+}
+
+// Chinese and Japanese: their radicals, punctuation, kana, ideographs and full-width forms.
+bool WrittenWithoutSpaces(char32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+         (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+bool IsBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+
+}  // namespace
+
+std::string JoinedLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (!IsLineBreak(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    size_t next = i;
+    while (next < text.size() && IsLineBreak(text[next])) ++next;
+    if (!out.empty() && next < text.size()) {
+      const char32_t before = CodePointBefore(out, out.size()), after = CodePointAt(text, next);
+      if (!IsBlank(before) && !IsBlank(after) && !WrittenWithoutSpaces(before) && !WrittenWithoutSpaces(after))
+        out += ' ';
+    }
+    i = next;
+  }
+  return out;
+}
+
 std::optional<int> ParseDecimalInt(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

@@ -44,6 +44,11 @@ std::string MarkerProblem(std::string_view text);
 // The text split at every `separator`, empty pieces kept.
 std::vector<std::string> SplitAt(std::string_view text, char separator);
 std::string WithoutLineBreaks(std::string_view text);
+// The text on one line, as the backlog shows a dialogue: each run of line breaks becomes one
+// space between words, and nothing beside a space already there or beside a character of the
+// scripts written without spaces (Chinese, Japanese), so "hour.\nEvery" reads "hour. Every"
+// and "金色に\n染まる" reads "金色に染まる".
+std::string JoinedLines(std::string_view text);
 // Whole-text decimal numbers (white space around them allowed); nothing when they do not parse.
 std::optional<int> ParseDecimalInt(std::string_view text);
 std::optional<double> ParseDecimalReal(std::string_view text);

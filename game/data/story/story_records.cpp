@@ -31,7 +31,7 @@ std::string directorText::GetName() const { return NameIn(LangIdx()); }
 std::string directorText::GetDialog() const { return DialogIn(LangIdx()); }
 
 std::string directorText::SelNameAndDialogToString() const {
-  std::string d = WithoutLineBreaks(GetDialog());
+  std::string d = JoinedLines(GetDialog());
   if (auto at = d.find(kJumpMarker); at != std::string::npos) d = d.substr(at + kJumpMarker.size());
   std::string n = GetName();
   bool marker = d.find(kPassMarker) != std::string::npos || d.find(kSceneMarker) != std::string::npos;

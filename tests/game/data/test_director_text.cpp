@@ -45,7 +45,12 @@ TEST(DirectorText, BacklogEntry) {
   const Case cases[] = {
       {"named voiced line", "Mori", "Hello", "v01", "Mori   [color=#374764]Hello[/color]#charvoi@v01"},
       {"named line without voice", "Mori", "Hello", "", "Mori   [color=#374764]Hello[/color]#charvoi@"},
-      {"line breaks removed", "Mori", "Hel\nlo\r\n!", "", "Mori   [color=#374764]Hello![/color]#charvoi@"},
+      {"a line break between words is a space", "Mori", "hour.\nEvery\r\nday", "",
+       "Mori   [color=#374764]hour. Every day[/color]#charvoi@"},
+      {"no second space beside one", "Mori", "hour. \n Every\n", "",
+       "Mori   [color=#374764]hour.  Every[/color]#charvoi@"},
+      {"no space in Japanese or Chinese", "森", "金色に\n染まる。\n「はい」\nok", "",
+       "森   [color=#374764]金色に染まる。「はい」ok[/color]#charvoi@"},
       {"named scene marker", "Mori", "SCENEINFO-1-a-b", "", "    "},
       {"named pass", "Mori", "pass-2", "", "    "},
       {"unnamed pass", "", "pass-2", "", ""},
