@@ -3,13 +3,17 @@
 // frame laid out and rasterised as the UI root does before drawing; for comparison, the same
 // typing done by giving the field each longer prefix as its whole text on a field that does not
 // shrink, as the board was once typed (only the two shortest lengths: its cost grows with the
-// square of the length). The counter "perChar" is the time per character typed.
+// square of the length). The counter "perChar" is the time per character typed. Last, one frame
+// of a board line being typed as the player sees it, its texture brought to a (recording) device
+// too: "perFrame" is the time per frame and "uploadBytes" the pixel bytes sent per frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/core/engine.h"
+#include "engine/render/texture.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/core/ui_elements.h"
 #include "toolkit/core/ui_root.h"
@@ -89,6 +93,26 @@ void BM_TypeLineByPrefixes(benchmark::State& state) {
       double(line.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TypeLineByPrefixes)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TypedLineFrame(benchmark::State& state) {
+  const std::string line = Line(static_cast<int>(state.range(0)));
+  BoardField board(toolkit::TextAutoSize::kShrink);
+  engine::null::RecordingRenderDevice device({1920, 1080}, engine::null::Keeping::kCountsOnly);
+  board.field->SetText(line);
+  long frames = 0;
+  for (auto _ : state) {
+    for (size_t at = 1; at <= line.size(); ++at, ++frames) {
+      board.field->Reveal(at);
+      board.Frame();
+      benchmark::DoNotOptimize(board.field->Rasterized()->Prepare(device));
+    }
+  }
+  state.counters["perFrame"] =
+      benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["uploadBytes"] = double(device.counts().uploadBytes) / double(frames);
+}
+// A line of the length the board shows.
+BENCHMARK(BM_TypedLineFrame)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -99,6 +99,11 @@ void FrameRecorder::UploadTexture(GpuTexture texture, const uint8_t* rgba, int w
   device_.UploadTexture(texture, rgba, width, height);
 }
 
+void FrameRecorder::UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) {
+  SendKept();  // as for a whole upload
+  device_.UploadTextureRows(texture, rgba, width, top, rows);
+}
+
 void FrameRecorder::DestroyTexture(GpuTexture texture) {
   if (!frame_.commands.empty()) SendKept();
   device_.DestroyTexture(texture);

@@ -56,6 +56,7 @@ class FrameRecorder : public RenderDevice {
 
   GpuTexture CreateTexture(int width, int height, bool renderTarget) override;
   void UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) override;
+  void UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) override;
   void DestroyTexture(GpuTexture texture) override;
   IntSize OutputSize() const override { return device_.OutputSize(); }
   void SetTarget(GpuTexture target) override;

@@ -31,6 +31,9 @@ class RenderDevice {
   virtual GpuTexture CreateTexture(int width, int height, bool renderTarget) = 0;
   // Replaces the whole texture's pixels: RGBA8, straight alpha, rows top to bottom.
   virtual void UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) = 0;
+  // Replaces rows [top, top + rows) of a texture `width` pixels wide with `rgba` (those rows'
+  // pixels alone, laid out as above); the other rows keep what they had.
+  virtual void UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) = 0;
   virtual void DestroyTexture(GpuTexture texture) = 0;
 
   virtual IntSize OutputSize() const = 0;         // the screen (window or offscreen frame) in pixels

@@ -156,6 +156,28 @@ bool Texture::SetPixels(std::vector<uint8_t> rgba) {
   return true;
 }
 
+bool Texture::SetPixelRows(int top, int rows, const uint8_t* rgba) {
+  if (top < 0 || rows < 0 || rows > height_ - top) return false;
+  if (rows == 0) return true;
+  const bool onlyRowsSinceUpload = rowsVersion_ == version_ && uploadedVersion_ != version_;
+  Pixels();  // dropped pixels come back before some of them are replaced
+  std::copy(rgba, rgba + ByteCount(width_, rows),
+            pixels_.begin() + static_cast<std::ptrdiff_t>(ByteCount(width_, top)));
+  if (onlyRowsSinceUpload) {
+    rowsTop_ = std::min(rowsTop_, top);
+    rowsEnd_ = std::max(rowsEnd_, top + rows);
+  } else {
+    rowsBase_ = version_;
+    rowsTop_ = top;
+    rowsEnd_ = top + rows;
+  }
+  source_.reset();
+  cleared_ = false;
+  Touch();
+  rowsVersion_ = version_;
+  return true;
+}
+
 void Texture::Fill(Color color) {
   const uint8_t px[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   std::vector<uint8_t> rgba(ByteCount(width_, height_));
@@ -209,6 +231,9 @@ GpuTexture Texture::PrepareOn(RenderDevice& device, bool asTarget) {
     if (asTarget && cleared_) {
       device.SetTarget(gpu_);
       device.Clear({0, 0, 0, 0});
+    } else if (rowsVersion_ == version_ && rowsBase_ == uploadedVersion_) {
+      device.UploadTextureRows(gpu_, Pixels().data() + ByteCount(width_, rowsTop_), width_, rowsTop_,
+                               rowsEnd_ - rowsTop_);
     } else {
       device.UploadTexture(gpu_, Pixels().data(), width_, height_);
     }

@@ -74,6 +74,9 @@ class Texture {
   const std::vector<uint8_t>& GetPixels() const { return Pixels(); }
   // Replaces the pixels (width × height × 4 bytes, rows top to bottom); false on a size mismatch.
   bool SetPixels(std::vector<uint8_t> rgba);
+  // Replaces rows [top, top + rows) with `rgba` (width × rows × 4 bytes); false when they are
+  // not all inside. When only rows changed since the last upload, only those rows go up again.
+  bool SetPixelRows(int top, int rows, const uint8_t* rgba);
   void Fill(Color color);
   Color GetPixel(int x, int y) const;  // x from the left, y from the top; clamped to the edges
   bool isOpaque() const;               // no pixel with alpha below 255
@@ -133,6 +136,10 @@ class Texture {
   GpuTexture gpu_ = 0;
   IntSize gpuSize_{};
   uint64_t uploadedVersion_ = 0;
+  // At version rowsVersion_ the pixels differ from those of version rowsBase_ only in rows
+  // [rowsTop_, rowsEnd_).
+  uint64_t rowsVersion_ = 0, rowsBase_ = 0;
+  int rowsTop_ = 0, rowsEnd_ = 0;
 };
 
 class RenderTexture : public Texture {

@@ -1,12 +1,14 @@
 // Texts revealed bit by bit and texts shrunk to fit their box: a revealed text draws exactly
 // what drawing its revealed part at once with the same line breaks draws, however it was
-// revealed; a text too long for its box is drawn at the largest size that fits, never below
+// revealed, and the device then holds those pixels though each character sent only the rows
+// it changed; a text too long for its box is drawn at the largest size that fits, never below
 // the floor, and never outside the box.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/backends/null/recording_render_device.h"
 #include "engine/render/texture.h"
 #include "tests/toolkit/toolkit_test_support.h"
 #include "toolkit/core/ui_elements.h"
@@ -91,12 +93,24 @@ TEST_P(TextReveal, EveryRevealedLengthDrawsWhatDrawingItAtOnceWithTheSameLineBre
   const size_t count = cuts.size();
   cuts.insert(cuts.end(), {cuts[count / 2], 0, cuts[count / 3], text.size()});
 
-  for (size_t cut : cuts) {
+  engine::null::RecordingRenderDevice device;
+  for (size_t i = 0; i < cuts.size(); ++i) {
+    const size_t cut = cuts[i];
     typed->Reveal(cut);
     const std::string shown = typed->text();
     EXPECT_EQ(shown, text.substr(0, CutOutsideTags(text, cut))) << "cut at " << cut;
     atOnce->SetText(WithLayoutBreaks(shown, marked, whole));
     EXPECT_TRUE(Pixels(*typed, width, height) == Pixels(*atOnce, width, height)) << c.name << ": cut at " << cut;
+
+    engine::Texture* raster = typed->Rasterized();
+    if (!raster) continue;  // nothing revealed
+    device.ResetCounts();
+    const engine::GpuTexture gpu = raster->Prepare(device);
+    EXPECT_TRUE(device.UploadedPixels(gpu) == raster->GetPixels()) << c.name << ": cut at " << cut;
+    if (i > 1 && i < count) {  // a character typed on after the first
+      EXPECT_LT(device.counts().uploadBytes, static_cast<long long>(raster->GetPixels().size()))
+          << "typing on sends only the rows it changed: cut at " << cut;
+    }
   }
   EXPECT_EQ(typed->layoutCount(), 1) << "revealing never lays the text out again";
 }

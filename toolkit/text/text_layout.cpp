@@ -135,21 +135,33 @@ int LinesFitting(const FontFace& face, int lineGap, int height) {
 
 void TextRaster::Draw(const FontFace& face, const MarkedText& text, const TextLayout& layout, const TextStyle& style,
                       size_t revealed, engine::Texture& out) {
+  const bool whole = fresh_ || revealed < revealed_ || out.width() != width_ || out.height() != height_;
   if (fresh_ || revealed < revealed_) Begin(layout);
+  const size_t firstLine = line_;
+  size_t lastLine = layout.lines.size();  // of the lines drawn now; none yet
   while (line_ < layout.lines.size()) {
     const TextLine& line = layout.lines[line_];
     if (revealed <= line.begin) break;
     if (linePartial_) RestoreRows();
-    else if (revealed < line.end) SaveRows(LineTop(line_, layout), std::max(face.height(), layout.lineHeight));
+    else if (revealed < line.end) SaveRows(LineTop(line_, layout), LineRows(face, layout));
     const size_t end = std::min(line.end, revealed);
     DrawLine(face, text, layout, style, end);
+    lastLine = line_;
     linePartial_ = end < line.end;
     if (linePartial_) break;
     ++line_;
   }
   revealed_ = revealed;
-  if (out.width() != width_ || out.height() != height_) out.Resize(width_, height_);
-  out.SetPixels(pixels_);
+  if (whole) {
+    if (out.width() != width_ || out.height() != height_) out.Resize(width_, height_);
+    out.SetPixels(pixels_);
+  } else if (lastLine < layout.lines.size()) {
+    // Only the rows of the lines drawn now changed, so only they go to the texture (and on to
+    // the device), not the whole block each time a character is revealed.
+    const int top = std::clamp(LineTop(firstLine, layout), 0, height_);
+    const int bottom = std::clamp(LineTop(lastLine, layout) + LineRows(face, layout), top, height_);
+    out.SetPixelRows(top, bottom - top, pixels_.data() + static_cast<size_t>(top) * width_ * 4);
+  }
 }
 
 void TextRaster::Begin(const TextLayout& layout) {
@@ -165,6 +177,10 @@ void TextRaster::Begin(const TextLayout& layout) {
 
 int TextRaster::LineTop(size_t line, const TextLayout& layout) const {
   return static_cast<int>(line) * (layout.lineHeight + layout.lineGap);
+}
+
+int TextRaster::LineRows(const FontFace& face, const TextLayout& layout) {
+  return std::max(face.height(), layout.lineHeight);
 }
 
 void TextRaster::DrawLine(const FontFace& face, const MarkedText& text, const TextLayout& layout,

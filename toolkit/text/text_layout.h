@@ -56,7 +56,8 @@ struct TextStyle {
 class TextRaster {
  public:
   // The text's first `revealed` plain bytes into `out` (resized to the block). Draws afresh
-  // after Restart or when less is revealed than before.
+  // after Restart or when less is revealed than before. Between those, `out` must be the
+  // texture the last Draw drew into: only the rows that changed are written into it.
   void Draw(const FontFace& face, const MarkedText& text, const TextLayout& layout, const TextStyle& style,
             size_t revealed, engine::Texture& out);
   // The next Draw starts from an empty block (the layout, the face or the style changed).
@@ -67,6 +68,8 @@ class TextRaster {
   void DrawLine(const FontFace& face, const MarkedText& text, const TextLayout& layout, const TextStyle& style,
                 size_t end);
   int LineTop(size_t line, const TextLayout& layout) const;
+  // How many rows from its top a line's glyphs may reach.
+  static int LineRows(const FontFace& face, const TextLayout& layout);
   void SaveRows(int top, int rows);
   void RestoreRows();
 

@@ -34,6 +34,10 @@ void OffscreenRenderDevice::UploadTexture(GpuTexture texture, const uint8_t* rgb
   if (RenderDevice* d = Device()) d->UploadTexture(texture, rgba, width, height);
 }
 
+void OffscreenRenderDevice::UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) {
+  if (RenderDevice* d = Device()) d->UploadTextureRows(texture, rgba, width, top, rows);
+}
+
 void OffscreenRenderDevice::DestroyTexture(GpuTexture texture) {
   // Handles exist only on a started device; nothing to release otherwise.
   if (device_) device_->DestroyTexture(texture);

@@ -20,6 +20,7 @@ class OffscreenRenderDevice : public RenderDevice {
 
   GpuTexture CreateTexture(int width, int height, bool renderTarget) override;
   void UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) override;
+  void UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) override;
   void DestroyTexture(GpuTexture texture) override;
   IntSize OutputSize() const override { return size_; }
   void SetTarget(GpuTexture target) override;

@@ -67,11 +67,28 @@ GpuTexture RecordingRenderDevice::CreateTexture(int width, int height, bool rend
 
 void RecordingRenderDevice::UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) {
   ++counts_.uploads;
+  counts_.uploadBytes += static_cast<long long>(width) * height * 4;
   auto live = textures_.find(texture);
   if (keepCalls_ && live != textures_.end() && rgba && width > 0 && height > 0)
     live->second.pixels.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
   DeviceCall call = Call(DeviceCall::Kind::kUpload, texture);
   call.size = {width, height};
+  Keep(std::move(call));
+}
+
+void RecordingRenderDevice::UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) {
+  ++counts_.uploads;
+  counts_.uploadBytes += static_cast<long long>(width) * rows * 4;
+  auto live = textures_.find(texture);
+  // The kept pixels are those of the whole texture, so rows are written into a whole upload.
+  if (keepCalls_ && live != textures_.end() && rgba && rows > 0) {
+    std::vector<uint8_t>& kept = live->second.pixels;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (kept.size() >= (static_cast<size_t>(top) + rows) * rowBytes)
+      std::copy(rgba, rgba + rows * rowBytes, kept.begin() + static_cast<std::ptrdiff_t>(top * rowBytes));
+  }
+  DeviceCall call = Call(DeviceCall::Kind::kUpload, texture);
+  call.size = {width, rows};
   Keep(std::move(call));
 }
 

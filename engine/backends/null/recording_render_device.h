@@ -22,7 +22,7 @@ struct DeviceCall {
   enum class Kind { kCreate, kUpload, kDestroy, kTarget, kViewport, kClear, kDraw, kReadBack, kPresent };
   Kind kind = Kind::kPresent;
   GpuTexture texture = 0;        // the handle made, uploaded, destroyed, set as target or drawn
-  IntSize size;                  // create, upload
+  IntSize size;                  // create, upload (of rows: width × rows)
   bool renderTarget = false;     // create
   IntRect viewport;              // viewport
   Color color;                   // clear
@@ -38,7 +38,8 @@ std::string Describe(const DeviceCall& call);
 struct DeviceCounts {
   int creates = 0, uploads = 0, destroys = 0, targets = 0, viewports = 0, clears = 0, draws = 0, readBacks = 0,
       presents = 0;
-  long triangles = 0;  // index count / 3, over all draws
+  long triangles = 0;         // index count / 3, over all draws
+  long long uploadBytes = 0;  // pixel bytes sent by all uploads
 };
 
 // A texture created on the device and not yet destroyed.
@@ -61,6 +62,7 @@ class RecordingRenderDevice : public RenderDevice {
 
   GpuTexture CreateTexture(int width, int height, bool renderTarget) override;
   void UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) override;
+  void UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) override;
   void DestroyTexture(GpuTexture texture) override;
   IntSize OutputSize() const override { return output_; }
   void SetTarget(GpuTexture target) override;

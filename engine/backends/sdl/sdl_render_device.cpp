@@ -102,16 +102,20 @@ GpuTexture SdlRenderDevice::CreateTexture(int width, int height, bool renderTarg
 }
 
 void SdlRenderDevice::UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) {
+  UploadTextureRows(texture, rgba, width, 0, height);
+}
+
+void SdlRenderDevice::UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) {
   SDL_Texture* t = Find(texture);
   if (!t) return;
+  const SDL_Rect rect{0, top, width, rows};
   if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
-    SDL_UpdateTexture(t, nullptr, rgba, width * 4);
+    SDL_UpdateTexture(t, &rect, rgba, width * 4);
     return;
   }
-  converted_.resize(static_cast<size_t>(width) * height * 4);
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, textureFormat_, converted_.data(),
-                    width * 4);
-  SDL_UpdateTexture(t, nullptr, converted_.data(), width * 4);
+  converted_.resize(static_cast<size_t>(width) * rows * 4);
+  SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, textureFormat_, converted_.data(), width * 4);
+  SDL_UpdateTexture(t, &rect, converted_.data(), width * 4);
 }
 
 void SdlRenderDevice::DestroyTexture(GpuTexture texture) {

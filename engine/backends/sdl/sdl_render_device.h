@@ -25,6 +25,7 @@ class SdlRenderDevice : public RenderDevice {
 
   GpuTexture CreateTexture(int width, int height, bool renderTarget) override;
   void UploadTexture(GpuTexture texture, const uint8_t* rgba, int width, int height) override;
+  void UploadTextureRows(GpuTexture texture, const uint8_t* rgba, int width, int top, int rows) override;
   void DestroyTexture(GpuTexture texture) override;
   IntSize OutputSize() const override;
   void SetTarget(GpuTexture target) override;

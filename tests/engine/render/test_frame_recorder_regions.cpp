@@ -251,6 +251,9 @@ class CapturingDevice : public RenderDevice {
   explicit CapturingDevice(RenderDevice& device) : device_(device) {}
   GpuTexture CreateTexture(int w, int h, bool target) override { return device_.CreateTexture(w, h, target); }
   void UploadTexture(GpuTexture t, const uint8_t* rgba, int w, int h) override { device_.UploadTexture(t, rgba, w, h); }
+  void UploadTextureRows(GpuTexture t, const uint8_t* rgba, int w, int top, int rows) override {
+    device_.UploadTextureRows(t, rgba, w, top, rows);
+  }
   void DestroyTexture(GpuTexture t) override { device_.DestroyTexture(t); }
   IntSize OutputSize() const override { return device_.OutputSize(); }
   void SetTarget(GpuTexture t) override { device_.SetTarget(t); }

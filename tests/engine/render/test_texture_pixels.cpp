@@ -2,7 +2,8 @@
 // again exactly when read or uploaded to another device, transparent black holds none, written
 // pixels are kept, and none of it moves the version. Then the same through the SDL device:
 // a dropped picture draws the same on a second device, and a render target read into a
-// caller's buffer or let go of its GPU copy still gives the right picture.
+// caller's buffer or let go of its GPU copy still gives the right picture, and rows written
+// into a picture already on the device draw in place of the old ones.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -283,6 +284,19 @@ TEST_P(TexturePixelsOnDevice, ADroppedPictureDrawsTheSameOnASecondDevice) {
   ASSERT_NE(device, nullptr);
   EXPECT_EQ(DrawAndRead(), first);
   EXPECT_FALSE(picture->pixelsHeld());
+}
+
+TEST_P(TexturePixelsOnDevice, RowsWrittenIntoADrawnPictureDrawInPlaceOfTheOldOnes) {
+  const auto opaque = GradientPixels(kWidth, kHeight);
+  auto picture = ShowPicture(opaque);
+  ASSERT_EQ(DrawAndRead(), opaque);
+
+  std::vector<uint8_t> expected = opaque;  // rows 5 to 8 inverted, still opaque
+  const size_t rowBytes = kWidth * 4;
+  for (size_t i = 5 * rowBytes; i < 9 * rowBytes; ++i)
+    if (i % 4 != 3) expected[i] = static_cast<uint8_t>(255 - expected[i]);
+  ASSERT_TRUE(picture->SetPixelRows(5, 4, expected.data() + 5 * rowBytes));
+  EXPECT_EQ(DrawAndRead(), expected);
 }
 
 TEST_P(TexturePixelsOnDevice, ATargetReadIntoABufferKeepsNoCopyAndLettingItsGpuCopyGoLeavesNothingBehind) {
