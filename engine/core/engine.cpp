@@ -42,8 +42,10 @@ AudioDevice* Engine::audio() const {
   return &service<FallbackAudio>()->device;
 }
 
-std::filesystem::path Engine::SceneFile(const std::string& name) const {
-  return paths_.gameFolder / "scenes" / (name + ".xml");
+std::filesystem::path Engine::SceneFile(const std::string& name) const { return SceneFileIn(paths_.gameFolder, name); }
+
+std::filesystem::path Engine::SceneFileIn(const std::filesystem::path& gameFolder, const std::string& name) {
+  return gameFolder / "scenes" / (name + ".xml");
 }
 
 void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }

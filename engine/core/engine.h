@@ -74,6 +74,8 @@ class Engine {
   // Installs a scene built in code (tests), replacing the current one now.
   Scene& SetScene(std::unique_ptr<Scene> scene);
   std::filesystem::path SceneFile(const std::string& name) const;
+  // The file of the scene `name` in a game folder, for those who need it before an engine exists.
+  static std::filesystem::path SceneFileIn(const std::filesystem::path& gameFolder, const std::string& name);
 
   // Runs one frame of `realSeconds`.
   void Frame(double realSeconds);

@@ -1,7 +1,11 @@
 // PictureLayer: a textured quad of the picture's pixel size around the pivot.
 #include "engine/render/picture_layer.h"
 
+#include <pugixml.hpp>
+
+#include "engine/core/assets.h"
 #include "engine/core/game_object.h"
+#include "engine/render/decode_ahead.h"
 #include "engine/render/texture.h"
 
 namespace koma::engine {
@@ -40,6 +44,23 @@ void PictureLayer::Draw(DrawContext& context) {
 bool PictureLayer::Occludes(const DrawContext& context) const {
   if (!texture_ || color().a < 1 || !texture_->isOpaque()) return false;
   return context.Covers(gameObject().LocalToWorld(), LocalRect());
+}
+
+ScenePicturesAhead::ScenePicturesAhead(const Assets& assets, const std::filesystem::path& sceneFile) {
+  pugi::xml_document doc;
+  if (!doc.load_file(sceneFile.c_str())) return;
+  for (const pugi::xpath_node& found : doc.select_nodes("//component[@type='PictureLayer'][@image]")) {
+    std::optional<std::vector<uint8_t>> bytes =
+        assets.LoadBytes(found.node().attribute("image").value(), AssetKind::kImage);
+    if (!bytes) continue;
+    started_.push_back(std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)));
+    DecodeAhead::Process().Start(started_.back());
+  }
+}
+
+ScenePicturesAhead::~ScenePicturesAhead() {
+  // A Take of a decode the scene took finds nothing; one it left is dropped.
+  for (const auto& bytes : started_) DecodeAhead::Process().Take(bytes->data(), bytes->size());
 }
 
 }  // namespace koma::engine

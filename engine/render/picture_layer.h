@@ -8,13 +8,16 @@
 // tintColor, fadeColor (both opaque white), sortingOrder.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/renderable.h"
 
 namespace koma::engine {
 
+class Assets;
 class Texture;
 
 class PictureLayer : public Renderable {
@@ -39,6 +42,22 @@ class PictureLayer : public Renderable {
 
  private:
   std::shared_ptr<Texture> texture_;
+};
+
+// The pictures that the PictureLayers of a scene file name, decoding on worker threads
+// (DecodeAhead) from construction, so that the scene, loaded while the main thread was busy
+// elsewhere (a window's renderer starting), finds them decoded. Anything that cannot be read
+// is passed over: loading the scene reports it. Decodes the scene did not take (a layer that
+// never woke) are dropped with this object rather than held for the life of the process.
+class ScenePicturesAhead {
+ public:
+  ScenePicturesAhead(const Assets& assets, const std::filesystem::path& sceneFile);
+  ~ScenePicturesAhead();
+  ScenePicturesAhead(const ScenePicturesAhead&) = delete;
+  ScenePicturesAhead& operator=(const ScenePicturesAhead&) = delete;
+
+ private:
+  std::vector<std::shared_ptr<const std::vector<uint8_t>>> started_;
 };
 
 }  // namespace koma::engine

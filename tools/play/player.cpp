@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/source_error.h"
 #include "engine/core/state_report.h"
+#include "engine/render/picture_layer.h"
 #include "engine/render/render_pipeline.h"
 #include "game/characters/character_roster.h"
 #include "game/data/player/pref_keys.h"
@@ -239,6 +240,9 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, Failu
   Setup setup = Prepare(options);
   failure.SetLogFile(setup.dataDir / "koma.log");
   WarnOfUnbuiltDatabases(options.game, err);
+  // The start scene's pictures decode while the window's renderer starts, which takes longer.
+  std::optional<engine::ScenePicturesAhead> picturesAhead;
+  picturesAhead.emplace(engine::Assets(options.game), engine::Engine::SceneFileIn(options.game, setup.startScene));
   std::unique_ptr<engine::Platform> platform = MakePlatform(options, setup);
   auto* headless = dynamic_cast<HeadlessPlatform*>(platform.get());
   FrameLimit limited(*platform, options.frames);
@@ -254,6 +258,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err, Failu
   InstallSpeech(engine, setup, headless != nullptr);
 
   if (!engine.LoadSceneNow(setup.startScene)) throw PlayError{kExitRunFailed, engine.error()};
+  picturesAhead.reset();
   if (headless) {
     if (options.autoplay) {
       autoplay.emplace(*headless, setup.screenshotDir, options.autoplayLimit, out, err);

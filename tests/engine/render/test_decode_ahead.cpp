@@ -1,12 +1,16 @@
 // Pictures decoded ahead: a texture loading bytes whose decoding was started takes those pixels
 // (exactly what its own decode gives), once; other bytes, a scaled decode and damaged bytes go
-// the usual way; Clear drops what was never taken.
+// the usual way; Clear drops what was never taken. A scene file's pictures decode ahead, and
+// those its scene did not take go with the ScenePicturesAhead that started them.
 #include <gtest/gtest.h>
 
+#include "engine/core/assets.h"
 #include "engine/render/decode_ahead.h"
+#include "engine/render/picture_layer.h"
 #include "engine/render/texture.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tests/support/png_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace koma::engine {
 namespace {
@@ -60,6 +64,30 @@ TEST_F(DecodeAheadTest, OtherBytesAndDamagedOnesGoTheUsualWayAndClearDropsTheRes
   EXPECT_NE(error.find("PNG"), std::string::npos) << error;
 
   ahead.Clear();
+  EXPECT_EQ(ahead.pending(), 0u);
+}
+
+TEST_F(DecodeAheadTest, AScenesPicturesDecodeAheadAndThoseNotTakenGoWithIt) {
+  const koma::testing::TempDir game;
+  const auto shownPixels = NoisePixels(24, 12);
+  game.Write("image/shown.png", PngBytes(shownPixels, 24, 12));
+  game.Write("image/hidden.png", PngBytes(NoisePixels(8, 8), 8, 8));
+  const auto scene = game.Write("scenes/start.xml", R"(<scene>
+  <object name="Shown"><component type="PictureLayer" image="image/shown"/></object>
+  <object name="Hidden" active="false"><component type="PictureLayer" image="image/hidden"/></object>
+  <object name="Missing"><component type="PictureLayer" image="image/missing"/></object>
+  <object name="Empty"><component type="PictureLayer"/></object>
+</scene>)");
+  const Assets assets(game.path());
+  {
+    const ScenePicturesAhead picturesAhead(assets, scene);
+    EXPECT_EQ(ahead.pending(), 2u);
+    std::string error;
+    const auto shown = LoadTextureAsset(assets, "image/shown", &error);
+    ASSERT_TRUE(shown) << error;
+    EXPECT_EQ(shown->GetPixels(), shownPixels);
+    EXPECT_EQ(ahead.pending(), 1u);
+  }
   EXPECT_EQ(ahead.pending(), 0u);
 }
 
