@@ -22,18 +22,23 @@ bool IsOpaque(Color color) { return color.a * 255.0f >= 254.5f; }
 
 // The render target the fading models of an engine draw into. A model's picture is blended as
 // soon as it is drawn, so one target serves them all in turn: it lives while some model still
-// fades and is as large as the largest of them has needed.
+// fades and is as large as the largest of them has needed. A model fading in grows a little
+// every frame, so a target that must grow grows by half at least: a handful of targets over a
+// fade, not one a frame (each of which the driver may hold on to for a while).
 struct FadeTargetShare {
   std::weak_ptr<engine::RenderTexture> target;
 };
+
+// A side of the target: the one it had (0: none yet), unless `needed` is more.
+int GrownSide(int needed, int had) { return needed > had ? std::max(needed, had + had / 2) : had; }
 
 std::shared_ptr<engine::RenderTexture> FadeTargetFor(engine::Engine& engine, engine::IntRect area) {
   auto* share = engine.service<FadeTargetShare>();
   if (!share) share = &engine.SetService(std::make_shared<FadeTargetShare>());
   auto target = share->target.lock();
   if (!target || target->width() < area.width || target->height() < area.height) {
-    const int width = std::max(area.width, target ? target->width() : 0);
-    const int height = std::max(area.height, target ? target->height() : 0);
+    const int width = GrownSide(area.width, target ? target->width() : 0);
+    const int height = GrownSide(area.height, target ? target->height() : 0);
     target = engine::RenderTexture::Create(width, height);
     share->target = target;
   }

@@ -121,6 +121,21 @@ TEST_F(RigDrawingTest, AFadingModelIsDrawnOpaqueIntoATargetOfItsOwnSizeThatIsBle
     EXPECT_FALSE(texture.renderTarget) << "opaque models let the target go";
 }
 
+// A model that grows a little every frame while it fades (a character coming closer) does not
+// make a new target every frame: the shared target grows by half at least when it must grow.
+TEST_F(RigDrawingTest, AFadingModelThatGrowsEveryFrameMakesAFewTargetsNotOneAFrame) {
+  renderer->materialColor = {1, 1, 1, 0.5f};
+  for (int frame = 0; frame < 40; ++frame) {
+    displayObject->localScale = {2 + 0.25f * frame, 2 + 0.25f * frame, 1};
+    DrawModel();
+  }
+  EXPECT_LE(device.counts().creates, 8) << "targets made over 40 frames of growth";
+  const auto& picture = device.draws().back();
+  const auto& target = device.textures().at(picture.texture);
+  EXPECT_GE(target.size.width, 12) << "the last target still holds the whole model (12 x 18 pixels)";
+  EXPECT_GE(target.size.height, 18);
+}
+
 TEST_F(RigDrawingTest, ATurnAboutTheVerticalAxisMirrorsAndAQuarterTurnShowsItEdgeOn) {
   struct Case {
     float yAngle;
